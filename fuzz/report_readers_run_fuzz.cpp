@@ -8,12 +8,13 @@
 // OUT.VEC, INFO.VEC, VECTOR.COR, POS.TOL and the console answers, separated by
 // the byte 0x1e. Without answers TOLCHECK keeps the stored tolerance and
 // PTEXPORT writes COORD.TXT in the layout, unit and decimals that the
-// choosing byte names (answers may name any file of the project for the
-// coordinates).
+// choosing byte names (answers may name any file for the coordinates; the
+// project's own files are refused).
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.hpp"
+#include "ptexport/export_layouts.hpp"
 #include "ptexport/run.hpp"
 #include "tolcheck/run.hpp"
 
@@ -36,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     project.Run(tolcheck::Run, answers, {"POS.TOL", "PT.VEC"}, check_output);
     return 0;
   }
-  // Layout 1 to 16, unit 1 to 3 and decimals 1 or 2 from the choosing byte.
-  const int layout = 1 + (choice >> 1) % 16;
+  // Layout 1 to 18, unit 1 to 3 and decimals 1 or 2 from the choosing byte.
+  const int layout = 1 + (choice >> 1) % ptexport::kLayoutCount;
   const int unit = 1 + (choice >> 5) % 3;
   const int decimals = 1 + (choice >> 7);
   if (pieces[4].empty()) {
@@ -45,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 std::to_string(layout) + "\n";
     project.Run(ptexport::Run, answers, {"COORD.TXT"}, check_output);
   } else {
-    // The answers name the coordinate file, which may be any file of the
-    // project.
-    project.Run(ptexport::Run, pieces[4], {"COORD.TXT", "OUT.VEC", "INFO.VEC", "VECTOR.COR", "POS.TOL"},
-                check_output);
+    // The answers name the coordinate file: whatever they name, the files of
+    // the project stay as they were.
+    project.Run(ptexport::Run, pieces[4], {"COORD.TXT"}, check_output);
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 // it knows; a blank answer takes the default (entry 1).
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,17 @@ std::optional<Unit> UnitOfAnswer(std::string_view answer);
 std::optional<Decimals> DecimalsOfAnswer(std::string_view answer);
 std::optional<int> LayoutOfAnswer(std::string_view answer);
 
-// Asks for the name of the coordinate file until one (its first 12
-// characters, blanks around it dropped) is not blank and can be opened.
+// The project file that `name` (as typed, relative to the project directory)
+// would overwrite: one of the files that the suite reads or writes there,
+// named in any case of letters (a case-insensitive file system takes
+// info.vec for INFO.VEC), in any folder (every folder may be a project), or
+// through a link to it. Nothing for any other name.
+std::optional<std::string_view> ProjectFileNamed(std::string_view name, const std::filesystem::path& project_dir);
+
+// Asks for the name of the coordinate file until one (the whole answer,
+// blanks around it dropped) is not blank, names no project file, is
+// confirmed when the file exists, and can be opened. A refused name is named
+// on the console with the reason before the question is asked again.
 RecordFile* AskCoordinateFile(Session& session);
 
 // The delimiter, unit and decimals menus, in order; the layout stays 1.

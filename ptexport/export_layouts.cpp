@@ -58,9 +58,11 @@ const FamilyColumns& ColumnsOf(Family family) {
     case Family::kK: return kFamilyK;
     case Family::kP: return kFamilyP;
     case Family::kQ: return kFamilyQ;
-    case Family::kS: break;
+    case Family::kS:
+    case Family::kCsv:
+    case Family::kGeoJson: break;
   }
-  throw std::logic_error("family S has no value slots");
+  throw std::logic_error("this family has no fixed value slots");
 }
 
 // Columns 1-39 of families G, H and K.
@@ -179,6 +181,10 @@ const std::array<ExportLayout, kLayoutCount>& ExportLayouts() {
       {"(16) Orvik specialty format", Family::kS, {Q::kNorthing, Q::kEasting, Q::kEllipsoidHeight},
        "     NORTHING    EASTING    ELL. HGT. STATION   LATITUDE         LONGITUDE    SCALE FAC. CONV. ANGLE",
        {7, 19, 31}},
+      {"(17) CSV FOR GIS: STATION_ID, DECIMAL DEGREES, HEIGHTS, NORTHING, EASTING", Family::kCsv,
+       {Q::kEllipsoidHeight, Q::kNorthing, Q::kEasting, Q::kElevation, Q::kGeoidHeight}, "", {}},
+      {"(18) GEOJSON FOR GIS: POINTS IN DECIMAL DEGREES, OTHER VALUES AS PROPERTIES", Family::kGeoJson,
+       {Q::kEllipsoidHeight, Q::kNorthing, Q::kEasting, Q::kElevation, Q::kGeoidHeight}, "", {}},
   }};
   return kLayouts;
 }
@@ -186,6 +192,7 @@ const std::array<ExportLayout, kLayoutCount>& ExportLayouts() {
 Layout RecordLayout(const ExportLayout& layout, Decimals decimals, char delimiter) {
   const Field d = Fixed(std::string(1, delimiter));
   if (layout.family == Family::kS) return FamilyS(decimals, d);
+  // ColumnsOf refuses the GIS families, which have no fixed columns.
   const FamilyColumns& family = ColumnsOf(layout.family);
   Layout record = family.geodetic_part ? GeodeticPart(d) : Layout{Text(8)};
   const std::vector<SlotColumns>& slots = decimals == Decimals::kFour ? family.four : family.three;

@@ -1,6 +1,10 @@
 #include "ptexport/export_writer.hpp"
 
+#include <vector>
+
+#include "common/fields.hpp"
 #include "geodesy/dms.hpp"
+#include "ptexport/gis_export.hpp"
 
 namespace korval::ptexport {
 
@@ -23,6 +27,40 @@ double ValueOf(const ExportStation& station, Quantity quantity) {
   return kAbsent;
 }
 
+// The widest field that a value may be given in place of asterisks: enough
+// for any coordinate on Earth in any unit; beyond it the value is no
+// coordinate and keeps its asterisks.
+constexpr int kWidestField = 40;
+
+bool CarriesValue(const Field& field) {
+  return field.kind == FieldKind::kText || field.kind == FieldKind::kCharacter || field.kind == FieldKind::kInteger ||
+         field.kind == FieldKind::kDecimal;
+}
+
+bool Overflows(const std::string& text) { return text.find('*') != std::string::npos; }
+
+std::string FormatNumber(const Field& field, const Values& values, size_t index) {
+  return field.kind == FieldKind::kInteger ? FormatInteger(values.Int(index), field.width)
+                                           : FormatDecimal(values.Real(index), field.width, field.decimals);
+}
+
+// Widens every numeric field whose value is `present` but too wide for it, so
+// that the value is written whole instead of as asterisks; the fields after it
+// move to the right, each still after its delimiter.
+void WidenToFit(Layout& layout, const Values& values, const std::vector<bool>& present) {
+  size_t index = 0;
+  for (Field& field : layout) {
+    if (!CarriesValue(field)) continue;
+    const bool numeric = field.kind == FieldKind::kInteger || field.kind == FieldKind::kDecimal;
+    if (numeric && present[index] && Overflows(FormatNumber(field, values, index))) {
+      Field wider = field;
+      while (wider.width < kWidestField && Overflows(FormatNumber(wider, values, index))) ++wider.width;
+      if (!Overflows(FormatNumber(wider, values, index))) field = wider;
+    }
+    ++index;
+  }
+}
+
 void AddPosition(Values& values, const ExportStation& station) {
   const geodesy::Dms latitude = AngleOf(station.latitude);
   const geodesy::Dms longitude = AngleOf(station.longitude);
@@ -39,6 +77,7 @@ void AddPosition(Values& values, const ExportStation& station) {
 std::string FormatStationRecord(const ExportStation& station, const ExportLayout& layout, Decimals decimals,
                                 char delimiter) {
   Values values;
+  std::vector<bool> present;  // per value: given by an input, so never to be cut to asterisks
   if (layout.family == Family::kS) {
     for (Quantity quantity : layout.quantities) values.Add(ValueOf(station, quantity));
     values.Add(station.name);
@@ -50,16 +89,30 @@ std::string FormatStationRecord(const ExportStation& station, const ExportLayout
     values.Add(station.convergence_seconds);
   } else {
     values.Add(station.name);
+    present.push_back(false);
     if (layout.family == Family::kG || layout.family == Family::kH || layout.family == Family::kK) {
       AddPosition(values, station);
+      present.insert(present.end(), 3, IsPresent(station.latitude));
+      present.insert(present.end(), 3, IsPresent(station.longitude));
     }
-    for (Quantity quantity : layout.quantities) values.Add(ValueOf(station, quantity));
+    for (Quantity quantity : layout.quantities) {
+      values.Add(ValueOf(station, quantity));
+      present.push_back(IsPresent(ValueOf(station, quantity)));
+    }
   }
-  return FormatLine(RecordLayout(layout, decimals, delimiter), values);
+  Layout record = RecordLayout(layout, decimals, delimiter);
+  // The delimited layouts give a value that does not fit its field a wider
+  // one; the specialty layout keeps its fixed columns.
+  if (layout.family != Family::kS) WidenToFit(record, values, present);
+  return FormatLine(record, values);
 }
 
 void WriteCoordinateFile(RecordFile& file, const StationTable& table, const ExportChoice& choice) {
   const ExportLayout& layout = ExportLayouts()[static_cast<size_t>(choice.layout - 1)];
+  if (IsGisFamily(layout.family)) {
+    WriteGisFile(file, table, layout.family, choice);
+    return;
+  }
   Values words;
   for (size_t k = 0; k < layout.unit_word_columns.size(); ++k) words.Add(choice.unit_word);
   file.Rewind();

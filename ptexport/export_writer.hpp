@@ -1,5 +1,5 @@
-// Writing the coordinate file: the two heading lines of the chosen layout and
-// one record per station of the table, in table order.
+// Writing the coordinate file: the heading lines of the chosen layout and one
+// record per station of the table, in table order.
 #pragma once
 
 #include <string>
@@ -15,13 +15,14 @@ struct ExportChoice {
   std::string unit_word = "METERS";    // "METERS", "SUR FT" or "INT FT"
   double unit_factor = 1;              // units per metre
   Decimals decimals = Decimals::kFour;
-  int layout = 1;                      // 1 to 16
+  int layout = 1;                      // 1 to 18
 };
 
-// The record of one station. Values are already in the chosen unit (and
-// raised for three decimals); latitude and longitude are turned into degrees,
-// minutes and seconds here. An absent latitude or longitude fills its fields
-// with asterisks.
+// The record of one station in layouts 1 to 16. Values are already in the
+// chosen unit (and raised for three decimals); latitude and longitude are
+// turned into degrees, minutes and seconds here. An absent value fills a field
+// too narrow for -1000000 with asterisks; in layouts 1 to 15 a value given by
+// an input that does not fit its field is written whole in a wider one.
 std::string FormatStationRecord(const ExportStation& station, const ExportLayout& layout, Decimals decimals,
                                  char delimiter);
 

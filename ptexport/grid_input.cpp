@@ -1,5 +1,7 @@
 #include "ptexport/grid_input.hpp"
 
+#include "common/fields.hpp"
+
 namespace korval::ptexport {
 
 namespace {
@@ -39,6 +41,13 @@ Reading ReadGridCoordinates(RecordFile& listing, StationTable& table) {
     station->convergence_seconds = values.Real(7);
   }
   return Reading::kDone;
+}
+
+bool ListingMatchesReport(const RecordFile& listing, const std::vector<std::string>& report_stations) {
+  std::vector<std::string> lines;
+  for (const std::string& line : listing.lines()) lines.push_back(TrimRight(line));
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines == report_stations;
 }
 
 }  // namespace korval::ptexport

@@ -32,6 +32,22 @@ const Layout kElevationRecord = {
     Decimal(15, 4),   // 24-38  elevation, metres
 };
 
+// The opening line that names the datum, and the column headings of the state
+// plane listing (U.S. survey feet on NAD 27, metres on NAD 83).
+constexpr std::string_view kDatumLead = " ANALYSIS IS PERFORMED ON THE NAD ";
+constexpr std::string_view kListingHeadings[] = {
+    "  STATION             X (FT.)      Y (FT.)    SCALE FACTOR    CONVERGENCE",
+    "  STATION             X ( M.)      Y ( M.)    SCALE FACTOR    CONVERGENCE",
+};
+// The lines that repeat a NAD 83 station's grid coordinates in feet.
+constexpr std::string_view kFeetLineLeads[] = {" U.S. SURVEY FT.  ", " INTERNATIONAL FT."};
+
+// West longitudes run from 0 up to 360 degrees (360 0 0.00000 is how a
+// longitude a trifle below 360 degrees prints once its seconds are carried).
+constexpr double kFullCircleDegrees = 360;
+
+bool StartsWith(std::string_view text, std::string_view lead) { return text.substr(0, lead.size()) == lead; }
+
 bool InRange(double value, double low, double high) { return value >= low && value <= high; }
 
 bool IsBlankName(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
@@ -55,10 +71,12 @@ std::optional<double> AssumedSeparation(std::string_view heading, bool& single_s
 }  // namespace
 
 bool IsAcceptedBlock(const ReportStation& block) {
+  const double west_longitude =
+      block.longitude_degrees + block.longitude_minutes / 60.0 + block.longitude_seconds / 3600.0;
   return InRange(block.latitude_degrees, 10, 75) && InRange(block.latitude_minutes, 0, 59) &&
-         InRange(block.latitude_seconds, 0, 59.99999) && InRange(block.longitude_degrees, 0, 150) &&
+         InRange(block.latitude_seconds, 0, 59.99999) && InRange(block.longitude_degrees, 0, kFullCircleDegrees) &&
          InRange(block.longitude_minutes, 0, 59) && InRange(block.longitude_seconds, 0, 59.99999) &&
-         !IsBlankName(block.name);
+         west_longitude <= kFullCircleDegrees && !IsBlankName(block.name);
 }
 
 Reading ReadAdjustedPositions(RecordFile& report, StationTable& table) {
@@ -106,6 +124,43 @@ Reading ReadElevations(RecordFile& report, StationTable& table) {
     station->geoid_height = geoid_height;
   }
   return Reading::kDone;
+}
+
+int ReadReportDatum(RecordFile& report) {
+  report.Rewind();
+  static const Layout kDatumLine = {Skip(static_cast<int>(kDatumLead.size())), Integer(2)};
+  while (const std::optional<std::string> line = report.ReadLine()) {
+    if (!StartsWith(*line, kDatumLead)) continue;
+    Values values;
+    if (ParseLine(kDatumLine, *line, values) != ReadStatus::kOk) return 0;
+    const long long datum = values.Int(0);
+    return datum == 27 || datum == 83 ? static_cast<int>(datum) : 0;
+  }
+  return 0;
+}
+
+std::optional<std::vector<std::string>> ReadStatePlaneStations(RecordFile& report) {
+  report.Rewind();
+  const auto is_heading = [](const std::string& line) {
+    const std::string trimmed = TrimRight(line);
+    for (std::string_view heading : kListingHeadings) {
+      if (trimmed == heading) return true;
+    }
+    return false;
+  };
+  std::optional<std::string> line;
+  while ((line = report.ReadLine()) && !is_heading(*line)) {
+  }
+  if (!line) return std::nullopt;
+  std::vector<std::string> stations;
+  while ((line = report.ReadLine())) {
+    std::string trimmed = TrimRight(*line);
+    if (trimmed.empty()) break;
+    bool feet = false;
+    for (std::string_view lead : kFeetLineLeads) feet = feet || StartsWith(trimmed, lead);
+    if (!feet) stations.push_back(std::move(trimmed));
+  }
+  return stations;
 }
 
 }  // namespace korval::ptexport

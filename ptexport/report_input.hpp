@@ -3,6 +3,10 @@
 // geoid heights of the elevation section.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "common/record_file.hpp"
 #include "common/report_reader.hpp"
 #include "ptexport/station_table.hpp"
@@ -16,8 +20,10 @@ enum class Reading {
 };
 
 // Whether a station block lies in the ranges that the export accepts:
-// latitude 10 to 75 degrees, longitude 0 to 150 degrees, minutes 0 to 59,
-// seconds 0 to 59.99999, and a name that is not blank.
+// latitude 10 to 75 degrees, west longitude from 0 up to 360 degrees (every
+// west longitude the adjustment writes: Hawaii, western Alaska and the
+// Aleutians beyond 180 degrees included), minutes 0 to 59, seconds 0 to
+// 59.99999, and a name that is not blank.
 bool IsAcceptedBlock(const ReportStation& block);
 
 // Reads the first station list from the start of the report and adds every
@@ -31,5 +37,16 @@ Reading ReadAdjustedPositions(RecordFile& report, StationTable& table);
 // one assumed geoid separation, every station gets that separation as its
 // geoid height.
 Reading ReadElevations(RecordFile& report, StationTable& table);
+
+// The datum of the opening line " ANALYSIS IS PERFORMED ON THE NAD 83 DATUM":
+// 27 or 83; 0 when the report has no such line.
+int ReadReportDatum(RecordFile& report);
+
+// The station lines of the state plane listing in the report: the lines after
+// the listing's column heading up to the first blank line or the end of the
+// file, without the feet lines that follow NAD 83 station lines on request.
+// They are the lines that the same run wrote to VECTOR.COR. Nothing when the
+// report holds no state plane listing.
+std::optional<std::vector<std::string>> ReadStatePlaneStations(RecordFile& report);
 
 }  // namespace korval::ptexport

@@ -1,5 +1,9 @@
 #include "ptexport/run.hpp"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "ptexport/export_dialogue.hpp"
 #include "ptexport/export_writer.hpp"
 #include "ptexport/grid_input.hpp"
@@ -18,22 +22,40 @@ void StopWhenFull(Console& console, Reading reading) {
   Stop();
 }
 
-void ReadReport(Session& session, StationTable& table) {
+// What the report says about the state plane listing that belongs to it.
+struct ReportListing {
+  bool report_read = false;                           // OUT.VEC was there
+  std::optional<std::vector<std::string>> stations;   // its listing's station lines
+};
+
+ReportListing ReadReport(Session& session, StationTable& table) {
   RecordFile* report = session.Open("OUT.VEC", OpenMode::kExisting);
   if (report == nullptr) {
     session.console().Say("NO OUT.VEC TO GET GEODETIC COORDINATES");
-    return;
+    return {};
   }
   const Reading positions = ReadAdjustedPositions(*report, table);
   StopWhenFull(session.console(), positions);
   if (positions == Reading::kDone) StopWhenFull(session.console(), ReadElevations(*report, table));
+  table.set_datum(ReadReportDatum(*report));
+  ReportListing listing{true, ReadStatePlaneStations(*report)};
   session.Close(report);
+  return listing;
 }
 
-void ReadGridListing(Session& session, StationTable& table) {
+// VECTOR.COR is rewritten only by runs with state plane output: after a run
+// without it the old listing stays beside the new report. Its grid values are
+// taken only when it is the listing of the report read (or when there is no
+// report to hold it against).
+void ReadGridListing(Session& session, StationTable& table, const ReportListing& report) {
   RecordFile* listing = session.Open("VECTOR.COR", OpenMode::kExisting);
   if (listing == nullptr) {
     session.console().Say("NO VECTOR.COR TO GET STATE PLANE COORDINATES");
+    return;
+  }
+  if (report.report_read && !(report.stations && ListingMatchesReport(*listing, *report.stations))) {
+    session.console().Say("VECTOR.COR IS NOT THE LISTING OF OUT.VEC - STATE PLANE COORDINATES LEFT OUT");
+    session.Close(listing);
     return;
   }
   StopWhenFull(session.console(), ReadGridCoordinates(*listing, table));
@@ -47,14 +69,17 @@ void Run(Session& session) {
   console.Say("PROGRAM PTEXPORT FOR KORVAL THE VECTOR VER. 12-15-00");
 
   StationTable table;
-  ReadReport(session, table);
-  ReadGridListing(session, table);
+  const ReportListing report = ReadReport(session, table);
+  ReadGridListing(session, table, report);
 
   RecordFile* output = AskCoordinateFile(session);
   ExportChoice choice = AskExportChoice(console);
   ConvertUnits(table, choice.unit_factor);
-  if (choice.decimals == Decimals::kThree) RaiseForThreeDecimals(table);
   choice.layout = AskLayout(console);
+  // The fixed layouts of three decimals are written from values raised by
+  // half a unit of the third decimal; the GIS layouts get the values as given.
+  const bool gis = IsGisFamily(ExportLayouts()[static_cast<size_t>(choice.layout - 1)].family);
+  if (choice.decimals == Decimals::kThree && !gis) RaiseForThreeDecimals(table);
 
   WriteCoordinateFile(*output, table, choice);
   session.Close(output);

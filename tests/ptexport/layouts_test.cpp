@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -194,15 +195,18 @@ Ranges ExpectedRanges(const LayoutRow& row, bool four) {
 
 TEST(PtexportLayouts, EveryLayoutDelimiterAndDecimalSettingHasTheColumnsOfItsTable) {
   TempProject project;
+  const std::vector<std::string> listing =
+      test::VectorCor({{"A1", kEasting, kNorthing, 0.99991234, '-', 1, 45, 12.3}});
   project.Write("OUT.VEC", test::OutVec({test::Block("A1", 40, 12, 34.56789, 98, 6, 7.89012, kHeight)},
-                                        testing::ReportIndividualElevations({{"A1", kGeoid, kElevation}})));
-  project.Write("VECTOR.COR", test::VectorCor({{"A1", kEasting, kNorthing, 0.99991234, '-', 1, 45, 12.3}}));
+                                        testing::ReportIndividualElevations({{"A1", kGeoid, kElevation}}), listing));
+  project.Write("VECTOR.COR", listing);
 
   for (const LayoutRow& row : kLayoutTable) {
     for (const char delimiter : {' ', ','}) {
       for (const bool four : {true, false}) {
         SCOPED_TRACE("layout " + std::to_string(row.number) + (delimiter == ',' ? " comma" : " space") +
                      (four ? " four decimals" : " three decimals"));
+        std::filesystem::remove(project.Path("COORD.TXT"));
         const auto run = RunWithAnswers(project, ptexport::Run,
                                         {"COORD.TXT", delimiter == ',' ? "2" : "1", "1", four ? "1" : "2",
                                          std::to_string(row.number)});

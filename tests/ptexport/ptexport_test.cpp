@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@ using test::VectorCor;
 using testing::RunResult;
 using testing::TempProject;
 
+// A new coordinate file (an old one would be asked about first).
 RunResult Export(const TempProject& project, int layout, const std::string& unit = "1",
                  const std::string& decimals = "1") {
+  std::filesystem::remove(project.Path("COORD.TXT"));
   return testing::RunWithAnswers(project, ptexport::Run, {"COORD.TXT", "1", unit, decimals, std::to_string(layout)});
 }
 
@@ -50,9 +53,11 @@ std::string Layout10(std::string_view name, double n, double e, double h, double
 
 TEST(PtexportInput, StationsOfBothSourcesAreJoinedByName) {
   TempProject project;
+  const std::vector<std::string> listing = VectorCor({{"TWO", 1000.0, 2000.0}, {"GRIDONLY", 3000.0, 4000.0}});
   project.Write("OUT.VEC", OutVec({Block("ONE", 40, 0, 0.0, 105, 0, 0.0, 1600.0),
-                                   Block("TWO", 40, 1, 0.0, 105, 1, 0.0, 1610.0)}));
-  project.Write("VECTOR.COR", VectorCor({{"TWO", 1000.0, 2000.0}, {"GRIDONLY", 3000.0, 4000.0}}));
+                                   Block("TWO", 40, 1, 0.0, 105, 1, 0.0, 1610.0)},
+                                  {}, listing));
+  project.Write("VECTOR.COR", listing);
   Export(project, 10);
   const std::vector<std::string> expected = {
       // In OUT.VEC only: northing and easting absent, -1000000 in their 13 columns.
@@ -76,7 +81,8 @@ TEST(PtexportInput, BlocksOutsideTheAcceptedRangesArePassedOver) {
                                    Block("LAT75", 75, 59, 59.99999, 105, 0, 0.0, 3.0),
                                    Block("LAT76", 76, 0, 0.0, 105, 0, 0.0, 4.0),
                                    Block("LON150", 40, 0, 0.0, 150, 59, 0.0, 5.0),
-                                   Block("LON151", 40, 0, 0.0, 151, 0, 0.0, 6.0),
+                                   Block("LON359", 40, 0, 0.0, 359, 59, 59.99999, 6.0),
+                                   Block("LON361", 40, 0, 0.0, 361, 0, 0.0, 6.5),
                                    Block("MIN60", 40, 60, 0.0, 105, 0, 0.0, 7.0),
                                    Block("LAST", 40, 0, 0.0, 105, 0, 0.0, 9.0)}));
   Export(project, 3);
@@ -84,6 +90,7 @@ TEST(PtexportInput, BlocksOutsideTheAcceptedRangesArePassedOver) {
       "LAT10    10  0  0.00000 105  0  0.00000    2.0000",
       "LAT75    75 59 59.99999 105  0  0.00000    3.0000",
       "LON150   40  0  0.00000 150 59  0.00000    5.0000",
+      "LON359   40  0  0.00000 359 59 59.99999    6.0000",
       "LAST     40  0  0.00000 105  0  0.00000    9.0000",
   };
   EXPECT_EQ(Records(project), expected);
@@ -144,12 +151,12 @@ TEST(PtexportInput, OneAssumedSeparationGivesEveryStationItsElevationAndGeoidHei
 
 TEST(PtexportInput, AnUnreadableLineEndsItsSection) {
   TempProject project;
-  testing::Lines report = OutVec({Block("A", 40, 0, 0.0, 105, 0, 0.0, 100.0), Block("B", 40, 0, 0.0, 105, 0, 0.0, 110.0)},
-                                 testing::ReportIndividualElevations({{"A", -30.0, 130.0}, {"B", -30.0, 140.0}}));
-  report.back().replace(30, 3, "ABC");  // B's elevation
-  project.Write("OUT.VEC", report);
   std::vector<std::string> grid = VectorCor({{"A", 1.0, 2.0}, {"B", 3.0, 4.0}});
   grid[0][20] = 'x';
+  testing::Lines report = OutVec({Block("A", 40, 0, 0.0, 105, 0, 0.0, 100.0), Block("B", 40, 0, 0.0, 105, 0, 0.0, 110.0)},
+                                 testing::ReportIndividualElevations({{"A", -30.0, 130.0}, {"B", -30.0, 140.0}}), grid);
+  report.back().replace(30, 3, "ABC");  // B's elevation
+  project.Write("OUT.VEC", report);
   project.Write("VECTOR.COR", grid);
   Export(project, 10);
   const std::vector<std::string> expected = {
@@ -194,9 +201,10 @@ TEST(PtexportInput, MoreThanEightThousandStationsStopsBeforeTheFileIsOpened) {
 
 TEST(PtexportUnits, FeetAndThreeDecimals) {
   TempProject project;
+  const std::vector<std::string> listing = VectorCor({{"S", 1234.5671, 1000.0}});
   project.Write("OUT.VEC", OutVec({Block("S", 40, 0, 0.0, 105, 0, 0.0, 100.0)},
-                                  testing::ReportIndividualElevations({{"S", -30.0, 130.0}})));
-  project.Write("VECTOR.COR", VectorCor({{"S", 1234.5671, 1000.0}}));
+                                  testing::ReportIndividualElevations({{"S", -30.0, 130.0}}), listing));
+  project.Write("VECTOR.COR", listing);
 
   Export(project, 10, "2");
   EXPECT_EQ(project.Lines("COORD.TXT")[1],
@@ -214,9 +222,11 @@ TEST(PtexportUnits, FeetAndThreeDecimals) {
 
 TEST(PtexportLayout16, ConvergenceAndLongLongitudes) {
   TempProject project;
+  const std::vector<std::string> listing = VectorCor({{"EAST", 1.0, 2.0, 1.00001234, '+', 0, 12, 3.4}});
   project.Write("OUT.VEC", OutVec({Block("EAST", 40, 0, 0.0, 99, 59, 59.0, 1.0),
-                                   Block("WEST", 40, 0, 0.0, 100, 0, 0.0, 2.0)}));
-  project.Write("VECTOR.COR", VectorCor({{"EAST", 1.0, 2.0, 1.00001234, '+', 0, 12, 3.4}}));
+                                   Block("WEST", 40, 0, 0.0, 100, 0, 0.0, 2.0)},
+                                  {}, listing));
+  project.Write("VECTOR.COR", listing);
   Export(project, 16);
   const auto records = Records(project);
   ASSERT_EQ(records.size(), 2u);
@@ -231,11 +241,11 @@ TEST(PtexportDialogue, MenuAnswerRules) {
   project.Write("VECTOR.COR", VectorCor({{"S", 1.0, 2.0}}));
   // A blank file name and one that names a folder are asked for again; the
   // delimiter answer 5 asks again; the unit answer 4 asks again; the decimals
-  // answer 3 means three decimals; " 1" and "17" ask the layout again, "1 "
+  // answer 3 means three decimals; " 1" and "19" ask the layout again, "1 "
   // selects layout 1... here with "8 " for layout 8.
   std::filesystem::create_directory(project.Path("FOLDER"));
   const RunResult run = testing::RunWithAnswers(
-      project, ptexport::Run, {"   ", "FOLDER", "  COORD.TXT     ignored", "5", "2", "4", "", "3", " 1", "17", "8 "});
+      project, ptexport::Run, {"   ", "FOLDER", "  COORD.TXT  ", "5", "2", "4", "", "3", " 1", "19", "8 "});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(Count(run.lines, " WHAT DO YOU WANT YOUR COORDINATE FILE NAME TO BE?"), 3u);
   EXPECT_EQ(Count(run.lines, " (2) COMMA DELIMITED"), 2u);
@@ -245,16 +255,16 @@ TEST(PtexportDialogue, MenuAnswerRules) {
   EXPECT_EQ(Records(project), std::vector<std::string>{"S       ,       2.001,        1.000"});
 
   // A blank answer everywhere: space delimited metres, four decimals, layout 1.
-  testing::RunWithAnswers(project, ptexport::Run, {"COORD.TXT", "", "", "", ""});
+  testing::RunWithAnswers(project, ptexport::Run, {"COORD.TXT", "Y", "", "", "", ""});
   EXPECT_EQ(project.Lines("COORD.TXT")[0].substr(0, 30), "STATION     LATITUDE       LON");
   EXPECT_EQ(Records(project)[0].substr(40), "*********        2.0000        1.0000 ********* *********");
 
   // "1" followed by text selects layout 1 as well; "4" means four decimals.
-  testing::RunWithAnswers(project, ptexport::Run, {"COORD.TXT", "1x", "1", "4", "1 and more"});
+  testing::RunWithAnswers(project, ptexport::Run, {"COORD.TXT", "Y", "1x", "1", "4", "1 and more"});
   EXPECT_EQ(Records(project)[0].substr(40), "*********        2.0000        1.0000 ********* *********");
 
   // Console input that ends inside the menus stops the program.
-  const RunResult cut = testing::RunWithAnswers(project, ptexport::Run, {"COORD.TXT", "1"});
+  const RunResult cut = testing::RunWithAnswers(project, ptexport::Run, {"COORD.TXT", "Y", "1"});
   EXPECT_EQ(cut.exit_status, 1);
 }
 

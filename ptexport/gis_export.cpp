@@ -1,0 +1,242 @@
+#include "ptexport/gis_export.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "common/fields.hpp"
+
+namespace korval::ptexport {
+
+namespace {
+
+constexpr int kDegreeDecimals = 9;
+
+const double kPi = 4.0 * std::atan(1.0);
+
+struct Column {
+  Quantity quantity;
+  std::string_view name;  // without the unit suffix
+};
+
+// The values after the position, in the order of the CSV columns.
+constexpr Column kColumns[] = {
+    {Quantity::kEllipsoidHeight, "ELL_HGT"}, {Quantity::kNorthing, "NORTHING"}, {Quantity::kEasting, "EASTING"},
+    {Quantity::kElevation, "ELEVATION"},     {Quantity::kGeoidHeight, "GEOID_HGT"},
+};
+
+std::string UnitSuffix(std::string_view unit_word) {
+  if (unit_word == "SUR FT") return "_USFT";
+  if (unit_word == "INT FT") return "_IFT";
+  return "_M";
+}
+
+double ValueOf(const ExportStation& station, Quantity quantity) {
+  switch (quantity) {
+    case Quantity::kEllipsoidHeight: return station.ellipsoid_height;
+    case Quantity::kNorthing: return station.northing;
+    case Quantity::kEasting: return station.easting;
+    case Quantity::kElevation: return station.elevation;
+    case Quantity::kGeoidHeight: return station.geoid_height;
+  }
+  return kAbsent;
+}
+
+// A value as it is written: nothing when no input gave it.
+std::optional<std::string> Written(double value, int decimals) {
+  if (!IsPresent(value)) return std::nullopt;
+  return PlainDecimal(value, decimals);
+}
+
+bool HasPosition(const ExportStation& station) {
+  return IsPresent(station.latitude) && IsPresent(station.longitude);
+}
+
+int Places(Decimals decimals) { return decimals == Decimals::kFour ? 4 : 3; }
+
+void WriteCsv(RecordFile& file, const StationTable& table, const ExportChoice& choice) {
+  const std::string suffix = UnitSuffix(choice.unit_word);
+  std::string heading = "STATION,LATITUDE,LONGITUDE";
+  for (const Column& column : kColumns) {
+    heading += ',';
+    heading += column.name;
+    heading += suffix;
+  }
+  file.WriteLine(heading);
+
+  const int places = Places(choice.decimals);
+  for (const ExportStation& station : table.stations()) {
+    std::string line = CsvName(station.name);
+    const bool located = HasPosition(station);
+    for (const std::optional<std::string>& angle :
+         {located ? PlainDecimal(LatitudeDegrees(station.latitude), kDegreeDecimals) : std::nullopt,
+          located ? PlainDecimal(EastLongitudeDegrees(station.longitude), kDegreeDecimals) : std::nullopt}) {
+      line += ',';
+      line += angle.value_or("");
+    }
+    for (const Column& column : kColumns) {
+      line += ',';
+      line += Written(ValueOf(station, column.quantity), places).value_or("");
+    }
+    file.WriteLine(line);
+  }
+}
+
+std::string JsonNumber(const std::optional<std::string>& value) { return value.value_or("null"); }
+
+void WriteGeoJson(RecordFile& file, const StationTable& table, const ExportChoice& choice) {
+  const std::string suffix = UnitSuffix(choice.unit_word);
+  std::string opening = R"({"type": "FeatureCollection", )";
+  if (table.datum() != 0) opening += R"("datum": "NAD )" + std::to_string(table.datum()) + R"(", )";
+  opening += R"("features": [)";
+  file.WriteLine(opening);
+
+  const int places = Places(choice.decimals);
+  const std::vector<ExportStation>& stations = table.stations();
+  for (size_t k = 0; k < stations.size(); ++k) {
+    const ExportStation& station = stations[k];
+    std::string geometry = "null";
+    if (HasPosition(station)) {
+      const std::optional<std::string> longitude =
+          PlainDecimal(EastLongitudeDegrees(station.longitude), kDegreeDecimals);
+      const std::optional<std::string> latitude = PlainDecimal(LatitudeDegrees(station.latitude), kDegreeDecimals);
+      if (longitude && latitude) {
+        geometry = R"({"type": "Point", "coordinates": [)" + *longitude + ", " + *latitude + "]}";
+      }
+    }
+    std::string feature = R"({"type": "Feature", "geometry": )" + geometry + R"(, "properties": {"STATION": )" +
+                          JsonName(station.name);
+    for (const Column& column : kColumns) {
+      feature += R"(, ")";
+      feature += column.name;
+      feature += suffix;
+      feature += R"(": )";
+      feature += JsonNumber(Written(ValueOf(station, column.quantity), places));
+    }
+    feature += "}}";
+    if (k + 1 < stations.size()) feature += ',';
+    file.WriteLine(feature);
+  }
+  file.WriteLine("]}");
+}
+
+// The length of the UTF-8 sequence that begins at `at`, or 0 when none does
+// (a stray continuation byte, a cut sequence, an overlong form, a surrogate or
+// a code point beyond U+10FFFF).
+size_t Utf8SequenceAt(std::string_view text, size_t at) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  unsigned long code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07u;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    if ((byte(at + k) & 0xC0u) != 0x80u) return 0;
+    code = (code << 6) | (byte(at + k) & 0x3Fu);
+  }
+  if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10FFFF ||
+      (code >= 0xD800 && code <= 0xDFFF)) {
+    return 0;
+  }
+  return length;
+}
+
+bool IsUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t length = Utf8SequenceAt(text, at);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+// The name without its trailing blanks, in UTF-8: a name that is not valid
+// UTF-8 is taken as Latin-1, the code page of older project files.
+std::string Utf8Name(std::string_view name) {
+  std::string text = TrimRight(name);
+  if (IsUtf8(text)) return text;
+  std::string utf8;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (byte >> 6));
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+}  // namespace
+
+double LatitudeDegrees(double latitude) { return latitude * 180.0 / kPi; }
+
+double EastLongitudeDegrees(double west_longitude) {
+  double east = std::fmod(-west_longitude * 180.0 / kPi, 360.0);
+  if (east <= -180.0) east += 360.0;
+  if (east > 180.0) east -= 360.0;
+  return east;
+}
+
+std::optional<std::string> PlainDecimal(double value, int decimals) {
+  if (!std::isfinite(value)) return std::nullopt;
+  const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+  if (length <= 0) return std::nullopt;
+  std::vector<char> buffer(static_cast<size_t>(length) + 1);
+  std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
+  std::string text(buffer.data(), static_cast<size_t>(length));
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
+std::string CsvName(std::string_view name) {
+  std::string field = "\"";
+  for (char c : Utf8Name(name)) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  return field + '"';
+}
+
+std::string JsonName(std::string_view name) {
+  std::string quoted = "\"";
+  for (char c : Utf8Name(name)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + '"';
+}
+
+void WriteGisFile(RecordFile& file, const StationTable& table, Family family, const ExportChoice& choice) {
+  file.Rewind();
+  if (family == Family::kGeoJson) {
+    WriteGeoJson(file, table, choice);
+  } else {
+    WriteCsv(file, table, choice);
+  }
+  file.TruncateHere();
+}
+
+}  // namespace korval::ptexport

@@ -1,0 +1,59 @@
+// The coordinate files for a GIS (layouts 17 and 18).
+//
+// Both give latitude and longitude as signed decimal degrees to 9 decimals,
+// north and east positive (a west longitude of 0 to 360 degrees becomes an
+// east longitude of -180 to 180), and the ellipsoid height, northing,
+// easting, elevation and geoid height in the chosen unit and decimals, as
+// the inputs gave them: without the allowance that the fixed layouts add for
+// three decimals. A value that no input gave is left empty (CSV) or null
+// (GeoJSON), never written as a number.
+//
+//  - CSV: one line of column names, then one comma-separated line per
+//    station, the station name in double quotes so that a GIS keeps it as
+//    text (a name such as 1001 stays a name).
+//  - Both files are UTF-8: a station name that is not valid UTF-8 is taken
+//    as Latin-1, the code page of older project files.
+//  - GeoJSON (RFC 7946): a FeatureCollection with one Point feature per
+//    station, longitude and latitude in the datum of the adjustment, the
+//    other values as properties with the same names as the CSV columns. A
+//    station without a position has a null geometry. The datum, when the
+//    report names it, is given beside the features ("datum": "NAD 83").
+//
+// The column and property names carry the unit: _M for metres, _USFT for U.S.
+// survey feet, _IFT for international feet.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/record_file.hpp"
+#include "ptexport/export_layouts.hpp"
+#include "ptexport/export_writer.hpp"
+#include "ptexport/station_table.hpp"
+
+namespace korval::ptexport {
+
+// Writes the whole file of `family` (CSV or GeoJSON) from the file's start.
+void WriteGisFile(RecordFile& file, const StationTable& table, Family family, const ExportChoice& choice);
+
+// A latitude (radians, north) in signed decimal degrees.
+double LatitudeDegrees(double latitude);
+
+// A west longitude (radians, 0 to 2 pi) as an east longitude in decimal
+// degrees from -180 (exclusive) to 180.
+double EastLongitudeDegrees(double west_longitude);
+
+// `value` with `decimals` places, without blanks or a minus sign on a value
+// that rounds to zero; nothing for a value that is not finite.
+std::optional<std::string> PlainDecimal(double value, int decimals);
+
+// The station name as a CSV field: trailing blanks dropped, in UTF-8, in
+// double quotes, a quote inside doubled.
+std::string CsvName(std::string_view name);
+
+// The station name as a JSON string: trailing blanks dropped, in UTF-8,
+// quotes, backslashes and control characters escaped.
+std::string JsonName(std::string_view name);
+
+}  // namespace korval::ptexport

@@ -1,0 +1,274 @@
+// The CSV and GeoJSON exports read by GDAL's ogrinfo, as a GIS reads them,
+// and every value it shows compared with what OUT.VEC and VECTOR.COR hold.
+// The reference values are read here from the columns in which the
+// adjustment writes them, independently of the export's own readers.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/fields.hpp"
+#include "ptexport/run.hpp"
+#include "tests/ptexport/export_project.hpp"
+#include "tests/support/sample_project.hpp"
+
+namespace korval::ptexport {
+namespace {
+
+using testing::TempProject;
+
+// ---------------------------------------------------------------------------
+// What the project's files say about each station.
+
+struct Reference {
+  std::string name;  // trailing blanks dropped
+  std::optional<double> latitude, longitude;  // decimal degrees, north and east
+  std::optional<double> ellipsoid_height, northing, easting, elevation, geoid_height;  // as listed
+};
+
+double Field(const std::string& line, int first, int width, int decimals) {
+  const std::optional<double> value = ParseDecimal(Columns(line, first, width), decimals);
+  EXPECT_TRUE(value.has_value()) << line;
+  return value.value_or(0);
+}
+
+bool HasDigit(const std::string& line) { return line.find_first_of("0123456789") != std::string::npos; }
+
+Reference& Named(std::vector<Reference>& stations, const std::string& name) {
+  for (Reference& station : stations) {
+    if (station.name == name) return station;
+  }
+  stations.push_back({name, {}, {}, {}, {}, {}, {}, {}});
+  return stations.back();
+}
+
+std::vector<Reference> ReadReference(const TempProject& project) {
+  std::vector<Reference> stations;
+  const std::vector<std::string> report = project.Exists("OUT.VEC") ? project.Lines("OUT.VEC") : std::vector<std::string>{};
+  size_t k = 0;
+  // The first station list: heading, standard deviation heading, then blocks
+  // of two lines until a line whose column 2 is blank.
+  while (k < report.size() && !(Columns(report[k], 2, 9) == "STATION  " && !HasDigit(report[k]))) ++k;
+  for (k += 2; k + 1 < report.size() && Columns(report[k], 2, 1) != " "; k += 2) {
+    const std::string& line = report[k];
+    Reference station{TrimRight(Columns(line, 2, 8)), {}, {}, {}, {}, {}, {}, {}};
+    station.latitude = Field(line, 17, 3, 0) + Field(line, 22, 2, 0) / 60 + Field(line, 26, 8, 5) / 3600;
+    double east = -(Field(line, 39, 3, 0) + Field(line, 44, 2, 0) / 60 + Field(line, 48, 8, 5) / 3600);
+    if (east <= -180) east += 360;
+    station.longitude = east;
+    station.ellipsoid_height = Field(line, 61, 12, 4);
+    stations.push_back(station);
+  }
+  // The elevation section: one assumed separation or individual geoid heights.
+  while (k < report.size() && Columns(report[k], 2, 9) != "GPS DERIV") ++k;
+  if (k < report.size()) {
+    const bool one_separation = report[k].find("ASSUMED GEOID HEIGHT OF") != std::string::npos;
+    const double separation = one_separation ? Field(report[k], 59, 9, 4) : 0;
+    while (k < report.size() && Columns(report[k], 2, 7) != "STATION") ++k;
+    for (++k; k < report.size(); ++k) {
+      const std::string& line = report[k];
+      if (line.find("NO PROVIDED GEOID HEIGHT") != std::string::npos) continue;
+      Reference& station = Named(stations, TrimRight(Columns(line, 2, 8)));
+      station.elevation = Field(line, 29, 10, 4);
+      station.geoid_height = one_separation ? separation : Field(line, 15, 9, 4);
+    }
+  }
+  if (project.Exists("VECTOR.COR")) {
+    for (const std::string& line : project.Lines("VECTOR.COR")) {
+      Reference& station = Named(stations, TrimRight(Columns(line, 2, 8)));
+      station.easting = Field(line, 10, 23, 4);
+      station.northing = Field(line, 33, 14, 4);
+    }
+  }
+  return stations;
+}
+
+// ---------------------------------------------------------------------------
+// What ogrinfo shows.
+
+struct Shown {
+  std::map<std::string, std::string> fields;  // name -> value as printed; unset fields are missing
+  std::optional<std::pair<double, double>> point;  // x (longitude), y (latitude)
+};
+
+struct Ogrinfo {
+  int status = -1;
+  std::string out, err;
+  std::vector<Shown> features;
+};
+
+Ogrinfo RunOgrinfo(const TempProject& project, const std::string& file, const std::string& options) {
+  const std::string command = "cd '" + project.dir().string() + "' && ogrinfo -ro -al " + options + " '" + file +
+                              "' > ogrinfo.out 2> ogrinfo.err";
+  const int raw = std::system(command.c_str());
+  Ogrinfo result;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.out = project.ReadRaw("ogrinfo.out");
+  result.err = project.ReadRaw("ogrinfo.err");
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("OGRFeature(", 0) == 0) {
+      result.features.emplace_back();
+    } else if (!result.features.empty() && line.rfind("  POINT (", 0) == 0) {
+      double x = 0, y = 0;
+      std::istringstream(line.substr(9)) >> x >> y;
+      result.features.back().point = std::pair{x, y};
+    } else if (!result.features.empty() && line.rfind("  ", 0) == 0) {
+      const size_t type = line.find(" (");
+      const size_t equals = line.find(") = ");
+      if (type != std::string::npos && equals != std::string::npos) {
+        result.features.back().fields[line.substr(2, type - 2)] = line.substr(equals + 4);
+      }
+    }
+  }
+  return result;
+}
+
+// ogrinfo must be there: the project's setup installs it (gdal-bin).
+void RequireOgrinfo() {
+  ASSERT_EQ(std::system("ogrinfo --version > /dev/null 2>&1"), 0)
+      << "GDAL's ogrinfo is not installed (Debian package gdal-bin; tools/bootstrap.sh installs it)";
+}
+
+const std::string kCsvOptions =
+    "-oo X_POSSIBLE_NAMES=LONGITUDE -oo Y_POSSIBLE_NAMES=LATITUDE -oo AUTODETECT_TYPE=YES "
+    "-oo QUOTED_FIELDS_AS_STRING=YES";
+
+struct Unit {
+  const char* answer;  // unit menu
+  const char* suffix;
+  double factor;
+};
+const Unit kMetres{"1", "_M", 1.0};
+const Unit kSurveyFeet{"2", "_USFT", 3937.0 / 1200.0};
+const Unit kInternationalFeet{"3", "_IFT", 1 / 0.3048};
+
+// A shown value against a reference one: both absent, or within half a unit
+// of the last decimal written.
+void ExpectValue(const Shown& shown, const std::string& field, const std::optional<double>& expected, int decimals) {
+  SCOPED_TRACE(field);
+  const auto found = shown.fields.find(field);
+  const bool shown_absent = found == shown.fields.end() || found->second == "(null)";
+  ASSERT_EQ(shown_absent, !expected.has_value()) << (shown_absent ? "absent" : found->second);
+  if (!expected) return;
+  const double value = std::stod(found->second);
+  EXPECT_NEAR(value, *expected, 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + 1e-9 * std::fabs(*expected));
+}
+
+std::optional<double> Times(const std::optional<double>& value, double factor) {
+  if (!value) return std::nullopt;
+  return *value * factor;
+}
+
+// Exports `project` in layout 17 or 18 and checks every value that ogrinfo
+// shows against the reference. `utf8_names` gives the name that a GIS shows
+// for a name of the project files that is not UTF-8.
+void ExportAndCompare(const TempProject& project, int layout, const Unit& unit, bool four_decimals,
+                      const std::map<std::string, std::string>& utf8_names = {}) {
+  SCOPED_TRACE("layout " + std::to_string(layout) + " unit " + unit.answer + (four_decimals ? " four" : " three"));
+  const std::string file = layout == 17 ? "EXPORT.CSV" : "EXPORT.GEOJSON";
+  std::filesystem::remove(project.Path(file));
+  const testing::RunResult run = testing::RunWithAnswers(
+      project, ptexport::Run, {file, "1", unit.answer, four_decimals ? "1" : "2", std::to_string(layout)});
+  ASSERT_EQ(run.exit_status, 0);
+  EXPECT_TRUE(testing::AllLinesEndWithCrLf(project.ReadRaw(file)));
+
+  const Ogrinfo shown = RunOgrinfo(project, file, layout == 17 ? kCsvOptions : "");
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.err, "");
+  EXPECT_NE(shown.out.find(layout == 17 ? "using driver `CSV'" : "using driver `GeoJSON'"), std::string::npos);
+  EXPECT_NE(shown.out.find("Geometry: Point"), std::string::npos);
+
+  const std::vector<Reference> reference = ReadReference(project);
+  ASSERT_EQ(shown.features.size(), reference.size());
+  const int decimals = four_decimals ? 4 : 3;
+  const std::string s = unit.suffix;
+  for (size_t k = 0; k < reference.size(); ++k) {
+    const Reference& expected = reference[k];
+    const Shown& feature = shown.features[k];
+    SCOPED_TRACE(expected.name);
+    const auto renamed = utf8_names.find(expected.name);
+    EXPECT_EQ(feature.fields.at("STATION"), renamed == utf8_names.end() ? expected.name : renamed->second);
+    ASSERT_EQ(feature.point.has_value(), expected.latitude.has_value());
+    if (expected.latitude) {
+      EXPECT_NEAR(feature.point->first, *expected.longitude, 0.5e-9 + 1e-12);
+      EXPECT_NEAR(feature.point->second, *expected.latitude, 0.5e-9 + 1e-12);
+    }
+    if (layout == 17) {
+      ExpectValue(feature, "LATITUDE", expected.latitude, 9);
+      ExpectValue(feature, "LONGITUDE", expected.longitude, 9);
+    }
+    ExpectValue(feature, "ELL_HGT" + s, Times(expected.ellipsoid_height, unit.factor), decimals);
+    ExpectValue(feature, "NORTHING" + s, Times(expected.northing, unit.factor), decimals);
+    ExpectValue(feature, "EASTING" + s, Times(expected.easting, unit.factor), decimals);
+    ExpectValue(feature, "ELEVATION" + s, Times(expected.elevation, unit.factor), decimals);
+    ExpectValue(feature, "GEOID_HGT" + s, Times(expected.geoid_height, unit.factor), decimals);
+  }
+}
+
+TEST(PtexportForGis, TheSampleProjectAsGdalReadsIt) {
+  RequireOgrinfo();
+  TempProject project;
+  ASSERT_EQ(testing::AdjustSample(project).exit_status, 0);
+  ASSERT_EQ(ReadReference(project).size(), 16u);
+  for (const int layout : {17, 18}) {
+    ExportAndCompare(project, layout, kMetres, true);
+    ExportAndCompare(project, layout, kSurveyFeet, false);
+    ExportAndCompare(project, layout, kInternationalFeet, true);
+  }
+  // The GeoJSON names the datum of the adjustment beside its features.
+  EXPECT_EQ(project.Lines("EXPORT.GEOJSON").at(0), R"({"type": "FeatureCollection", "datum": "NAD 83", "features": [)");
+}
+
+TEST(PtexportForGis, MissingValuesOddNamesAndLongitudesBeyond180Degrees) {
+  RequireOgrinfo();
+  TempProject project;
+  const std::vector<test::GridLine> grid = {{"1001", 943117.4849, 441329.6818}, {"A,B", 958072.1803, 437651.8359},
+                                            {"GRIDONLY", 950000.0, 440000.0}};
+  testing::Lines report = test::OutVec({test::Block("1001", 40, 33, 44.89366, 105, 9, 39.30490, 1722.6678),
+                                        test::Block("A,B", 40, 31, 43.32241, 104, 59, 4.50526, 1477.3736),
+                                        test::Block("Q\"T", 19, 43, 30.12345, 155, 5, 24.5, -12.25),
+                                        test::Block("CAF\xC9", 52, 50, 0.0, 187, 3, 0.0, 40.0),
+                                        test::Block("NET343", 40, 0, 0.0, 343, 0, 0.0, 0.0)});
+  testing::Append(report, test::StatePlaneSection(grid));
+  testing::Append(report, testing::ReportIndividualElevations(
+                              {{"1001", -16.9, 1739.5678}, {"A,B", 0, 0}, {"Q\"T", 17.5, -29.75}, {"NET343", -0.25, 0.25}}));
+  project.Write("OUT.VEC", report);
+  project.Write("VECTOR.COR", test::VectorCor(grid));
+
+  const std::vector<Reference> reference = ReadReference(project);
+  ASSERT_EQ(reference.size(), 6u);
+  ASSERT_EQ(reference[3].name, "CAF\xC9");
+  // The Latin-1 name reaches the GIS as UTF-8.
+  const std::map<std::string, std::string> utf8_names = {{"CAF\xC9", "CAF\xC3\x89"}};
+  for (const int layout : {17, 18}) {
+    ExportAndCompare(project, layout, kMetres, true, utf8_names);
+    ExportAndCompare(project, layout, kSurveyFeet, false, utf8_names);
+  }
+
+  // The Latin-1 name reaches the GIS as UTF-8; its position lies east of 180 W.
+  const Ogrinfo shown = RunOgrinfo(project, "EXPORT.GEOJSON", "");
+  ASSERT_EQ(shown.features.size(), 6u);
+  EXPECT_EQ(shown.features[3].fields.at("STATION"), "CAF\xC3\x89");
+  ASSERT_TRUE(shown.features[3].point.has_value());
+  EXPECT_NEAR(shown.features[3].point->first, 172.95, 1e-9);
+  EXPECT_NEAR(shown.features[4].point->first, 17.0, 1e-9);
+
+  // The CSV: empty fields where no input gave a value, nothing in place of them.
+  const std::vector<std::string> csv = project.Lines("EXPORT.CSV");
+  ASSERT_EQ(csv.size(), 7u);
+  EXPECT_EQ(csv[0], "STATION,LATITUDE,LONGITUDE,ELL_HGT_USFT,NORTHING_USFT,EASTING_USFT,ELEVATION_USFT,GEOID_HGT_USFT");
+  EXPECT_EQ(csv[2], "\"A,B\",40.528700669,-104.984584794,4847.017,1435862.732,3143275.145,,");
+  EXPECT_EQ(csv[3], "\"Q\"\"T\",19.725034292,-155.090138889,-40.190,,,-97.605,57.415");
+  EXPECT_EQ(csv[6], "\"GRIDONLY\",,,,1443566.667,3116791.667,,");
+}
+
+}  // namespace
+}  // namespace korval::ptexport

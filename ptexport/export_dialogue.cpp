@@ -113,7 +113,7 @@ std::optional<std::string_view> ProjectFileNamed(std::string_view name, const st
   return std::nullopt;
 }
 
-RecordFile* AskCoordinateFile(Session& session) {
+CoordinateFile AskCoordinateFile(Session& session) {
   Console& console = session.console();
   for (;;) {
     const std::string name = Trimmed(console.AskFileName({"WHAT DO YOU WANT YOUR COORDINATE FILE NAME TO BE?"}));
@@ -123,11 +123,12 @@ RecordFile* AskCoordinateFile(Session& session) {
       continue;
     }
     std::error_code error;
+    const bool exists = std::filesystem::exists(session.PathOf(name), error);
     if (std::filesystem::is_regular_file(session.PathOf(name), error) &&
         !console.AskYesNo({name + " EXISTS - REPLACE IT? <N>"})) {
       continue;
     }
-    if (RecordFile* file = session.Open(name, OpenMode::kUnknown)) return file;
+    if (RecordFile* file = session.Open(name, OpenMode::kUnknown)) return {file, !exists};
     console.Say(name + " CANNOT BE WRITTEN - CHOOSE ANOTHER NAME");
   }
 }

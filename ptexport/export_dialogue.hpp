@@ -32,11 +32,17 @@ std::optional<int> LayoutOfAnswer(std::string_view answer);
 // through a link to it. Nothing for any other name.
 std::optional<std::string_view> ProjectFileNamed(std::string_view name, const std::filesystem::path& project_dir);
 
+// The coordinate file as opened, and whether the open created it.
+struct CoordinateFile {
+  RecordFile* file = nullptr;
+  bool created = false;
+};
+
 // Asks for the name of the coordinate file until one (the whole answer,
 // blanks around it dropped) is not blank, names no project file, is
 // confirmed when the file exists, and can be opened. A refused name is named
 // on the console with the reason before the question is asked again.
-RecordFile* AskCoordinateFile(Session& session);
+CoordinateFile AskCoordinateFile(Session& session);
 
 // The delimiter, unit and decimals menus, in order; the layout stays 1.
 ExportChoice AskExportChoice(Console& console);

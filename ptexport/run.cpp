@@ -72,17 +72,25 @@ void Run(Session& session) {
   const ReportListing report = ReadReport(session, table);
   ReadGridListing(session, table, report);
 
-  RecordFile* output = AskCoordinateFile(session);
-  ExportChoice choice = AskExportChoice(console);
+  CoordinateFile output = AskCoordinateFile(session);
+  ExportChoice choice;
+  try {
+    choice = AskExportChoice(console);
+    choice.layout = AskLayout(console);
+  } catch (const ProgramStop&) {
+    // Console input ended inside the menus: a file that the open created is
+    // removed again, an existing one stays as it was.
+    if (output.created) session.Close(output.file, /*delete_file=*/true);
+    throw;
+  }
   ConvertUnits(table, choice.unit_factor);
-  choice.layout = AskLayout(console);
   // The fixed layouts of three decimals are written from values raised by
   // half a unit of the third decimal; the GIS layouts get the values as given.
   const bool gis = IsGisFamily(ExportLayouts()[static_cast<size_t>(choice.layout - 1)].family);
   if (choice.decimals == Decimals::kThree && !gis) RaiseForThreeDecimals(table);
 
-  WriteCoordinateFile(*output, table, choice);
-  session.Close(output);
+  WriteCoordinateFile(*output.file, table, choice);
+  session.Close(output.file);
 }
 
 }  // namespace korval::ptexport

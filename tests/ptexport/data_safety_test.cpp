@@ -121,6 +121,15 @@ TEST(PtexportProjectFiles, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(project.ReadRaw("COORD.TXT"), written);
 
+  // Input that ends inside the menus leaves an existing file as it was and
+  // no new one behind.
+  run = RunPtexport(project, {"COORD.TXT", "Y", "1", "1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(project.ReadRaw("COORD.TXT"), written);
+  run = RunPtexport(project, {"NEW.TXT", "1", "1", "1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(project.Exists("NEW.TXT"));
+
   // A folder of that name cannot be written: said, and asked again.
   fs::create_directory(project.Path("FOLDER"));
   run = RunPtexport(project, {"FOLDER", "NEW.TXT", "1", "1", "1", "8"});

@@ -131,11 +131,11 @@ Ogrinfo RunOgrinfo(const TempProject& project, const std::string& file, const st
   return result;
 }
 
-// ogrinfo must be there: the project's setup installs it (gdal-bin).
-void RequireOgrinfo() {
-  ASSERT_EQ(std::system("ogrinfo --version > /dev/null 2>&1"), 0)
-      << "GDAL's ogrinfo is not installed (Debian package gdal-bin; tools/bootstrap.sh installs it)";
-}
+// ogrinfo must be there: the project's setup installs it (gdal-bin). Without
+// it the tests fail, they are never skipped.
+bool OgrinfoInstalled() { return std::system("ogrinfo --version > /dev/null 2>&1") == 0; }
+constexpr const char* kNoOgrinfo =
+    "GDAL's ogrinfo is not installed (Debian package gdal-bin; tools/bootstrap.sh installs it)";
 
 const std::string kCsvOptions =
     "-oo X_POSSIBLE_NAMES=LONGITUDE -oo Y_POSSIBLE_NAMES=LATITUDE -oo AUTODETECT_TYPE=YES "
@@ -214,7 +214,7 @@ void ExportAndCompare(const TempProject& project, int layout, const Unit& unit, 
 }
 
 TEST(PtexportForGis, TheSampleProjectAsGdalReadsIt) {
-  RequireOgrinfo();
+  ASSERT_TRUE(OgrinfoInstalled()) << kNoOgrinfo;
   TempProject project;
   ASSERT_EQ(testing::AdjustSample(project).exit_status, 0);
   ASSERT_EQ(ReadReference(project).size(), 16u);
@@ -228,7 +228,7 @@ TEST(PtexportForGis, TheSampleProjectAsGdalReadsIt) {
 }
 
 TEST(PtexportForGis, MissingValuesOddNamesAndLongitudesBeyond180Degrees) {
-  RequireOgrinfo();
+  ASSERT_TRUE(OgrinfoInstalled()) << kNoOgrinfo;
   TempProject project;
   const std::vector<test::GridLine> grid = {{"1001", 943117.4849, 441329.6818}, {"A,B", 958072.1803, 437651.8359},
                                             {"GRIDONLY", 950000.0, 440000.0}};

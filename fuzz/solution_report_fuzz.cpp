@@ -38,9 +38,15 @@ void CheckStandardReport(const std::vector<std::string>& lines, bool check_outpu
   const std::string line = FormatControlRecord(record);
   FUZZ_REQUIRE(line.size() == 78);
   if (check_output) fuzz::CheckNoNonFinite(line, "OPUS.VEC");
+  // A record that does not fit its fields (asterisks) cannot be read back:
+  // the program refuses such a report before anything is written.
+  ControlRecord read;
+  if (!ParseControlRecord(line, read)) return;
   const std::vector<std::string> merged = solnimp::MergeIntoProject(kProject, {record}, {});
-  FUZZ_REQUIRE(merged.size() == 2 && merged[0] == solnimp::WithLastControlMark(kProject[0], '0'));
-  FUZZ_REQUIRE(solnimp::ControlSectionHolds(merged, name) || line.find('*') != std::string::npos);
+  const bool known = name == "CTRL    ";
+  FUZZ_REQUIRE(merged.size() == (known ? 1u : 2u));
+  FUZZ_REQUIRE(known || merged[0] == solnimp::WithLastControlMark(kProject[0], '0'));
+  FUZZ_REQUIRE(solnimp::ControlSectionHolds(merged, name));
 }
 
 }  // namespace

@@ -219,12 +219,15 @@ class Import {
       return;
     }
     ++points_in_file_;
-    ImportedVector vector;
-    if (point.measured && point.measured->vector.base != base->full_name) {
+    // The receiver's vector counts only when it was measured from the base in
+    // force; otherwise the two positions give the vector.
+    const bool measured = point.measured && point.measured->vector.base == base->full_name;
+    if (point.measured && !measured) {
       console_.Say(" G1 OF POINT " + point.full_name + " IS FROM BASE " + point.measured->vector.base +
                    ", NOT FROM " + base->full_name + " - POSITIONS USED");
     }
-    if (point.measured && point.measured->vector.base == base->full_name) {
+    ImportedVector vector;
+    if (measured) {
       CovarianceUse use = CovarianceUse::kErrorModelOnly;
       vector = VectorFromMeasurement(base_name_, point.name, *point.measured, model_, use);
       if (use == CovarianceUse::kNotPositiveDefinite) {

@@ -68,15 +68,15 @@ VectorErrorModel AskErrorModel(Console& console) {
 }
 
 // The solved station's name: the one offered, or the first 8 characters typed
-// when they are not all blank. A station without a name of its own is asked
-// for again until one is typed.
-std::string AskSolvedStationName(Console& console, const std::string& offered) {
+// when they are not all blank. A control station needs a name: when the
+// report offers none, the question is asked again until one is typed.
+std::string AskSolvedStationName(Console& console, const std::string& offered, bool name_required) {
   for (;;) {
     console.Say(" UNKNOWN STATION NAME IN OPUS-RS IS " + offered);
     console.Say(" ENTER DESIRED STATION NAME OR PRESS ENTER TO NOT CHANGE IT");
     const std::string typed = Columns(console.ReadAnswer(), 1, 8);
     if (typed.find_first_not_of(' ') != std::string::npos) return typed;
-    if (offered.find_first_not_of(' ') != std::string::npos) return offered;
+    if (!name_required || offered.find_first_not_of(' ') != std::string::npos) return offered;
   }
 }
 
@@ -92,7 +92,7 @@ std::optional<ImportedReport> ImportCoordinateList(Console& console, const std::
     return std::nullopt;
   }
   SolutionStation& solved = list->stations.back();
-  solved.name = AskSolvedStationName(console, solved.name);
+  solved.name = AskSolvedStationName(console, solved.name, false);
   const auto positions = ReadSolvedPositions(lines, list->next_line, list->stations.size() - 1);
   if (!positions) return std::nullopt;
   return ImportedReport{BuildSolutionRecords(list->stations, *positions, model), std::nullopt};
@@ -120,7 +120,14 @@ std::optional<ImportedReport> ImportStandardReport(Console& console, const std::
     console.Say(" INFO.VEC HOLDS NORTH LATITUDES ONLY - NOTHING WRITTEN");
     Stop();
   }
-  const std::string name = AskSolvedStationName(console, StationNameOf(*solution));
+  // Values too large for the fields of a control record would be written as
+  // asterisks, a record no program could read: such a report is no solution.
+  ControlRecord fits;
+  if (!ParseControlRecord(FormatControlRecord(SolvedStationControlRecord(*solution, "")), fits)) {
+    console.Say(" THE STATION'S VALUES DO NOT FIT A CONTROL RECORD OF INFO.VEC");
+    return std::nullopt;
+  }
+  const std::string name = AskSolvedStationName(console, StationNameOf(*solution), true);
   ImportedReport imported;
   imported.records.controls.push_back(SolvedStationControlRecord(*solution, name));
   imported.solved_control = name;

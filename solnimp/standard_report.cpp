@@ -183,7 +183,7 @@ std::optional<StandardSolution> ReadStandardReport(const std::vector<std::string
   const std::vector<std::string_view> frame_tokens = Tokens(frames.substr(0, epoch));
   if (frame_tokens.empty()) return std::nullopt;
   solution.frame = std::string(frame_tokens[0]);
-  if (epoch != std::string_view::npos && (frame_tokens.size() == 1)) {
+  if (epoch != std::string_view::npos && frame_tokens.size() == 1) {  // the epoch is the first frame's
     const std::string_view after = frames.substr(epoch + kEpochKey.size());
     const size_t close = after.find(')');
     if (close != std::string_view::npos) solution.epoch = std::string(TrimmedLeft(after.substr(0, close)));

@@ -72,6 +72,18 @@ TEST(StandardReport, RapidStaticReportWithItsOwnFrameNameAndLfEndings) {
             std::vector<std::string>{" Bench42L 40 10 30.12345  0.0001 105  9 59.01235  0.0040   1580.1230  0.0190 1"});
 }
 
+TEST(StandardReport, StationWithoutRinexNameIsNamedByTheUser) {
+  std::vector<std::string> report = Fixture();
+  report.erase(std::remove_if(report.begin(), report.end(),
+                              [](const std::string& line) { return line.rfind("RINEX FILE:", 0) == 0; }),
+               report.end());
+  TempProject project;
+  project.Write("R.TXT", report);
+  const auto result = RunWithAnswers(project, solnimp::Run, {"R", "", "", "KRV9"});
+  EXPECT_EQ(std::count(result.lines.begin(), result.lines.end(), " UNKNOWN STATION NAME IN OPUS-RS IS         "), 2);
+  EXPECT_EQ(project.Lines("INFO.VEC"), std::vector<std::string>{" KRV9    " + kKrvx.substr(9)});
+}
+
 TEST(StandardReport, WestLongitudesRunTo360Degrees) {
   std::vector<std::string> report = Changed(Fixture(), "254 50  0.98765", "142 11 42.11041");
   report = Changed(report, "105  9 59.01235", "217 48 17.88959");
@@ -143,6 +155,18 @@ TEST(StandardReport, ReportNamesTriedAndFilesWithoutSolution) {
   const std::vector<std::string> empty = {" NO SOLUTION FOUND IN NOTES.TXT", " FILE NOT FOUND, TRY AGAIN"};
   EXPECT_NE(std::search(result.lines.begin(), result.lines.end(), empty.begin(), empty.end()), result.lines.end());
   EXPECT_TRUE(Has(result.lines, " CANNOT OPEN reports/krvx.txt"));
+  EXPECT_EQ(project.Lines("INFO.VEC"), std::vector<std::string>{kKrvx});
+}
+
+TEST(StandardReport, ValuesBeyondTheFieldsOfAControlRecordAreNoSolution) {
+  TempProject project;
+  project.Write("BIG.TXT", Changed(Fixture(), "0.019(m)   ", "1234.567(m)   "));
+  project.CopyIn(TestSource("solnimp/fixtures/krvx096k.txt"), "R.TXT");
+  const auto result = RunWithAnswers(project, solnimp::Run, {"BIG", "", "R", "", ""});
+  const std::vector<std::string> refused = {" THE STATION'S VALUES DO NOT FIT A CONTROL RECORD OF INFO.VEC",
+                                            " NO SOLUTION FOUND IN BIG.TXT", " FILE NOT FOUND, TRY AGAIN"};
+  EXPECT_NE(std::search(result.lines.begin(), result.lines.end(), refused.begin(), refused.end()),
+            result.lines.end());
   EXPECT_EQ(project.Lines("INFO.VEC"), std::vector<std::string>{kKrvx});
 }
 

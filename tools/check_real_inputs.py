@@ -193,7 +193,7 @@ def read_raw_file(lines):
 def cart_convert(positions):
     """Earth-centred X, Y, Z of (latitude, east longitude, height) by CartConvert."""
     text = "".join(f"{lat:.12f} {lon:.12f} {h:.6f}\n" for lat, lon, h in positions)
-    result = subprocess.run(["CartConvert", "-p", "6"], input=text.encode(), capture_output=True, check=True)
+    result = subprocess.run(["CartConvert", "-p", "9"], input=text.encode(), capture_output=True, check=True)
     return [tuple(map(float, line.split())) for line in result.stdout.decode().splitlines()]
 
 
@@ -278,7 +278,7 @@ def check_raw_file(path, work, binaries):
         return
     xyz = cart_convert([geodetic(p["base"]) for p in used] + [geodetic(p) for p in used])
     n = len(used)
-    largest, largest_rho, measured = 0.0, 0.0, 0
+    largest, largest_rho, measured, unequal, from_tie = 0.0, 0.0, 0, 0, 0.0
     for k, (point, record) in enumerate(zip(used, info)):
         base = point["base"]
         from_name = renamed.get((base["name"], base["la"], base["ln"]), base["name"])[:8].ljust(8)
@@ -288,6 +288,13 @@ def check_raw_file(path, work, binaries):
         if record[1:9] != from_name or record[10:18] != point["name"][:8].ljust(8):
             fail(f"{path.name}: vector {record[1:18]!r} for {from_name} to {point['name']}")
         largest = max(largest, *(abs(a - b) for a, b in zip(written, delta)))
+        # Components whose written value is not the independent one rounded to 0.1 mm.
+        # (Such a value lies next to a rounding tie: how far from it tells how
+        # closely the two computations agree.)
+        for field, d in zip((record[18:31], record[38:51], record[58:71]), delta):
+            if field.strip() not in (f"{d:.4f}", f"{d:.4f}".replace("-0.0000", "0.0000")):
+                unequal += 1
+                from_tie = max(from_tie, abs(abs(d) * 1e4 % 1 - 0.5) * 1e-4)
         if any(abs(a - b) > 0.00005 + 1e-9 for a, b in zip(written_sds, sds)):
             fail(f"{path.name}: standard deviations {written_sds} for {sds}")
         measured += point["g1"] is not None
@@ -303,7 +310,9 @@ def check_raw_file(path, work, binaries):
         fail(f"{path.name}: a correlation differs by {largest_rho:.2e}")
     conflicts = re.findall(r"^ NAMES? .*(?:STANDS FOR|ARE BOTH WRITTEN).*$", console, re.M)
     withdrawn = len([p for p in points if p["deleted"] and p["base"] is not None])
-    print(f"{path.name:48s} {n:4d} vectors ({measured} from G1), largest difference {largest * 1000:.3f} mm"
+    print(f"{path.name:48s} {n:4d} vectors ({measured} from G1), largest difference {largest * 1000:.3f} mm,"
+          f" {3 * n - unequal}/{3 * n} components as the independent value rounded"
+          + (f" (the others {from_tie * 1e6:.2f} um from a tie)" if unequal else "")
           + (f", correlations within {largest_rho:.1e}" if measured else "")
           + (f", {withdrawn} withdrawn" if withdrawn else "") + (f", {len(conflicts)} name conflicts" if conflicts else ""))
     adjust_job(path, folder, info, used, renamed, conflicts)

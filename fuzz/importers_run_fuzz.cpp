@@ -8,7 +8,8 @@
 // Input: one byte choosing the program (0 BASEIMP, 1 SOLNIMP, 2 RAWIMP, by
 // its value modulo 3), then INFO.VEC, the file to import and the console
 // answers, separated by the byte 0x1e; without answers the import takes the
-// defaults of its dialogue.
+// defaults of its dialogue (RAWIMP's answer B0 names a base named 0, or is a
+// further raw file that is not there).
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -37,7 +38,7 @@ struct Importer {
 const Importer kImporters[] = {
     {baseimp::Run, "GEO.TXT", "INFO.VEC\n1\nGEO.TXT\n\n", {"INFO.VEC", "REPORT", "TEMP.PPP"}},
     {solnimp::Run, "REPORT.TXT", "REPORT\n\n\n", {"INFO.VEC", "OPUS.VEC"}},
-    {rawimp::Run, "JOB.RW5", "0.01 1\nJOB\n\n", {"INFO.VEC"}},
+    {rawimp::Run, "JOB.RW5", "0.01 1\nJOB\nB0\n\n", {"INFO.VEC"}},
 };
 
 // What the adjustment reads from INFO.VEC: whether it read the file to its

@@ -1,8 +1,10 @@
 // Fuzzes the .RW5 raw file reading: record kinds, point names, packed angles
-// and positions, and the reader's base and rover modes over one file read
-// twice (once from base mode, once going on in rover mode, as a second file
-// of a run is read). Every position is finite, every name 8 characters, and
-// the vector records made from them hold no NaN or Inf.
+// and positions of both families of records, the measured vectors with their
+// covariance, deleted-point comments, and the reader's base and rover modes
+// over one file read twice (once from base mode, once going on in rover mode,
+// as a second file of a run is read). Every position is finite, every name 8
+// characters, every correlation written below 1 in size, and the vector
+// records made hold no NaN or Inf.
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -14,14 +16,32 @@
 #include "fuzz/fuzz_support.hpp"
 #include "rawimp/raw_reader.hpp"
 #include "rawimp/raw_record.hpp"
+#include "rawimp/vectors.hpp"
 
 namespace {
 
 using namespace korval;
 
-
 void RequireFinite(const geodesy::Cartesian& xyz) {
   FUZZ_REQUIRE(std::isfinite(xyz.x) && std::isfinite(xyz.y) && std::isfinite(xyz.z));
+}
+
+void RequirePosition(const std::optional<rawimp::RawPosition>& position) {
+  if (!position) return;
+  // (A packed angle may hold up to 99 minutes: the file's digits, taken as they stand.)
+  FUZZ_REQUIRE(position->latitude.minutes >= 0 && position->latitude.minutes < 100);
+  FUZZ_REQUIRE(position->longitude.degrees >= 0 && position->longitude.degrees < 360);
+  RequireFinite(rawimp::ToCartesian(*position));
+  FUZZ_REQUIRE(std::isfinite(rawimp::FullCircleLess(position->longitude).seconds));
+}
+
+void CheckVector(const rawimp::ImportedVector& vector, bool check_output) {
+  const std::string line = rawimp::FormatImportedVector(vector);
+  FUZZ_REQUIRE(line.size() == (vector.correlations ? 108u : 78u));
+  if (vector.correlations) {
+    for (double rho : *vector.correlations) FUZZ_REQUIRE(std::fabs(rho) < 1.0);
+  }
+  if (check_output) fuzz::CheckNoNonFinite(line, "INFO.VEC");
 }
 
 }  // namespace
@@ -35,11 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)rawimp::KindOf(line);
     const std::optional<rawimp::PointName> name = rawimp::FindPointName(line);
     if (name) FUZZ_REQUIRE(name->name.size() == 8 && name->first_column >= 1 && name->last_column >= name->first_column);
-    if (const auto position = rawimp::ParsePosition(line, name)) RequireFinite(rawimp::ToCartesian(*position));
+    RequirePosition(rawimp::ParsePosition(line, name));
+    RequirePosition(rawimp::ParseBasePosition(line, name));
+    RequirePosition(rawimp::ParseFieldPosition(line, name));
+    (void)rawimp::ParseMeasuredVector(line);
+    if (const auto variances = rawimp::ParseVariances(line)) {
+      for (double v : *variances) FUZZ_REQUIRE(v >= 0.0 && std::isfinite(v));
+    }
+    (void)rawimp::ParseCovariances(line);
+    if (const auto ids = rawimp::DeletedPointIds(line)) {
+      for (const std::string& id : *ids) FUZZ_REQUIRE(!id.empty());
+    }
   }
 
   const VectorErrorModel model{0.01, 1.0};
-  rawimp::RawReader reader(
+  rawimp::RawReader reader(rawimp::RawEvents{
       [&](const rawimp::Base& base) {
         FUZZ_REQUIRE(base.name.size() == 8);
         RequireFinite(base.xyz);
@@ -48,12 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_REQUIRE(point.name.size() == 8);
         RequireFinite(point.xyz);
         if (!base) return;
-        VectorRecord vector{' ', base->name, point.name, point.xyz.x - base->xyz.x, 0,
-                            point.xyz.y - base->xyz.y, 0, point.xyz.z - base->xyz.z, 0};
-        const double length = std::sqrt(vector.dx * vector.dx + vector.dy * vector.dy + vector.dz * vector.dz);
-        vector.sx = vector.sy = vector.sz = model.ComponentSigma(length);
-        if (check_output) fuzz::CheckNoNonFinite(FormatVectorRecord(vector), "INFO.VEC");
-      });
+        CheckVector(rawimp::VectorFromPositions(base->name, point.name, base->xyz, point.xyz, model), check_output);
+        if (point.measured) {
+          rawimp::CovarianceUse use = rawimp::CovarianceUse::kErrorModelOnly;
+          CheckVector(rawimp::VectorFromMeasurement(base->name, point.name, *point.measured, model, use),
+                      check_output);
+        }
+      },
+      [&](const std::vector<std::string>& ids) { FUZZ_REQUIRE(ids.size() <= text.size()); }});
   reader.ReadFile(lines, rawimp::ReaderMode::kBase);
   reader.ReadFile(lines, rawimp::ReaderMode::kRover);
   return 0;

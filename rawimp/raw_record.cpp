@@ -1,6 +1,7 @@
 #include "rawimp/raw_record.hpp"
 
-#include <array>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "common/fields.hpp"
@@ -20,6 +21,14 @@ constexpr int kLastKeyColumn = kRawLineWidth - 1;
 constexpr double kUnitsPerDegree = 1e12;
 constexpr long long kUnitsPerMinute = 10'000'000'000LL;
 constexpr double kUnitsPerSecond = 1e8;
+// The same units counted in sexagesimal steps, for sums of angles.
+constexpr long long kSexagesimalUnitsPerMinute = 60 * 100'000'000LL;
+constexpr long long kSexagesimalUnitsPerDegree = 60 * kSexagesimalUnitsPerMinute;
+constexpr long long kSexagesimalUnitsPerCircle = 360 * kSexagesimalUnitsPerDegree;
+// The comment of the field software that records a deletion from its
+// coordinate file, and the words that end its list of names.
+constexpr std::string_view kDeletedPointsComment = "--Deleted Point ID(s):";
+constexpr std::string_view kDeletedPointsEnd = " from the coordinate file";
 
 // The 1-based column of the first `key` from column `from` on that does not
 // lie in the columns of `skip`; 0 when there is none.
@@ -40,16 +49,97 @@ std::optional<double> ValueAfterKey(const std::string& line, int column) {
   return value[0];
 }
 
-std::optional<PackedAngle> AngleAfterKey(const std::string& line, int column, bool west_longitude) {
-  std::optional<double> value = ValueAfterKey(line, column);
-  if (!value) return std::nullopt;
-  const double packed = west_longitude ? std::fabs(*value) : *value;
-  if (!(packed > 0.0) || packed >= 360.0) return std::nullopt;
-  return SplitPackedAngle(packed);
+// How the sign of a longitude is read.
+enum class LongitudeSign {
+  kAlwaysWest,  // the older records: its absolute value, west; 0 is no longitude
+  kEastPositive,  // today's field software: negative west, positive east
+};
+
+std::optional<PackedAngle> LatitudeAfterKey(const std::string& line, int column) {
+  const std::optional<double> value = ValueAfterKey(line, column);
+  if (!value || !(*value > 0.0) || *value >= 360.0) return std::nullopt;
+  return SplitPackedAngle(*value);
+}
+
+bool LongitudeAfterKey(const std::string& line, int column, LongitudeSign sign, RawPosition& position) {
+  const std::optional<double> value = ValueAfterKey(line, column);
+  if (!value) return false;
+  const double packed = std::fabs(*value);
+  if (packed >= 360.0) return false;
+  if (sign == LongitudeSign::kAlwaysWest && !(packed > 0.0)) return false;
+  position.longitude = SplitPackedAngle(packed);
+  position.east = sign == LongitudeSign::kEastPositive && *value > 0.0;
+  return true;
+}
+
+// LA, then LN after it, then the height key `height_key` after that.
+std::optional<RawPosition> ParseKeys(std::string_view text, const std::optional<PointName>& name,
+                                     LongitudeSign sign, std::string_view height_key) {
+  const std::string line = Columns(text, 1, kRawLineWidth);
+  RawPosition position;
+  const int latitude_key = FindKey(line, "LA", kFirstKeyColumn, name);
+  if (latitude_key == 0) return std::nullopt;
+  const auto latitude = LatitudeAfterKey(line, latitude_key);
+  if (!latitude) return std::nullopt;
+  position.latitude = *latitude;
+
+  const int longitude_key = FindKey(line, "LN", latitude_key + 3, name);
+  if (longitude_key == 0 || !LongitudeAfterKey(line, longitude_key, sign, position)) return std::nullopt;
+
+  const int height_column = FindKey(line, height_key, longitude_key + 3, name);
+  if (height_column == 0) return std::nullopt;
+  const auto height = ValueAfterKey(line, height_column);
+  if (!height) return std::nullopt;
+  position.height = *height;
+  return position;
 }
 
 double Degrees(const PackedAngle& angle) {
   return angle.minutes / 60.0 + angle.seconds / 3600.0 + angle.degrees;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+// A number written whole in `text` (blanks around it allowed).
+std::optional<double> Number(std::string_view text) {
+  text = Trimmed(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The comma-separated fields of a record after its kind, each a two-letter
+// tag and its value: the value of the first field tagged `tag`.
+std::optional<std::string_view> TaggedValue(std::string_view line, std::string_view tag) {
+  size_t start = line.find(',');
+  while (start != std::string_view::npos) {
+    const size_t end = line.find(',', start + 1);
+    const std::string_view field = line.substr(start + 1, end == std::string_view::npos ? end : end - start - 1);
+    if (field.substr(0, tag.size()) == tag) return field.substr(tag.size());
+    start = end;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::array<double, 3>> ThreeTaggedValues(std::string_view line, const std::array<std::string_view, 3>& tags) {
+  std::array<double, 3> values{};
+  for (size_t k = 0; k < tags.size(); ++k) {
+    const std::optional<std::string_view> text = TaggedValue(line, tags[k]);
+    if (!text) return std::nullopt;
+    const std::optional<double> value = Number(*text);
+    if (!value) return std::nullopt;
+    values[k] = *value;
+  }
+  return values;
 }
 
 }  // namespace
@@ -59,6 +149,12 @@ RecordKind KindOf(std::string_view line) {
   if (kind == "BP") return RecordKind::kBasePosition;
   if (kind == "EP") return RecordKind::kRoverPosition;
   if (kind == "GS") return RecordKind::kPointRecord;
+  if (kind == "--") return RecordKind::kComment;
+  if (kind == "GP") return Columns(line, 3, 1) == "S" ? RecordKind::kFieldPoint : RecordKind::kOther;
+  if (kind == "G1") return RecordKind::kMeasuredVector;
+  if (kind == "G2") return RecordKind::kVectorVariances;
+  if (kind == "G3") return RecordKind::kVectorCovariances;
+  if (kind[0] == 'G' && std::isdigit(static_cast<unsigned char>(kind[1]))) return RecordKind::kOtherVectorRecord;
   return RecordKind::kOther;
 }
 
@@ -76,9 +172,22 @@ PackedAngle SplitPackedAngle(double packed) {
   return angle;
 }
 
+PackedAngle FullCircleLess(const PackedAngle& angle) {
+  long long units = angle.degrees * kSexagesimalUnitsPerDegree + angle.minutes * kSexagesimalUnitsPerMinute +
+                    std::llround(angle.seconds * kUnitsPerSecond);
+  units = units == 0 ? 0 : kSexagesimalUnitsPerCircle - units;
+  PackedAngle rest;
+  rest.degrees = static_cast<int>(units / kSexagesimalUnitsPerDegree);
+  units %= kSexagesimalUnitsPerDegree;
+  rest.minutes = static_cast<int>(units / kSexagesimalUnitsPerMinute);
+  rest.seconds = static_cast<double>(units % kSexagesimalUnitsPerMinute) / kUnitsPerSecond;
+  return rest;
+}
+
 geodesy::Cartesian ToCartesian(const RawPosition& position) {
   const double latitude = Degrees(position.latitude) * geodesy::kPi / 180.0;
-  const double longitude = Degrees(position.longitude) * geodesy::kPi * (-1.0 / 180.0);  // east positive
+  const double longitude = position.east ? Degrees(position.longitude) * geodesy::kPi / 180.0
+                                         : Degrees(position.longitude) * geodesy::kPi * (-1.0 / 180.0);
   return geodesy::GeodeticToCartesian(latitude, longitude, position.height, geodesy::kNad83);
 }
 
@@ -89,30 +198,62 @@ std::optional<PointName> FindPointName(std::string_view text) {
   const size_t start = static_cast<size_t>(key + 1);  // 0-based index of the column after the key
   const size_t end = line.find_first_of(" ,", start + 1);
   if (end == std::string::npos) return std::nullopt;
-  return PointName{FormatText(line.substr(start, end - start), 8), key, static_cast<int>(end)};
+  const std::string whole = line.substr(start, end - start);
+  return PointName{FormatText(whole, 8), whole, key, static_cast<int>(end)};
 }
 
 std::optional<RawPosition> ParsePosition(std::string_view text, const std::optional<PointName>& name) {
+  return ParseKeys(text, name, LongitudeSign::kAlwaysWest, "HT");
+}
+
+std::optional<RawPosition> ParseBasePosition(std::string_view text, const std::optional<PointName>& name) {
   const std::string line = Columns(text, 1, kRawLineWidth);
-  RawPosition position;
   const int latitude_key = FindKey(line, "LA", kFirstKeyColumn, name);
-  if (latitude_key == 0) return std::nullopt;
-  const auto latitude = AngleAfterKey(line, latitude_key, false);
-  if (!latitude) return std::nullopt;
-  position.latitude = *latitude;
-
-  const int longitude_key = FindKey(line, "LN", latitude_key + 3, name);
+  const int longitude_key = latitude_key == 0 ? 0 : FindKey(line, "LN", latitude_key + 3, name);
   if (longitude_key == 0) return std::nullopt;
-  const auto longitude = AngleAfterKey(line, longitude_key, true);
-  if (!longitude) return std::nullopt;
-  position.longitude = *longitude;
+  const int ht = FindKey(line, "HT", longitude_key + 3, name);
+  const int el = FindKey(line, "EL", longitude_key + 3, name);
+  if (el != 0 && (ht == 0 || el < ht)) return ParseKeys(text, name, LongitudeSign::kEastPositive, "EL");
+  return ParsePosition(text, name);
+}
 
-  const int height_key = FindKey(line, "HT", longitude_key + 3, name);
-  if (height_key == 0) return std::nullopt;
-  const auto height = ValueAfterKey(line, height_key);
-  if (!height) return std::nullopt;
-  position.height = *height;
-  return position;
+std::optional<RawPosition> ParseFieldPosition(std::string_view text, const std::optional<PointName>& name) {
+  return ParseKeys(text, name, LongitudeSign::kEastPositive, "EL");
+}
+
+std::optional<MeasuredVector> ParseMeasuredVector(std::string_view line) {
+  const std::optional<std::string_view> base = TaggedValue(line, "BP");
+  const std::optional<std::string_view> point = TaggedValue(line, "PN");
+  const auto delta = ThreeTaggedValues(line, {"DX", "DY", "DZ"});
+  if (!base || !point || !delta) return std::nullopt;
+  return MeasuredVector{std::string(Trimmed(*base)), std::string(Trimmed(*point)), (*delta)[0], (*delta)[1],
+                        (*delta)[2]};
+}
+
+std::optional<std::array<double, 3>> ParseVariances(std::string_view line) {
+  const auto values = ThreeTaggedValues(line, {"VX", "VY", "VZ"});
+  if (!values || (*values)[0] < 0.0 || (*values)[1] < 0.0 || (*values)[2] < 0.0) return std::nullopt;
+  return values;
+}
+
+std::optional<std::array<double, 3>> ParseCovariances(std::string_view line) {
+  return ThreeTaggedValues(line, {"XY", "XZ", "YZ"});
+}
+
+std::optional<std::vector<std::string>> DeletedPointIds(std::string_view line) {
+  if (line.substr(0, kDeletedPointsComment.size()) != kDeletedPointsComment) return std::nullopt;
+  std::string_view list = line.substr(kDeletedPointsComment.size());
+  const size_t end = list.find(kDeletedPointsEnd);
+  if (end != std::string_view::npos) list = list.substr(0, end);
+  std::vector<std::string> ids;
+  size_t k = 0;
+  while (k < list.size()) {
+    while (k < list.size() && (list[k] == ',' || std::isspace(static_cast<unsigned char>(list[k])))) ++k;
+    const size_t start = k;
+    while (k < list.size() && list[k] != ',' && !std::isspace(static_cast<unsigned char>(list[k]))) ++k;
+    if (k > start) ids.emplace_back(list.substr(start, k - start));
+  }
+  return ids;
 }
 
 }  // namespace korval::rawimp

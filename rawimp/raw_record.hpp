@@ -1,20 +1,34 @@
-// The records of a data collector raw file (.RW5) that carry GPS positions.
+// The records of a data collector raw file (.RW5) that carry GPS positions
+// and vectors.
 //
 // Each record is one line, taken as 150 columns (a shorter line is filled with
 // blanks, a longer one cut). Columns 1-2 give the record kind; the values are
 // found by two-letter keys anywhere in the line, each value beginning in the
-// column after its key and ending at the first blank or comma:
+// column after its key and ending at the first blank or comma.
+//
+// Two families of records carry positions. The older records:
 //   BP  base position:  PN point name, LA latitude, LN longitude, HT height
 //   EP  rover position: LA, LN, HT (no name of its own)
 //   GS  point record:   PN, the name of the rover position before it
+// where longitudes are west longitudes whatever their sign. And those of
+// today's field software:
+//   BP   base position:  PN, LA, LN, EL ellipsoid height
+//   GPS  rover position: PN, LA, LN, EL
+// where a longitude keeps its sign: negative west, positive east. After a GPS
+// record the field software may write the vector it measured from the base:
+//   G1  BP base name, PN point name, DX DY DZ (metres, point minus base)
+//   G2  VX VY VZ, the variances of DX DY DZ (square metres)
+//   G3  XY XZ YZ, their covariances (square metres)
 // Latitudes and longitudes are packed angles DDD.MMSSsss (degrees, then two
-// digits of minutes and the seconds with their decimals); longitudes are west
-// longitudes whatever their sign; heights are ellipsoidal, in metres.
+// digits of minutes and the seconds with their decimals); heights are
+// ellipsoidal, in metres. Lines beginning with "--" are comments.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "geodesy/conversions.hpp"
 
@@ -22,9 +36,20 @@ namespace korval::rawimp {
 
 inline constexpr int kRawLineWidth = 150;
 
-enum class RecordKind { kBasePosition, kRoverPosition, kPointRecord, kOther };
+enum class RecordKind {
+  kBasePosition,       // BP
+  kRoverPosition,      // EP
+  kPointRecord,        // GS
+  kFieldPoint,         // GPS
+  kMeasuredVector,     // G1
+  kVectorVariances,    // G2
+  kVectorCovariances,  // G3
+  kOtherVectorRecord,  // G0, and any other G record
+  kComment,            // --
+  kOther,
+};
 
-// The kind from columns 1-2, compared exactly (upper case).
+// The kind from columns 1-2 (1-3 for GPS), compared exactly (upper case).
 RecordKind KindOf(std::string_view line);
 
 struct PackedAngle {
@@ -38,32 +63,73 @@ struct PackedAngle {
 // degrees 29 minutes 0 seconds and not 28 minutes 99.999999 seconds.
 PackedAngle SplitPackedAngle(double packed);
 
+// 360 degrees less `angle`, to 1e-8 arc-second: an east longitude as the
+// west longitude of the project files (0 stays 0).
+PackedAngle FullCircleLess(const PackedAngle& angle);
+
 struct RawPosition {
   PackedAngle latitude;   // north
-  PackedAngle longitude;  // west
+  PackedAngle longitude;  // west, or east when `east` is set
+  bool east = false;
   double height = 0;      // ellipsoidal, metres
 };
 
 // Earth-centred X, Y, Z of a position on the NAD 83 ellipsoid of the
-// conversions (longitudes always west of Greenwich).
+// conversions. A west longitude is turned into radians exactly as the
+// adjustment has always done it, so western files give the same vectors.
 geodesy::Cartesian ToCartesian(const RawPosition& position);
 
 // The point name after the key PN (searched from column 3): up to the first
-// blank or comma, its first 8 characters (blank-filled). `first_column` and
-// `last_column` span the key and the name. Nothing when the line has no PN or
-// the name runs to column 150 without a blank or comma after it.
+// blank or comma, its first 8 characters (blank-filled), and the name whole.
+// `first_column` and `last_column` span the key and the name. Nothing when the
+// line has no PN or the name runs to column 150 without a blank or comma
+// after it.
 struct PointName {
   std::string name;
+  std::string full_name;
   int first_column = 0;
   int last_column = 0;
 };
 std::optional<PointName> FindPointName(std::string_view line);
 
-// The position of a base or rover position record: LA (greater than 0), then
-// LN after it (not 0, its absolute value), then HT after that. The keys are
-// searched from column 3 and never inside the point name of a base position
-// record, so that a name such as LAKE or HTOWN is read like any other. Nothing
-// when a key is missing or its value cannot be read or is out of range.
+// The position of an older base or rover position record: LA (greater than
+// 0), then LN after it (not 0, its absolute value, west), then HT after that.
+// The keys are searched from column 3 and never inside the point name of a
+// base position record, so that a name such as LAKE or HTOWN is read like any
+// other. Nothing when a key is missing or its value cannot be read or is out
+// of range.
 std::optional<RawPosition> ParsePosition(std::string_view line, const std::optional<PointName>& name);
+
+// The position of a base position record of either family: the first of HT
+// and EL after the longitude decides. With HT it is read as ParsePosition
+// does; with EL (today's field software) the longitude keeps its sign and EL
+// is the height.
+std::optional<RawPosition> ParseBasePosition(std::string_view line, const std::optional<PointName>& name);
+
+// The position of a GPS record: LA (greater than 0), LN (signed, east
+// positive), EL.
+std::optional<RawPosition> ParseFieldPosition(std::string_view line, const std::optional<PointName>& name);
+
+// A G1 record: the vector from the base to the point as the receiver measured
+// it, with the names it gives them (whole, as written).
+struct MeasuredVector {
+  std::string base;
+  std::string point;
+  double dx = 0;  // metres, point minus base
+  double dy = 0;
+  double dz = 0;
+};
+std::optional<MeasuredVector> ParseMeasuredVector(std::string_view line);
+
+// The three values of a G2 (VX, VY, VZ: variances, none negative) or G3 (XY,
+// XZ, YZ: covariances) record, in that order. Nothing when one is missing or
+// cannot be read.
+std::optional<std::array<double, 3>> ParseVariances(std::string_view line);
+std::optional<std::array<double, 3>> ParseCovariances(std::string_view line);
+
+// The names of a comment "--Deleted Point ID(s): 5201 from the coordinate
+// file ...": the field software's record that a point was deleted from its
+// coordinate file. Nothing for any other line.
+std::optional<std::vector<std::string>> DeletedPointIds(std::string_view line);
 
 }  // namespace korval::rawimp

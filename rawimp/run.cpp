@@ -1,74 +1,92 @@
 #include "rawimp/run.hpp"
 
-#include <cmath>
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/fields.hpp"
 #include "common/project_records.hpp"
 #include "common/vector_error_model.hpp"
+#include "rawimp/layouts.hpp"
+#include "rawimp/name_register.hpp"
 #include "rawimp/project_tidy.hpp"
 #include "rawimp/raw_reader.hpp"
+#include "rawimp/vectors.hpp"
 
 namespace korval::rawimp {
 
 namespace {
 
 constexpr std::string_view kNotFound = " .RW5 NOT FOUND - TRY AGAIN";
+// Columns of the answer that the raw file's name has always been cut to.
+constexpr int kShortNameWidth = 8;
 
-// The base as shown on the console after " BASE STATION IS ".
-const Layout kBaseLine = {
-    Skip(1),          // 1
-    Text(8),          // 2-9    name
-    Skip(1),          // 10
-    Integer(2),       // 11-12  latitude, degrees
-    Skip(1),          // 13
-    Integer(2),       // 14-15  latitude, minutes
-    Skip(1),          // 16
-    Decimal(9, 5),    // 17-25  latitude, seconds
-    Skip(1),          // 26
-    Integer(3),       // 27-29  longitude west, degrees
-    Skip(1),          // 30
-    Integer(2),       // 31-32  longitude west, minutes
-    Skip(1),          // 33
-    Decimal(9, 5),    // 34-42  longitude west, seconds
-    Skip(1),          // 43
-    Decimal(10, 4),   // 44-53  height, metres
-};
-
-// Opens the raw file named by the first 8 characters of `answer`, with ".RW5"
-// after the last of them that is not blank. Nothing when all 8 are blank or
-// the file cannot be opened.
-RecordFile* OpenRawFile(Session& session, const std::string& answer) {
-  const std::string name = TrimRight(Columns(answer, 1, 8));
-  if (name.empty()) return nullptr;
-  return session.Open(name + ".RW5", OpenMode::kExisting);
+// The files that an answer may name, in the order they are tried: the whole
+// name typed (without the blanks after it), then its first 8 characters, each
+// with ".RW5", then each with ".rw5", then the name as typed when it has an
+// extension of its own. None when the first 8 characters are blank.
+std::vector<std::string> RawFileCandidates(const std::string& answer) {
+  const std::string whole = TrimRight(answer);
+  const std::string short_name = TrimRight(Columns(answer, 1, kShortNameWidth));
+  if (short_name.empty()) return {};
+  std::vector<std::string> candidates;
+  const auto add = [&](const std::string& name) {
+    if (std::find(candidates.begin(), candidates.end(), name) == candidates.end()) candidates.push_back(name);
+  };
+  for (const char* extension : {".RW5", ".rw5"}) {
+    add(whole + extension);
+    add(short_name + extension);
+  }
+  const size_t folder_end = whole.find_last_of('/');
+  const std::string file = folder_end == std::string::npos ? whole : whole.substr(folder_end + 1);
+  if (file.find('.', 1) != std::string::npos) add(whole);
+  return candidates;
 }
 
-RecordFile* AskFirstRawFile(Session& session) {
+struct RawFile {
+  RecordFile* file = nullptr;
+  std::string name;  // as opened
+};
+
+// Opens the first file the answer names; nothing when none opens, after the
+// console has named each file tried.
+RawFile OpenRawFile(Session& session, const std::string& answer) {
+  const std::vector<std::string> candidates = RawFileCandidates(answer);
+  for (const std::string& name : candidates) {
+    if (RecordFile* raw = session.Open(name, OpenMode::kExisting)) return RawFile{raw, name};
+  }
+  for (const std::string& name : candidates) session.console().Say(" CANNOT OPEN " + name);
+  return {};
+}
+
+RawFile AskFirstRawFile(Session& session) {
   Console& console = session.console();
   for (;;) {
     console.Say(" INPUT .RW5 FILE NAME (NO EXTENSION)");
-    if (RecordFile* raw = OpenRawFile(session, console.ReadAnswer())) return raw;
+    const RawFile raw = OpenRawFile(session, console.ReadAnswer());
+    if (raw.file != nullptr) return raw;
     console.Say(kNotFound);
   }
 }
 
 // The next raw file, or nothing when the user is finished (an answer that
 // begins with a blank, or the end of console input).
-RecordFile* AskNextRawFile(Session& session) {
+RawFile AskNextRawFile(Session& session) {
   Console& console = session.console();
   for (;;) {
     console.Say(" INPUT A NEW .RW5 FILE NAME (NO EXTENSION)");
     console.Say(" PRESS ENTER IF FINISHED");
     const std::optional<std::string> answer = console.ReadLine();
-    if (!answer || Columns(*answer, 1, 1) == " ") return nullptr;
-    if (RecordFile* raw = OpenRawFile(session, *answer)) return raw;
+    if (!answer || Columns(*answer, 1, 1) == " ") return {};
+    const RawFile raw = OpenRawFile(session, *answer);
+    if (raw.file != nullptr) return raw;
     console.Say(kNotFound);
   }
 }
 
-// INFO.VEC without its blank lines, ready for vectors to be added.
+// INFO.VEC without its blank lines, ready for vectors to be added. Every other
+// line stays whole, its columns after 78 included.
 RecordFile* OpenAndTidyProject(Session& session) {
   session.console().Say(" PREPARING INFO.VEC FOR ADDITIONS - BE PATIENT");
   RecordFile* info_vec = session.Open("INFO.VEC", OpenMode::kUnknown);
@@ -87,51 +105,200 @@ RecordFile* OpenAndTidyProject(Session& session) {
 
 void ShowBase(Console& console, const Base& base) {
   const RawPosition& p = base.position;
+  // The console shows west longitudes, as INFO.VEC holds them: 0 to 360.
+  const PackedAngle west = p.east ? FullCircleLess(p.longitude) : p.longitude;
   console.Say(" BASE STATION IS ");
   console.Write(kBaseLine, Values{base.name, p.latitude.degrees, p.latitude.minutes, p.latitude.seconds,
-                                  p.longitude.degrees, p.longitude.minutes, p.longitude.seconds, p.height});
+                                  west.degrees, west.minutes, west.seconds, p.height});
 }
 
-VectorRecord BaseToPoint(const Base& base, const RoverPoint& point, const VectorErrorModel& model) {
-  VectorRecord vector;
-  vector.from = base.name;
-  vector.to = point.name;
-  vector.dx = point.xyz.x - base.xyz.x;
-  vector.dy = point.xyz.y - base.xyz.y;
-  vector.dz = point.xyz.z - base.xyz.z;
-  const double length = std::sqrt(vector.dx * vector.dx + vector.dy * vector.dy + vector.dz * vector.dz);
-  vector.sx = vector.sy = vector.sz = model.ComponentSigma(length);
-  return vector;
+std::string Counted(size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
+
+bool IsUnusableBaseName(const std::string& name) {
+  return name == kEndMarkName || name.find_first_not_of(' ') == std::string::npos;
+}
+
+// One import run: the error model, the names of the bases, the register of
+// names, and the vectors of the raw file being read.
+class Import {
+ public:
+  Import(Console& console, const VectorErrorModel& model) : console_(console), model_(model) {}
+
+  RawEvents Events() {
+    return RawEvents{[this](const Base& base) { OnBase(base); },
+                     [this](const std::optional<Base>& base, const RoverPoint& point) { OnPoint(base, point); },
+                     [this](const std::vector<std::string>& ids) { OnDeleted(ids); }};
+  }
+
+  // Adds the vectors of the file just read to INFO.VEC.
+  void EndFile(VectorAppender& appender, const RawFile& raw) {
+    if (points_in_file_ == 0) {
+      console_.Say(" NO GPS VECTORS FOUND IN " + raw.name + " (" + Counted(raw.file->size(), "LINE", "LINES") +
+                   " READ)");
+    }
+    for (const Pending& pending : pending_) {
+      appender.AppendLine(FormatImportedVector(pending.vector));
+      ++vectors_added_;
+      const auto used = std::find_if(bases_used_.begin(), bases_used_.end(), [&](const WrittenBase& b) {
+        return b.name == pending.vector.record.from && Distance(b.xyz, pending.base_xyz) <= kSamePlaceDistance;
+      });
+      if (used == bases_used_.end()) bases_used_.push_back(WrittenBase{pending.vector.record.from, pending.base_xyz});
+    }
+    pending_.clear();
+    points_in_file_ = 0;
+  }
+
+  void Summary() {
+    console_.Say(" " + Counted(vectors_added_, "VECTOR", "VECTORS") + " FROM " +
+                 Counted(bases_used_.size(), "BASE", "BASES") + " ADDED TO INFO.VEC");
+    if (withdrawn_ > 0) {
+      console_.Say(" " + Counted(withdrawn_, "VECTOR", "VECTORS") + " WITHDRAWN: POINTS DELETED IN THE FIELD");
+    }
+    if (conflicts_ > 0) {
+      console_.Say(" " + Counted(conflicts_, "NAME CONFLICT", "NAME CONFLICTS") +
+                   ": NAMES CUT TO 8 CHARACTERS OR POSITIONS MORE THAN 1 M APART");
+    }
+  }
+
+ private:
+  struct Pending {
+    ImportedVector vector;
+    std::string point_full_name;
+    geodesy::Cartesian base_xyz;
+  };
+  // A base as written to INFO.VEC: its name there and its position.
+  struct WrittenBase {
+    std::string name;
+    geodesy::Cartesian xyz;
+  };
+  // A base whose own name cannot be written, and the name typed for it.
+  struct RenamedBase {
+    std::string full_name;
+    geodesy::Cartesian xyz;
+    std::string name;
+  };
+
+  void OnBase(const Base& base) {
+    ShowBase(console_, base);
+    base_name_ = base.name;
+    std::string full_name = base.full_name;
+    if (IsUnusableBaseName(base.name)) {
+      base_name_ = NameForUnusableBase(base);
+      full_name = TrimRight(base_name_);
+    }
+    Register(base_name_, full_name, base.xyz);
+  }
+
+  // A base named 0 would make every vector from it an end mark of INFO.VEC,
+  // and one without a name a vector from nowhere: the user names it, once for
+  // each base of the run.
+  std::string NameForUnusableBase(const Base& base) {
+    const std::string shown = base.name.find_first_not_of(' ') == std::string::npos ? "(NO NAME)" : TrimRight(base.name);
+    for (const RenamedBase& renamed : renamed_) {
+      if (renamed.full_name == base.full_name && Distance(renamed.xyz, base.xyz) <= kSamePlaceDistance) {
+        console_.Say(" BASE " + shown + " IS WRITTEN AS " + TrimRight(renamed.name));
+        return renamed.name;
+      }
+    }
+    for (;;) {
+      console_.Say(" BASE NAME " + shown + " CANNOT BE WRITTEN TO INFO.VEC (0 ENDS ITS VECTORS)");
+      console_.Say(" ENTER ANOTHER NAME FOR THIS BASE");
+      const std::string typed = Columns(console_.ReadAnswer(), 1, 8);
+      if (IsUnusableBaseName(typed)) continue;
+      renamed_.push_back(RenamedBase{base.full_name, base.xyz, typed});
+      console_.Say(" BASE " + shown + " IS WRITTEN AS " + TrimRight(typed));
+      return typed;
+    }
+  }
+
+  void OnPoint(const std::optional<Base>& base, const RoverPoint& point) {
+    if (!base) {
+      console_.Say(" NO BASE STATION YET - POINT " + point.name + " SKIPPED");
+      return;
+    }
+    ++points_in_file_;
+    // The receiver's vector counts only when it was measured from the base in
+    // force; otherwise the two positions give the vector.
+    const bool measured = point.measured && point.measured->vector.base == base->full_name;
+    if (point.measured && !measured) {
+      console_.Say(" G1 OF POINT " + point.full_name + " IS FROM BASE " + point.measured->vector.base +
+                   ", NOT FROM " + base->full_name + " - POSITIONS USED");
+    }
+    ImportedVector vector;
+    if (measured) {
+      CovarianceUse use = CovarianceUse::kErrorModelOnly;
+      vector = VectorFromMeasurement(base_name_, point.name, *point.measured, model_, use);
+      if (use == CovarianceUse::kNotPositiveDefinite) {
+        console_.Say(" G3 OF POINT " + point.full_name + " IS NO VALID COVARIANCE - VARIANCES USED ALONE");
+      }
+    } else {
+      vector = VectorFromPositions(base_name_, point.name, base->xyz, point.xyz, model_);
+    }
+    console_.WriteLine(FormatImportedVector(vector));
+    Register(point.name, point.full_name, point.xyz);
+    pending_.push_back(Pending{vector, point.full_name, base->xyz});
+  }
+
+  // The points named in a "Deleted Point ID(s)" comment were deleted from the
+  // field software's coordinate file: the shots of them read so far in this
+  // file are withdrawn. A later shot of the same name is used.
+  void OnDeleted(const std::vector<std::string>& ids) {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if (std::find(ids.begin(), ids.end(), it->point_full_name) == ids.end()) {
+        ++it;
+        continue;
+      }
+      console_.Say(" POINT " + it->point_full_name + " DELETED IN THE FIELD: VECTOR " +
+                   TrimRight(it->vector.record.from) + " TO " + TrimRight(it->vector.record.to) + " WITHDRAWN");
+      ++withdrawn_;
+      it = pending_.erase(it);
+    }
+  }
+
+  void Register(const std::string& name, const std::string& full_name, const geodesy::Cartesian& xyz) {
+    if (const std::optional<NameConflict> conflict = names_.Add(name, full_name, xyz)) {
+      console_.Say(ConflictMessage(*conflict));
+      ++conflicts_;
+    }
+  }
+
+  Console& console_;
+  VectorErrorModel model_;
+  std::string base_name_;  // the base in force as written to INFO.VEC
+  std::vector<RenamedBase> renamed_;
+  NameRegister names_;
+  std::vector<Pending> pending_;
+  size_t points_in_file_ = 0;
+  size_t vectors_added_ = 0;
+  size_t withdrawn_ = 0;
+  size_t conflicts_ = 0;
+  std::vector<WrittenBase> bases_used_;
+};
 
 }  // namespace
 
 void Run(Session& session) {
   Console& console = session.console();
   const VectorErrorModel model = AskVectorErrorModel(console, VectorErrorModel{});
-  RecordFile* raw = AskFirstRawFile(session);
+  RawFile raw = AskFirstRawFile(session);
   RecordFile* info_vec = OpenAndTidyProject(session);
   VectorAppender appender(*info_vec);
 
-  RawReader reader([&](const Base& base) { ShowBase(console, base); },
-                   [&](const std::optional<Base>& base, const RoverPoint& point) {
-                     if (!base) {
-                       console.Say(" NO BASE STATION YET - POINT " + point.name + " SKIPPED");
-                       return;
-                     }
-                     const VectorRecord vector = BaseToPoint(*base, point, model);
-                     appender.Append(vector);
-                     console.WriteLine(FormatVectorRecord(vector));
-                   });
+  Import import(console, model);
+  RawReader reader(import.Events());
   // The first file looks for its base first; later files go on from the base
   // of the files before them.
   ReaderMode mode = ReaderMode::kBase;
-  while (raw != nullptr) {
-    reader.ReadFile(raw->lines(), mode);
-    session.Close(raw);
+  while (raw.file != nullptr) {
+    reader.ReadFile(raw.file->lines(), mode);
+    import.EndFile(appender, raw);
+    session.Close(raw.file);
     mode = ReaderMode::kRover;
     raw = AskNextRawFile(session);
   }
+  import.Summary();
   // INFO.VEC is replaced whole or not at all; when it cannot be written the
   // console says so and the run ends with a failure status.
   if (!session.Close(info_vec)) throw ProgramStop{{}, 1, false};

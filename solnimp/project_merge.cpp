@@ -44,6 +44,16 @@ size_t ControlSectionEnd(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+bool ControlSectionHolds(const std::vector<std::string>& lines, const std::string& name) {
+  const std::string wanted = FormatText(name, 8);
+  const size_t section_end = ControlSectionEnd(lines);
+  for (size_t k = 0; k < section_end; ++k) {
+    ControlRecord record;
+    if (ParseControlRecord(lines[k], record) && record.name == wanted) return true;
+  }
+  return false;
+}
+
 std::string WithLastControlMark(std::string line, char mark) {
   line = FilledTo(std::move(line), kMarkColumn);
   line[kMarkColumn - 1] = mark;

@@ -34,6 +34,10 @@ std::vector<std::string> MergeIntoProject(const std::vector<std::string>& lines,
                                           const std::vector<ControlRecord>& reference_controls,
                                           const std::vector<VectorRecord>& vectors);
 
+// True when the control section of `lines` (as the merge reads it) holds a
+// control record named `name` (all 8 characters compared).
+bool ControlSectionHolds(const std::vector<std::string>& lines, const std::string& name);
+
 // `line` with its last-control mark (column 78) set to `mark`; a shorter line
 // is filled with blanks first, and columns after 78 stay.
 std::string WithLastControlMark(std::string line, char mark);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/fields.hpp"
 #include "common/project_records.hpp"
@@ -9,6 +10,7 @@
 #include "solnimp/project_merge.hpp"
 #include "solnimp/solution_records.hpp"
 #include "solnimp/solution_report.hpp"
+#include "solnimp/standard_report.hpp"
 
 namespace korval::solnimp {
 
@@ -19,15 +21,44 @@ constexpr std::string_view kReportPrompt =
 constexpr std::string_view kNotFound = " FILE NOT FOUND, TRY AGAIN";
 constexpr std::string_view kNoStations = " NO STATIONS IN THE COORDINATE LIST, TRY AGAIN";
 const VectorErrorModel kDefaultErrorModel{0.005, 0.5};
+// Width of the answer that names the report.
+constexpr size_t kReportAnswerWidth = 80;
 
-// The report named by the answer: the text before the first blank of its 80
-// columns, with ".TXT" in place of that blank. Nothing when the 80 columns
-// hold no blank or the file cannot be opened.
-RecordFile* OpenReport(Session& session, const std::string& answer) {
-  const std::string text = Columns(answer, 1, 80);
+// What one report gives: the records to write, and for a standard report the
+// name of the solved station that becomes control.
+struct ImportedReport {
+  SolutionRecords records;
+  std::optional<std::string> solved_control;
+};
+
+// The files that the answer may name, in the order they are tried: the text
+// before the first blank of its 80 columns with ".TXT", then with ".txt", then
+// as typed when it has an extension of its own. None when the 80 columns hold
+// no blank.
+std::vector<std::string> ReportCandidates(const std::string& answer) {
+  const std::string text = Columns(answer, 1, static_cast<int>(kReportAnswerWidth));
   const size_t blank = text.find(' ');
-  if (blank == std::string::npos) return nullptr;
-  return session.Open(text.substr(0, blank) + ".TXT", OpenMode::kExisting);
+  if (blank == std::string::npos) return {};
+  const std::string typed = text.substr(0, blank);
+  std::vector<std::string> candidates = {typed + ".TXT", typed + ".txt"};
+  const size_t folder_end = typed.find_last_of('/');
+  const std::string file = folder_end == std::string::npos ? typed : typed.substr(folder_end + 1);
+  if (file.find('.', 1) != std::string::npos) candidates.push_back(typed);
+  return candidates;
+}
+
+// Opens the first file that the answer names; nothing when none opens, after
+// the console has named each file tried.
+RecordFile* OpenReport(Session& session, const std::string& answer, std::string& opened) {
+  const std::vector<std::string> candidates = ReportCandidates(answer);
+  for (const std::string& name : candidates) {
+    if (RecordFile* report = session.Open(name, OpenMode::kExisting)) {
+      opened = name;
+      return report;
+    }
+  }
+  for (const std::string& name : candidates) session.console().Say(" CANNOT OPEN " + name);
+  return nullptr;
 }
 
 VectorErrorModel AskErrorModel(Console& console) {
@@ -36,43 +67,102 @@ VectorErrorModel AskErrorModel(Console& console) {
   return AskVectorErrorModel(console, kDefaultErrorModel);
 }
 
-// The solved station's name: the one of the report, or the first 8 characters
-// typed when they are not all blank.
-void AskSolvedStationName(Console& console, SolutionStation& solved) {
-  console.Say(" UNKNOWN STATION NAME IN OPUS-RS IS " + solved.name);
-  console.Say(" ENTER DESIRED STATION NAME OR PRESS ENTER TO NOT CHANGE IT");
-  const std::string typed = Columns(console.ReadAnswer(), 1, 8);
-  if (typed.find_first_not_of(' ') != std::string::npos) solved.name = typed;
+// The solved station's name: the one offered, or the first 8 characters typed
+// when they are not all blank. A control station needs a name: when the
+// report offers none, the question is asked again until one is typed.
+std::string AskSolvedStationName(Console& console, const std::string& offered, bool name_required) {
+  for (;;) {
+    console.Say(" UNKNOWN STATION NAME IN OPUS-RS IS " + offered);
+    console.Say(" ENTER DESIRED STATION NAME OR PRESS ENTER TO NOT CHANGE IT");
+    const std::string typed = Columns(console.ReadAnswer(), 1, 8);
+    if (typed.find_first_not_of(' ') != std::string::npos) return typed;
+    if (!name_required || offered.find_first_not_of(' ') != std::string::npos) return offered;
+  }
+}
+
+// A report with the coordinate list of its stations: vectors from each
+// reference station to the solved station. Nothing when the report fails.
+std::optional<ImportedReport> ImportCoordinateList(Console& console, const std::vector<std::string>& lines,
+                                                   const VectorErrorModel& model, bool& said) {
+  std::optional<CoordinateList> list = ReadCoordinateList(lines);
+  if (!list) return std::nullopt;
+  if (list->stations.empty()) {
+    console.Say(kNoStations);
+    said = true;
+    return std::nullopt;
+  }
+  SolutionStation& solved = list->stations.back();
+  solved.name = AskSolvedStationName(console, solved.name, false);
+  const auto positions = ReadSolvedPositions(lines, list->next_line, list->stations.size() - 1);
+  if (!positions) return std::nullopt;
+  return ImportedReport{BuildSolutionRecords(list->stations, *positions, model), std::nullopt};
+}
+
+// An angle as the report prints it, for a console line: -37 33 39.78155.
+std::string AngleText(const ReportAngle& angle) {
+  const std::string seconds = FormatDecimal(angle.seconds, 8, 5);
+  return std::string(angle.negative ? "-" : "") + std::to_string(angle.degrees) + " " + std::to_string(angle.minutes) +
+         " " + seconds.substr(seconds.find_first_not_of(' '));
+}
+
+// A standard report: the solved station becomes a control station. A station
+// south of the equator ends the run with nothing written.
+std::optional<ImportedReport> ImportStandardReport(Console& console, const std::vector<std::string>& lines) {
+  const std::optional<StandardSolution> solution = ReadStandardReport(lines);
+  if (!solution) return std::nullopt;
+  console.Say(std::string(solution->rapid_static ? kOpusRsTitle : kOpusTitle) +
+              ": NO REFERENCE STATION POSITIONS, SO NO VECTORS");
+  console.Say(" THE SOLVED STATION BECOMES A CONTROL STATION IN " + solution->frame +
+              (solution->epoch.empty() ? std::string() : " EPOCH " + solution->epoch));
+  console.Say(" ITS STANDARD DEVIATIONS ARE THE REPORT'S " + solution->accuracy_kind + " ACCURACIES");
+  if (LiesSouthOfEquator(*solution)) {
+    console.Say(" THE STATION LIES SOUTH OF THE EQUATOR (LAT " + AngleText(solution->latitude) + ")");
+    console.Say(" INFO.VEC HOLDS NORTH LATITUDES ONLY - NOTHING WRITTEN");
+    Stop();
+  }
+  // Values too large for the fields of a control record would be written as
+  // asterisks, a record no program could read: such a report is no solution.
+  ControlRecord fits;
+  if (!ParseControlRecord(FormatControlRecord(SolvedStationControlRecord(*solution, "")), fits)) {
+    console.Say(" THE STATION'S VALUES DO NOT FIT A CONTROL RECORD OF INFO.VEC");
+    return std::nullopt;
+  }
+  const std::string name = AskSolvedStationName(console, StationNameOf(*solution), true);
+  ImportedReport imported;
+  imported.records.controls.push_back(SolvedStationControlRecord(*solution, name));
+  imported.solved_control = name;
+  return imported;
 }
 
 // One pass of the dialogue over one report; nothing when the report fails
 // and the dialogue must start again.
-std::optional<SolutionRecords> ImportReport(Session& session) {
+std::optional<ImportedReport> ImportReport(Session& session) {
   Console& console = session.console();
   console.Say(kReportPrompt);
-  RecordFile* report = OpenReport(session, console.ReadAnswer());
+  std::string name;
+  RecordFile* report = OpenReport(session, console.ReadAnswer(), name);
   if (report == nullptr) {
     console.Say(kNotFound);
     return std::nullopt;
   }
+  // The error model is asked for every report, so that one script of answers
+  // serves both kinds; a standard report gives no vectors to apply it to.
   const VectorErrorModel model = AskErrorModel(console);
-  const std::vector<std::string>& lines = report->lines();
-
-  std::optional<CoordinateList> list = ReadCoordinateList(lines);
-  if (!list || list->stations.empty()) {
-    session.Close(report);
-    console.Say(list ? kNoStations : kNotFound);
-    return std::nullopt;
-  }
-  AskSolvedStationName(console, list->stations.back());
-
-  const auto positions = ReadSolvedPositions(lines, list->next_line, list->stations.size() - 1);
+  const std::vector<std::string> lines = report->lines();
   session.Close(report);
-  if (!positions) {
-    console.Say(kNotFound);
-    return std::nullopt;
+
+  bool said = false;
+  std::optional<ImportedReport> imported;
+  if (HasCoordinateList(lines)) {
+    imported = ImportCoordinateList(console, lines, model, said);
+  } else if (IsStandardReport(lines)) {
+    imported = ImportStandardReport(console, lines);
   }
-  return BuildSolutionRecords(list->stations, *positions, model);
+  if (!imported && !said) {
+    console.Say(" NO SOLUTION FOUND IN " + name);
+    console.Say(kNotFound);
+  }
+  return imported;
 }
 
 RecordFile* OpenProjectFile(Session& session, std::string_view name) {
@@ -101,15 +191,25 @@ void WriteInfoVec(RecordFile& file, const SolutionRecords& records) {
 }  // namespace
 
 void Run(Session& session) {
-  std::optional<SolutionRecords> records;
-  while (!(records = ImportReport(session))) {
+  std::optional<ImportedReport> imported;
+  while (!(imported = ImportReport(session))) {
   }
   // Nothing is written before the whole report has been read, so a failed
   // attempt leaves OPUS.VEC and INFO.VEC as they were.
   RecordFile* opus_vec = OpenProjectFile(session, "OPUS.VEC");
   RecordFile* info_vec = OpenProjectFile(session, "INFO.VEC");
-  WriteOpusVec(*opus_vec, *records);
-  WriteInfoVec(*info_vec, *records);
+  if (imported->solved_control) {
+    Console& console = session.console();
+    const std::string& name = *imported->solved_control;
+    if (ControlSectionHolds(info_vec->lines(), name)) {
+      console.Say(" STATION " + name + " IS IN INFO.VEC ALREADY - ITS RECORD THERE IS KEPT");
+    } else {
+      console.Say(" CONTROL RECORD ADDED TO INFO.VEC:");
+      console.WriteLine(FormatControlRecord(imported->records.controls.front()));
+    }
+  }
+  WriteOpusVec(*opus_vec, imported->records);
+  WriteInfoVec(*info_vec, imported->records);
   // Each file is replaced whole or not at all; a file that could not be
   // written is named on the console and the run ends with a failure status.
   const bool opus_saved = session.Close(opus_vec);

@@ -1,5 +1,6 @@
 #include "solnimp/solution_report.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "common/fields.hpp"
@@ -27,11 +28,17 @@ std::optional<SolutionStation> ReadStationLine(const std::string& line) {
   return SolutionStation{Columns(line, 3, 8), xyz[0], xyz[1], xyz[2]};
 }
 
+bool IsCoordinateListKey(const std::string& line) { return Columns(line, 6, 10) == "FINAL COOR"; }
+
 }  // namespace
+
+bool HasCoordinateList(const std::vector<std::string>& lines) {
+  return std::any_of(lines.begin(), lines.end(), IsCoordinateListKey);
+}
 
 std::optional<CoordinateList> ReadCoordinateList(const std::vector<std::string>& lines) {
   size_t k = 0;
-  while (k < lines.size() && Columns(lines[k], 6, 10) != "FINAL COOR") ++k;
+  while (k < lines.size() && !IsCoordinateListKey(lines[k])) ++k;
   k += 2;  // the key line and the line after it
   CoordinateList list;
   for (;;) {

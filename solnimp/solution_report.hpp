@@ -31,6 +31,10 @@ struct CoordinateList {
   size_t next_line = 0;                   // index of the first line after the list
 };
 
+// True when a line holds "FINAL COOR" in columns 6-15: the report carries the
+// coordinate list of its stations.
+bool HasCoordinateList(const std::vector<std::string>& lines);
+
 // Finds the line with "FINAL COOR" in columns 6-15, passes over the line after
 // it and reads the list: each line with "." in column 20 holds a name in
 // columns 3-10 and X, Y, Z as free-format numbers in columns 10-57 (a line

@@ -40,6 +40,17 @@ TEST(RawRecord, KindIsTheFirstTwoColumnsInUpperCase) {
   EXPECT_EQ(KindOf(""), RecordKind::kOther);
 }
 
+TEST(RawRecord, KindsOfTodaysFieldSoftware) {
+  EXPECT_EQ(KindOf("GPS,PN1,LA1"), RecordKind::kFieldPoint);
+  EXPECT_EQ(KindOf("GP,PN1"), RecordKind::kOther);
+  EXPECT_EQ(KindOf("G1,BP0,PN1"), RecordKind::kMeasuredVector);
+  EXPECT_EQ(KindOf("G2,VX1"), RecordKind::kVectorVariances);
+  EXPECT_EQ(KindOf("G3,XY1"), RecordKind::kVectorCovariances);
+  EXPECT_EQ(KindOf("G0,2024/09/30"), RecordKind::kOtherVectorRecord);
+  EXPECT_EQ(KindOf("--GS,PN1,N 1"), RecordKind::kComment);
+  EXPECT_EQ(KindOf("SS,OP1,FP2"), RecordKind::kOther);
+}
+
 TEST(RawRecord, PointNameRunsToTheFirstBlankOrComma) {
   EXPECT_EQ(FindPointName("GS,PN101,N 100")->name, "101     ");
   EXPECT_EQ(FindPointName("GS,PN101 N 100")->name, "101     ");
@@ -72,6 +83,79 @@ TEST(RawRecord, WestLongitudeWhateverItsSign) {
   EXPECT_EQ(a.y, b.y);
   EXPECT_EQ(a.z, b.z);
   EXPECT_LT(a.y, 0.0);  // west of Greenwich
+}
+
+TEST(RawRecord, FieldRecordsKeepTheSignOfTheLongitude) {
+  const auto west = ParseFieldPosition("GPS,PN1,LA47.2558,LN-9.3746,EL452.1,--", FindPointName("GPS,PN1,"));
+  const auto east = ParseFieldPosition("GPS,PN1,LA47.2558,LN9.3746,EL452.1,--", FindPointName("GPS,PN1,"));
+  ASSERT_TRUE(west && east);
+  EXPECT_FALSE(west->east);
+  EXPECT_TRUE(east->east);
+  EXPECT_DOUBLE_EQ(east->height, 452.1);
+  const auto a = ToCartesian(*west);
+  const auto b = ToCartesian(*east);
+  EXPECT_EQ(a.x, b.x);
+  EXPECT_EQ(a.y, -b.y);  // mirrored about the meridian of Greenwich
+  EXPECT_GT(b.y, 0.0);
+  // Greenwich itself is a longitude of the field software.
+  EXPECT_TRUE(ParseFieldPosition("GPS,PN1,LA51.2840,LN0.0,EL45.0,--", FindPointName("GPS,PN1,")));
+}
+
+TEST(RawRecord, BasePositionOfEitherFamily) {
+  // HT first: the older record, west whatever the sign.
+  const auto older = ParseBasePosition("BP,PNK,LA40.05,LN105.14,HT1650.0,--ELEV", FindPointName("BP,PNK,"));
+  ASSERT_TRUE(older);
+  EXPECT_FALSE(older->east);
+  EXPECT_DOUBLE_EQ(older->height, 1650.0);
+  // EL first: the field software's record, its sign kept.
+  const auto field =
+      ParseBasePosition("BP,PN0,LA45.2305,LN9.4856,EL85.0467,AG1.8500,ATAPC,--HT", FindPointName("BP,PN0,"));
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(field->east);
+  EXPECT_DOUBLE_EQ(field->height, 85.0467);
+  EXPECT_FALSE(ParseBasePosition("BP,PN0,LA45.2305,LN9.4856,AG1.8500", FindPointName("BP,PN0,")));
+  // A name holding EL is passed over like any other.
+  const auto named = ParseBasePosition("BP,PNELM,LA40.05,LN-105.14,HT1650.0", FindPointName("BP,PNELM,"));
+  ASSERT_TRUE(named);
+  EXPECT_FALSE(named->east);
+}
+
+TEST(RawRecord, EastLongitudeAsAWestLongitudeOfTheFiles) {
+  const PackedAngle west = FullCircleLess(SplitPackedAngle(9.374682680000));
+  EXPECT_EQ(west.degrees, 350);
+  EXPECT_EQ(west.minutes, 22);
+  EXPECT_NEAR(west.seconds, 13.1732, 1e-9);
+  const PackedAngle zero = FullCircleLess(PackedAngle{});
+  EXPECT_EQ(zero.degrees, 0);
+  EXPECT_EQ(zero.minutes, 0);
+  EXPECT_EQ(zero.seconds, 0.0);
+}
+
+TEST(RawRecord, MeasuredVectorsAndTheirCovariance) {
+  const auto g1 = ParseMeasuredVector("G1,BP0_BASE_2,PN5100,DX-319.79487,DY-112.98052,DZ31.94987");
+  ASSERT_TRUE(g1);
+  EXPECT_EQ(g1->base, "0_BASE_2");
+  EXPECT_EQ(g1->point, "5100");
+  EXPECT_DOUBLE_EQ(g1->dx, -319.79487);
+  EXPECT_DOUBLE_EQ(g1->dz, 31.94987);
+  EXPECT_FALSE(ParseMeasuredVector("G1,BP0,PN5100,DX-319.79487,DY-112.98052"));
+  EXPECT_FALSE(ParseMeasuredVector("G1,BP0,PN5100,DX1,DY2,DZnan"));
+  const auto g2 = ParseVariances("G2,VX0.00002140,VY0.00004641,VZ0.00004893");
+  ASSERT_TRUE(g2);
+  EXPECT_DOUBLE_EQ((*g2)[1], 0.00004641);
+  EXPECT_FALSE(ParseVariances("G2,VX-0.00002140,VY0.00004641,VZ0.00004893"));  // no negative variance
+  const auto g3 = ParseCovariances("G3,XY-0.00001748,XZ0.00001595,YZ-0.00002837");
+  ASSERT_TRUE(g3);
+  EXPECT_DOUBLE_EQ((*g3)[0], -0.00001748);
+  EXPECT_DOUBLE_EQ((*g3)[2], -0.00002837);
+}
+
+TEST(RawRecord, DeletedPointComments) {
+  EXPECT_EQ(*DeletedPointIds("--Deleted Point ID(s): 5201 from the coordinate file on DT09-30-2024 at TM16:55:36"),
+            std::vector<std::string>{"5201"});
+  EXPECT_EQ(*DeletedPointIds("--Deleted Point ID(s): 12, 14 15"), (std::vector<std::string>{"12", "14", "15"}));
+  EXPECT_FALSE(DeletedPointIds("--Deleted file"));
+  EXPECT_FALSE(DeletedPointIds("--GS,PN5201,N 1"));
 }
 
 TEST(RawRecord, UnusablePositions) {
@@ -116,6 +200,36 @@ std::vector<std::string> Read(const std::vector<std::string>& lines) {
 const std::string kBase = "BP,PNBASE,LA40.05,LN105.14,HT1650.0";
 const std::string kOther = "BP,PNOTHER,LA40.06,LN105.15,HT1650.0";
 const std::string kRover = "EP,LA40.0530,LN105.1330,HT1633.5";
+
+TEST(RawReader, GpsRecordsBelongToTheLatestBaseInEitherMode) {
+  const std::string field_base = "BP,PNF,LA45.15,LN-66.03,EL42.0,--";
+  EXPECT_EQ(Read({"GPS,PN1,LA45.15,LN-66.03,EL40.0,--", field_base, "GPS,PN2,LA45.15,LN-66.03,EL40.0,--", kRover,
+                  "GPS,PN3,LA45.15,LN-66.03,EL40.0,--", "GS,PN4", kBase, "GPS,PN5,LA45.15,LN-66.03,EL40.0,--"}),
+            (std::vector<std::string>{"none     to 1       ", "base F       ", "F        to 2       ",
+                                      "F        to 3       ", "base BASE    ", "BASE     to 5       "}));
+}
+
+TEST(RawReader, MeasuredVectorBelongsToThePointItNames) {
+  const std::vector<std::string> lines = {
+      "GPS,PN7,LA45.15,LN-66.03,EL40.0,--", "--GS,PN7,N 1", "G0,2024/09/30,(Average)", "G1,BP0,PN7,DX1,DY2,DZ3",
+      "G2,VX0.0001,VY0.0002,VZ0.0003", "G3,XY0.00001,XZ0.00002,YZ0.00003", "--GT,PN7"};
+  const auto full = MeasuredVectorAfter(lines, 0, "7");
+  ASSERT_TRUE(full);
+  EXPECT_DOUBLE_EQ(full->vector.dy, 2.0);
+  ASSERT_TRUE(full->variances && full->covariances);
+  EXPECT_DOUBLE_EQ((*full->variances)[2], 0.0003);
+  EXPECT_DOUBLE_EQ((*full->covariances)[1], 0.00002);
+  EXPECT_FALSE(MeasuredVectorAfter(lines, 0, "8"));  // a G1 of another point
+  // A record between the point and the G1 parts them.
+  EXPECT_FALSE(MeasuredVectorAfter({"GPS,PN7,LA45.15,LN-66.03,EL40.0", "LS,HR2.0", "G1,BP0,PN7,DX1,DY2,DZ3"}, 0, "7"));
+  // G3 without G2 is not taken; G2 without G3 is.
+  const auto no_g2 = MeasuredVectorAfter({lines[0], lines[3], lines[5]}, 0, "7");
+  ASSERT_TRUE(no_g2);
+  EXPECT_FALSE(no_g2->variances || no_g2->covariances);
+  const auto no_g3 = MeasuredVectorAfter({lines[0], lines[3], lines[4]}, 0, "7");
+  ASSERT_TRUE(no_g3 && no_g3->variances);
+  EXPECT_FALSE(no_g3->covariances);
+}
 
 TEST(RawReader, RoverPositionIsNamedByTheNextPointRecord) {
   EXPECT_EQ(Read({kBase, kRover, "--note", "LS,HR2.0", "GS,PN101,N 1"}),

@@ -76,6 +76,7 @@ TEST(Rawimp, TwoRawFilesAddTheirVectorsInFrontOfTheEndMark) {
       kJobVectors[5],
       " INPUT A NEW .RW5 FILE NAME (NO EXTENSION)",
       " PRESS ENTER IF FINISHED",
+      " 6 VECTORS FROM 2 BASES ADDED TO INFO.VEC",
       "Stop - Program terminated.",
   };
   EXPECT_EQ(result.lines, console);

@@ -1,0 +1,39 @@
+// The layouts of RAWIMP's own lines: the base as shown on the console, and
+// the correlation columns that follow a vector record of INFO.VEC.
+#pragma once
+
+#include "common/record.hpp"
+
+namespace korval::rawimp {
+
+// The base as shown on the console after " BASE STATION IS ".
+inline const Layout kBaseLine = {
+    Skip(1),          // 1
+    Text(8),          // 2-9    name
+    Skip(1),          // 10
+    Integer(2),       // 11-12  latitude, degrees
+    Skip(1),          // 13
+    Integer(2),       // 14-15  latitude, minutes
+    Skip(1),          // 16
+    Decimal(9, 5),    // 17-25  latitude, seconds
+    Skip(1),          // 26
+    Integer(3),       // 27-29  longitude west, degrees
+    Skip(1),          // 30
+    Integer(2),       // 31-32  longitude west, minutes
+    Skip(1),          // 33
+    Decimal(9, 5),    // 34-42  longitude west, seconds
+    Skip(1),          // 43
+    Decimal(10, 4),   // 44-53  height, metres
+};
+
+// The correlation coefficients of a vector's three components, written after
+// column 78 of its vector record. A record with nothing after column 78 is
+// uncorrelated; the adjustment ignores these columns unless it weights
+// vectors with their full covariance.
+inline const Layout kVectorCorrelations = {
+    Decimal(10, 6),   // 79-88   correlation of delta X and delta Y
+    Decimal(10, 6),   // 89-98   correlation of delta X and delta Z
+    Decimal(10, 6),   // 99-108  correlation of delta Y and delta Z
+};
+
+}  // namespace korval::rawimp

@@ -1,0 +1,434 @@
+#!/usr/bin/env python3
+"""Imports every OPUS / OPUS-RS report and every .RW5 raw file of a folder and
+checks what the importers made of them against the files themselves.
+
+    tools/check_real_inputs.py FOLDER [--bin build/bin] [--keep DIR]
+
+FOLDER is searched with its sub-folders: *.txt / *.TXT files holding a solution
+report, and *.rw5 / *.RW5 files. Each is imported in a project folder of its
+own (under a temporary folder, or DIR with --keep), with the programs of
+--bin (SOLNIMP, RAWIMP, NETADJ; build them first).
+
+- Each standard solution report gives its solved station as a control record
+  whose position equals the report's first (NAD 83) frame to 0.00001" and
+  0.001 m, with the accuracies as standard deviations; a station south of the
+  equator is refused with nothing written.
+- Each vector RAWIMP writes is compared with a computation from the raw file's
+  own records: the receiver's G1 vector where one follows the point, else the
+  difference of the two positions turned into X, Y, Z by GeographicLib's
+  CartConvert (Debian package geographiclib-tools). Every component must agree
+  within 0.1 mm, and the correlations written must be those of the G2/G3
+  covariance with the error model's term added.
+- Each imported job is adjusted by NETADJ (NAD 83, minimally constrained) with
+  the position of its first base typed in as the one control station; the
+  adjusted stations are compared with the raw file's positions of them.
+
+Prints one line of figures per file and exits non-zero when a check fails.
+"""
+import argparse
+import math
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ERROR_MODEL = (0.01, 1.0)  # metres, ppm
+VECTOR_TOLERANCE = 0.0001  # metres
+SECONDS_TOLERANCE = 0.00001  # arc-seconds
+HEIGHT_TOLERANCE = 0.001  # metres
+CORRELATION_TOLERANCE = 1.5e-6
+KORVAL_INF = "   2   1   1   1   0   1   1         0.0001\r\n"  # NAD 83, minimally constrained
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("  FAIL: " + message)
+
+
+def run(program, folder, answers):
+    result = subprocess.run([str(program)], cwd=folder, input=answers.encode(), capture_output=True, timeout=300)
+    return result.returncode, result.stdout.decode("latin-1")
+
+
+def lines_of(path):
+    return path.read_bytes().decode("latin-1").splitlines()
+
+
+# ---------------------------------------------------------------- OPUS reports
+
+TITLES = ("NGS OPUS-RS SOLUTION REPORT", "NGS OPUS SOLUTION REPORT")
+
+
+def report_value(lines, key):
+    """Tokens after the first line beginning with `key` after the title."""
+    start = next(k for k, line in enumerate(lines) if any(t in line for t in TITLES))
+    for line in lines[start + 1:]:
+        if line.lstrip().startswith(key):
+            return line.lstrip()[len(key):].split()
+    return None
+
+
+def dms_seconds(degrees, minutes, seconds):
+    return abs(int(degrees)) * 3600 + int(minutes) * 60 + float(seconds)
+
+
+def check_report(path, work, binaries):
+    lines = lines_of(path)
+    folder = work / ("opus-" + path.stem)
+    folder.mkdir()
+    shutil.copy(path, folder / path.name)
+    status, console = run(binaries / "SOLNIMP", folder, f"{path.stem}\nN\n\n")
+    lat = report_value(lines, "LAT:")
+    west = report_value(lines, "W LON:")
+    height = report_value(lines, "EL HGT:")
+    rinex = report_value(lines, "RINEX FILE:")
+    if lat[0].startswith("-"):
+        refused = "SOUTH OF THE EQUATOR" in console and not (folder / "INFO.VEC").exists()
+        if not refused:
+            fail(f"{path.name}: a station south of the equator was not refused")
+        print(f"{path.name:40s} LAT {' '.join(lat[:3])}: refused, nothing written")
+        return
+    info = lines_of(folder / "INFO.VEC") if (folder / "INFO.VEC").exists() else []
+    if status != 0 or len(info) != 1:
+        fail(f"{path.name}: SOLNIMP status {status}, {len(info)} records")
+        return
+    record = info[0]
+    if lines_of(folder / "OPUS.VEC") != info:
+        fail(f"{path.name}: OPUS.VEC differs from INFO.VEC")
+    name = record[1:9]
+    d_lat = abs(dms_seconds(record[10:12], record[13:15], record[16:24]) - dms_seconds(*lat[:3]))
+    d_lon = abs(dms_seconds(record[33:36], record[37:39], record[40:48]) - dms_seconds(*west[:3]))
+    d_height = abs(float(record[56:68]) - float(height[0].replace("(m)", "")))
+    sds = [float(record[24:32]), float(record[48:56]), float(record[68:76])]
+    accuracies = [max(float(t.replace("(m)", "")), 0.0001) for t in (lat[3], west[3], height[1])]
+    expected_name = rinex[0][:4].upper().ljust(8)
+    ok = (d_lat <= SECONDS_TOLERANCE and d_lon <= SECONDS_TOLERANCE and d_height <= HEIGHT_TOLERANCE
+          and all(abs(a - b) < 1e-9 for a, b in zip(sds, accuracies)) and name == expected_name
+          and record[77] == "1")
+    if not ok:
+        fail(f"{path.name}: record {record!r} against the report")
+    print(f"{path.name:40s} {name} dLAT {d_lat:.5f}\" dLON {d_lon:.5f}\" dH {d_height:.4f} m"
+          f"  SD {sds[0]:.4f} {sds[1]:.4f} {sds[2]:.4f}")
+
+
+# ------------------------------------------------------------------ RW5 files
+
+
+def packed_degrees(text):
+    """A packed angle DDD.MMSSsss as signed decimal degrees, from its digits."""
+    negative = text.startswith("-")
+    whole, _, fraction = text.lstrip("+-").partition(".")
+    fraction = fraction.ljust(4, "0")
+    value = int(whole) + int(fraction[:2]) / 60 + float(fraction[2:4] + "." + fraction[4:] + "0") / 3600
+    return -value if negative else value
+
+
+def packed_dms(text):
+    """The same angle as (degrees, minutes, seconds) of its absolute value."""
+    whole, _, fraction = text.lstrip("+-").partition(".")
+    fraction = fraction.ljust(4, "0")
+    return int(whole), int(fraction[:2]), float(fraction[2:4] + "." + fraction[4:] + "0")
+
+
+def fields(line):
+    """The tagged fields of a comma-separated record: {tag: value} (first wins)."""
+    tags = {}
+    for field in line.split(",")[1:]:
+        tags.setdefault(field[:2], field[2:])
+    return tags
+
+
+def first_key_after(line, keys, start):
+    found = [(line.find(key, start), key) for key in keys if line.find(key, start) >= 0]
+    return min(found)[1] if found else None
+
+
+def read_raw_file(lines):
+    """Bases and points of a raw file, with the vectors that belong to them."""
+    bases, points = [], []
+    base = None
+    for k, line in enumerate(lines):
+        if line.startswith("BP,"):
+            tags = fields(line)
+            if "PN" not in tags or "LA" not in tags or "LN" not in tags:
+                continue
+            height_key = first_key_after(line, ("EL", "HT"), line.find("LN") + 2)
+            longitude = tags["LN"]
+            if height_key == "HT":
+                longitude = longitude.lstrip("-")  # the older records: always west
+            base = {"name": tags["PN"], "la": tags["LA"], "ln": longitude, "h": float(tags[height_key])}
+            bases.append(base)
+        elif line.startswith("GPS,"):
+            tags = fields(line)
+            point = {"name": tags["PN"], "la": tags["LA"], "ln": tags["LN"], "h": float(tags["EL"]),
+                     "base": base, "g1": None, "deleted": False}
+            for follow in lines[k + 1:]:
+                if follow.startswith("--") or follow.startswith("G0"):
+                    continue
+                if follow.startswith("G1,") and point["g1"] is None:
+                    g1 = fields(follow)
+                    if g1["PN"] == point["name"] and base is not None and g1["BP"] == base["name"]:
+                        point["g1"] = [float(g1[t]) for t in ("DX", "DY", "DZ")]
+                        continue
+                    break
+                if follow.startswith("G2,") and point["g1"] is not None and "g2" not in point:
+                    point["g2"] = [float(fields(follow)[t]) for t in ("VX", "VY", "VZ")]
+                    continue
+                if follow.startswith("G3,") and "g2" in point:
+                    point["g3"] = [float(fields(follow)[t]) for t in ("XY", "XZ", "YZ")]
+                break
+            points.append(point)
+        elif line.startswith("--Deleted Point ID(s):"):
+            ids = re.split(r"[,\s]+", line.split(":", 1)[1].split(" from the coordinate file")[0].strip())
+            for point in points:
+                if point["name"] in ids:
+                    point["deleted"] = True
+    return bases, points
+
+
+def cart_convert(positions):
+    """Earth-centred X, Y, Z of (latitude, east longitude, height) by CartConvert."""
+    text = "".join(f"{lat:.12f} {lon:.12f} {h:.6f}\n" for lat, lon, h in positions)
+    result = subprocess.run(["CartConvert", "-p", "9"], input=text.encode(), capture_output=True, check=True)
+    return [tuple(map(float, line.split())) for line in result.stdout.decode().splitlines()]
+
+
+def geodetic(record):
+    return packed_degrees(record["la"]), packed_degrees(record["ln"]), record["h"]
+
+
+def expected_vector(point, base_xyz, point_xyz):
+    if point["g1"] is not None:
+        delta = point["g1"]
+    else:
+        delta = [p - b for p, b in zip(point_xyz, base_xyz)]
+    length = math.sqrt(sum(d * d for d in delta))
+    s = (ERROR_MODEL[0] + ERROR_MODEL[1] / 1e6 * length) / math.sqrt(3)
+    sds, rhos = [s] * 3, None
+    if point["g1"] is not None and "g2" in point:
+        c = [v + s * s for v in point["g2"]]
+        sds = [math.sqrt(v) for v in c]
+        if "g3" in point:
+            xy, xz, yz = point["g3"]
+            rhos = [xy / (sds[0] * sds[1]), xz / (sds[0] * sds[2]), yz / (sds[1] * sds[2])]
+    return delta, sds, rhos
+
+
+def control_record(name, base):
+    lat = packed_dms(base["la"])
+    east = not base["ln"].startswith("-") and float(base["ln"]) != 0
+    lon = packed_dms(base["ln"])
+    if east:  # the project files hold west longitudes from 0 to 360
+        units = round((360 * 3600 - (lon[0] * 3600 + lon[1] * 60 + lon[2])) * 1e5)
+        lon = (units // 360000000, units // 6000000 % 60, units % 6000000 / 1e5)
+    return (f" {name:8s} {lat[0]:2d} {lat[1]:2d} {lat[2]:8.5f}  0.0001 {lon[0]:3d} {lon[1]:2d} {lon[2]:8.5f}"
+            f"  0.0001 {base['h']:11.4f}  0.0001 1\r\n")
+
+
+def adjusted_stations(out_vec):
+    """Station name -> (latitude, west longitude in degrees or None, height) of
+    the report. (A longitude the report cannot print, in asterisks, is None.)"""
+    stations = {}
+    pattern = re.compile(r"^ (.{8})\s+(\d+)\s+(\d+)\s+([\d.]+)\s+(-?\d+)\s+(\S+)\s+(\S+)\s+(-?[\d.]+)\s*$")
+    for line in out_vec:
+        m = pattern.match(line)
+        if m:
+            lat = int(m.group(2)) + int(m.group(3)) / 60 + float(m.group(4)) / 3600
+            west = None
+            if "*" not in m.group(6) + m.group(7):
+                sign = -1 if m.group(5).startswith("-") else 1
+                west = sign * (abs(int(m.group(5))) + int(m.group(6)) / 60 + float(m.group(7)) / 3600)
+            stations[m.group(1)] = (lat, west, float(m.group(8)))
+    return stations
+
+
+def check_raw_file(path, work, binaries):
+    lines = lines_of(path)
+    bases, points = read_raw_file(lines)
+    folder = work / ("rw5-" + path.stem)
+    folder.mkdir()
+    shutil.copy(path, folder / path.name)
+    # A base named 0 or without a name is named once per base, in order.
+    # (A name that no point of the file has.)
+    renamed, answers = {}, []
+    taken = {p["name"][:8] for p in points} | {b["name"][:8] for b in bases}
+    for base in bases:
+        key = (base["name"], base["la"], base["ln"])
+        if base["name"] in ("", "0") and key not in renamed:
+            renamed[key] = next(n for n in (f"BASE{k}" for k in range(len(renamed), 10000)) if n not in taken)
+            taken.add(renamed[key])
+            answers.append(renamed[key])
+    stem = path.name[: -len(path.suffix)]
+    status, console = run(binaries / "RAWIMP", folder, "\n".join([f"{ERROR_MODEL[0]} {ERROR_MODEL[1]}", stem]
+                                                                 + answers + ["", ""]))
+    info = lines_of(folder / "INFO.VEC") if (folder / "INFO.VEC").exists() else []
+    used = [p for p in points if p["base"] is not None and not p["deleted"]]
+    if status != 0 or len(info) != len(used):
+        fail(f"{path.name}: RAWIMP status {status}, {len(info)} vectors for {len(used)} points")
+        return
+    if not used:
+        print(f"{path.name:48s} no GPS vectors ({len(lines)} lines): "
+              + ("said so" if "NO GPS VECTORS FOUND" in console else "NOT SAID"))
+        if "NO GPS VECTORS FOUND" not in console:
+            fail(f"{path.name}: no message for a file without vectors")
+        return
+    xyz = cart_convert([geodetic(p["base"]) for p in used] + [geodetic(p) for p in used])
+    n = len(used)
+    largest, largest_rho, measured, unequal, from_tie = 0.0, 0.0, 0, 0, 0.0
+    for k, (point, record) in enumerate(zip(used, info)):
+        base = point["base"]
+        from_name = renamed.get((base["name"], base["la"], base["ln"]), base["name"])[:8].ljust(8)
+        delta, sds, rhos = expected_vector(point, xyz[k], xyz[n + k])
+        written = [float(record[18:31]), float(record[38:51]), float(record[58:71])]
+        written_sds = [float(record[31:38]), float(record[51:58]), float(record[71:78])]
+        if record[1:9] != from_name or record[10:18] != point["name"][:8].ljust(8):
+            fail(f"{path.name}: vector {record[1:18]!r} for {from_name} to {point['name']}")
+        largest = max(largest, *(abs(a - b) for a, b in zip(written, delta)))
+        # Components whose written value is not the independent one rounded to 0.1 mm.
+        # (Such a value lies next to a rounding tie: how far from it tells how
+        # closely the two computations agree.)
+        for field, d in zip((record[18:31], record[38:51], record[58:71]), delta):
+            if field.strip() not in (f"{d:.4f}", f"{d:.4f}".replace("-0.0000", "0.0000")):
+                unequal += 1
+                from_tie = max(from_tie, abs(abs(d) * 1e4 % 1 - 0.5) * 1e-4)
+        if any(abs(a - b) > 0.00005 + 1e-9 for a, b in zip(written_sds, sds)):
+            fail(f"{path.name}: standard deviations {written_sds} for {sds}")
+        measured += point["g1"] is not None
+        if rhos is None:
+            if len(record) > 78:
+                fail(f"{path.name}: columns after 78 without correlations: {record!r}")
+        else:
+            written_rhos = [float(record[78:88]), float(record[88:98]), float(record[98:108])]
+            largest_rho = max(largest_rho, *(abs(a - b) for a, b in zip(written_rhos, rhos)))
+    if largest > VECTOR_TOLERANCE:
+        fail(f"{path.name}: a vector differs by {largest * 1000:.3f} mm")
+    if largest_rho > CORRELATION_TOLERANCE:
+        fail(f"{path.name}: a correlation differs by {largest_rho:.2e}")
+    conflicts = re.findall(r"^ NAMES? .*(?:STANDS FOR|ARE BOTH WRITTEN).*$", console, re.M)
+    withdrawn = len([p for p in points if p["deleted"] and p["base"] is not None])
+    print(f"{path.name:48s} {n:4d} vectors ({measured} from G1), largest difference {largest * 1000:.3f} mm,"
+          f" {3 * n - unequal}/{3 * n} components as the independent value rounded"
+          + (f" (the others {from_tie * 1e6:.2f} um from a tie)" if unequal else "")
+          + (f", correlations within {largest_rho:.1e}" if measured else "")
+          + (f", {withdrawn} withdrawn" if withdrawn else "") + (f", {len(conflicts)} name conflicts" if conflicts else ""))
+    adjust_job(path, folder, info, used, renamed, conflicts)
+
+
+def connected_parts(info):
+    """The vector records split into parts that share no station, in file order."""
+    parent = {}
+
+    def root(name):
+        parent.setdefault(name, name)
+        while parent[name] != name:
+            parent[name] = parent[parent[name]]
+            name = parent[name]
+        return name
+
+    for record in info:
+        parent[root(record[1:9])] = root(record[10:18])
+    parts = {}
+    for k, record in enumerate(info):
+        parts.setdefault(root(record[1:9]), []).append(k)
+    return list(parts.values())
+
+
+def adjust(folder, control, records):
+    """NETADJ on one control record and `records`: (stations, DOF, sigma0) or the reason it failed."""
+    (folder / "INFO.VEC").write_bytes((control + "".join(l + "\r\n" for l in records)).encode())
+    (folder / "KORVAL.INF").write_bytes(KORVAL_INF.encode())
+    status, console = run(BINARIES / "NETADJ", folder, "\n")
+    out_vec = lines_of(folder / "OUT.VEC") if (folder / "OUT.VEC").exists() else []
+    text = "\n".join(out_vec)
+    sigma = re.search(r"STANDARD ERROR OF UNIT WEIGHT IS\s+([\d.]+)", text)
+    dof = re.search(r"WITH\s+(\d+) DEGREES OF FREEDOM", text)
+    if status != 0 or sigma is None or dof is None:
+        unconnected = len(re.findall(r"HAS NO CONNECTION TO CONTROL", console))
+        return None, (f"{unconnected} stations without connection to the base held" if unconnected
+                      else f"status {status}, " + console.strip().splitlines()[-1])
+    return (adjusted_stations(out_vec), int(dof.group(1)), float(sigma.group(1))), None
+
+
+def adjust_job(path, folder, info, used, renamed, conflicts):
+    """Adjusts the job with its first base held; a job whose bases share no
+    station is adjusted part by part, each part with its own first base held."""
+    def written_base(point):
+        base = point["base"]
+        return renamed.get((base["name"], base["la"], base["ln"]), base["name"])[:8], base
+
+    result, reason = adjust(folder, control_record(*written_base(used[0])), info)
+    parts = [list(range(len(info)))]
+    results = [result]
+    if result is None:
+        print(f"{'':48s} NETADJ with base {written_base(used[0])[0]} held: {reason}")
+        parts = connected_parts(info)
+        results = []
+        for part in parts:
+            result, reason = adjust(folder, control_record(*written_base(used[part[0]])), [info[k] for k in part])
+            if result is None:
+                fail(f"{path.name}: NETADJ did not adjust a part of the job: {reason}")
+                return
+            results.append(result)
+    conflict_names = {c for line in conflicts for c in re.findall(r"\S+", line)}
+    largest, stations, dof, sigma, unprinted = 0.0, 0, 0, 0.0, 0
+    for part, (adjusted, part_dof, part_sigma) in zip(parts, results):
+        stations += len(adjusted)
+        dof += part_dof
+        sigma = max(sigma, part_sigma)
+        by_name = {}
+        for k in part:
+            by_name.setdefault(used[k]["name"][:8].ljust(8), []).append(used[k])
+        unprinted += sum(1 for n in by_name if n in adjusted and adjusted[n][1] is None)
+        names = [n for n in by_name
+                 if n in adjusted and adjusted[n][1] is not None and n.strip() not in conflict_names]
+        file_xyz = cart_convert([geodetic(p) for n in names for p in by_name[n]])
+        adjusted_xyz = cart_convert([(adjusted[n][0], -adjusted[n][1], adjusted[n][2]) for n in names])
+        k = 0
+        for n, position in zip(names, adjusted_xyz):
+            shots = file_xyz[k:k + len(by_name[n])]
+            k += len(by_name[n])
+            mean = [sum(c) / len(shots) for c in zip(*shots)]
+            largest = max(largest, math.dist(mean, position))
+    held = "its first base held" if len(parts) == 1 else f"{len(parts)} parts, each with its own base held"
+    compared = (f"adjusted stations within {largest * 1000:.1f} mm of the file's positions" if not unprinted
+                else f"the report prints no longitude for the {unprinted} stations east of Greenwich")
+    print(f"{'':48s} NETADJ, {held}: {stations} stations, DOF {dof}, sigma0 {sigma:.3f}; {compared}")
+
+
+def main():
+    global BINARIES
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("folder", type=pathlib.Path)
+    parser.add_argument("--bin", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parent.parent / "build" / "bin")
+    parser.add_argument("--keep", type=pathlib.Path, help="folder for the project folders (kept)")
+    args = parser.parse_args()
+    BINARIES = args.bin.resolve()
+    if shutil.which("CartConvert") is None:
+        sys.exit("CartConvert not found: apt-get install geographiclib-tools")
+    for program in ("SOLNIMP", "RAWIMP", "NETADJ"):
+        if not (BINARIES / program).exists():
+            sys.exit(f"{BINARIES / program} not found: build the suite first")
+    work = args.keep.resolve() if args.keep else pathlib.Path(tempfile.mkdtemp(prefix="korval-real-"))
+    work.mkdir(parents=True, exist_ok=True)
+    files = sorted(p for p in args.folder.rglob("*") if p.is_file())
+    reports = [p for p in files if p.suffix.lower() == ".txt" and any(t.encode() in p.read_bytes() for t in TITLES)]
+    raws = [p for p in files if p.suffix.lower() == ".rw5"]
+    print(f"{len(reports)} solution reports, {len(raws)} raw files; projects in {work}")
+    for path in reports:
+        check_report(path, work, BINARIES)
+    for path in raws:
+        check_raw_file(path, work, BINARIES)
+    if not args.keep:
+        shutil.rmtree(work)
+    print(f"{len(failures)} checks failed" if failures else "all checks passed")
+    sys.exit(1 if failures else 0)
+
+
+BINARIES = None
+
+if __name__ == "__main__":
+    main()

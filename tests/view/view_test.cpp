@@ -9,13 +9,13 @@
 
 #include "look/run.hpp"
 #include "tests/support/project.hpp"
+#include "tests/view/picture_checks.hpp"
 #include "tests/view/xml_checker.hpp"
 #include "view/run.hpp"
 
 namespace korval::view {
 namespace {
 
-using testing::ParseXml;
 using testing::RunResult;
 using testing::RunWithAnswers;
 using testing::TempProject;
@@ -52,65 +52,14 @@ std::string Grid(std::string_view name, double x, double y) {
 
 RunResult RunView(const TempProject& project) { return RunWithAnswers(project, Run, {}); }
 
-struct Point {
-  double x = 0.0;
-  double y = 0.0;
-};
-
-std::vector<double> Numbers(const std::string& text) {
-  std::string spaced = text;
-  for (char& c : spaced) c = c == ',' ? ' ' : c;
-  std::istringstream in(spaced);
-  std::vector<double> numbers;
-  for (double value; in >> value;) numbers.push_back(value);
-  return numbers;
-}
-
-Point Centroid(const XmlElement& polygon) {
-  const std::vector<double> numbers = Numbers(polygon.attributes.at("points"));
-  Point sum;
-  for (size_t i = 0; i + 1 < numbers.size(); i += 2) {
-    sum.x += numbers[i];
-    sum.y += numbers[i + 1];
-  }
-  const double corners = static_cast<double>(numbers.size() / 2);
-  return {sum.x / corners, sum.y / corners};
-}
+using checks::MarkerPositions;
+using checks::Numbers;
 
 double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The written picture, checked to be well-formed XML with an <svg> root.
 std::unique_ptr<XmlElement> Picture(const TempProject& project, const std::string& name = "VECTOR.SVG") {
-  const std::string document = project.ReadRaw(name);
-  std::string error;
-  auto root = ParseXml(document, error);
-  EXPECT_TRUE(root.has_value()) << error;
-  if (!root) return std::make_unique<XmlElement>();
-  EXPECT_EQ((*root)->name, "svg");
-  EXPECT_EQ((*root)->attributes["xmlns"], "http://www.w3.org/2000/svg");
-  return std::move(*root);
-}
-
-// The page position of each station marker, found by the name beside it.
-std::map<std::string, Point> MarkerPositions(const XmlElement& svg) {
-  std::map<std::string, Point> positions;
-  if (const XmlElement* control = svg.FindById("control-stations")) {
-    const auto polygons = control->FindAll("polygon");
-    const auto names = control->FindAll("text");
-    EXPECT_EQ(polygons.size(), names.size());
-    for (size_t i = 0; i < std::min(polygons.size(), names.size()); ++i) {
-      positions[names[i]->text] = Centroid(*polygons[i]);
-    }
-  }
-  if (const XmlElement* others = svg.FindById("stations")) {
-    const auto circles = others->FindAll("circle");
-    const auto names = others->FindAll("text");
-    EXPECT_EQ(circles.size(), names.size());
-    for (size_t i = 0; i < std::min(circles.size(), names.size()); ++i) {
-      positions[names[i]->text] = {circles[i]->Number("cx"), circles[i]->Number("cy")};
-    }
-  }
-  return positions;
+  return checks::ParsePicture(project.ReadRaw(name));
 }
 
 // Three control stations, one station placed by the listing and one that the
@@ -194,6 +143,7 @@ TEST(ViewPicture, ListsStationsWithoutPositionOnTheConsole) {
       "   GHOST",
       " 2 VECTOR(S) LEFT OUT OF THE PICTURE",
       " PICTURE WRITTEN TO " + project.Path("VECTOR.SVG").string(),
+      " REPORT WRITTEN TO " + project.Path("REPORT.HTM").string(),
       "Stop - Program terminated.",
   };
   EXPECT_EQ(run.lines, expected);
@@ -311,6 +261,7 @@ TEST(ViewJobFile, MissingOrUnusableJobStopsWithoutAPicture) {
     EXPECT_EQ(run.lines, (std::vector<std::string>{test.message, "Stop - Program terminated."}));
     EXPECT_FALSE(project.Exists("VECTOR.SVG"));
     EXPECT_FALSE(project.Exists("OTHER.SVG"));
+    EXPECT_FALSE(project.Exists("REPORT.HTM"));
   }
 }
 

@@ -221,7 +221,7 @@ class Drawing {
                      Mm(page.height) + "\" font-family=\"" + kFontFamily + "\">");
     svg_.Add("<title>" + XmlText(Title()) + "</title>");
     svg_.Rect({0.0, 0.0, page.width, page.height}, "fill=\"#ffffff\"");
-    svg_.Rect(sheet_.frame, "fill=\"none\" stroke=\"" + std::string(kInk) + "\" stroke-width=\"0.35\"");
+    svg_.Rect(sheet_.frame, "id=\"frame\" fill=\"none\" stroke=\"" + std::string(kInk) + "\" stroke-width=\"0.35\"");
     ChooseEllipseFactor();
     if (bounds_) {
       PlaceStations();

@@ -56,13 +56,12 @@ std::string DateOf(const std::filesystem::path& path) {
   std::error_code error;
   const auto written = std::filesystem::last_write_time(path, error);
   if (error) return "UNKNOWN DATE";
-  const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-      written - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
-  const std::time_t time = std::chrono::system_clock::to_time_t(system);
-  std::tm local{};
-  if (localtime_r(&time, &local) == nullptr) return "UNKNOWN DATE";
+  const std::time_t time = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written)));
+  const std::tm* local = std::localtime(&time);
+  if (local == nullptr) return "UNKNOWN DATE";
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local);
   return text;
 }
 

@@ -748,4 +748,11 @@ std::string PlainNumber(double value) {
 
 Picture DrawPicture(const Network& network, const PictureFacts& facts) { return Drawing(network, facts).Draw(); }
 
+std::vector<std::string> DrawPicture(const Network& network, std::string_view job_name, const GridUnit& unit) {
+  PictureFacts facts;
+  facts.job_name = job_name;
+  facts.unit = unit;
+  return DrawPicture(network, facts).lines;
+}
+
 }  // namespace korval::view

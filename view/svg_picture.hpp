@@ -46,6 +46,9 @@ struct Picture {
 
 Picture DrawPicture(const Network& network, const PictureFacts& facts);
 
+// The lines of the picture of the job alone, without the adjustment's results.
+std::vector<std::string> DrawPicture(const Network& network, std::string_view job_name, const GridUnit& unit);
+
 // Text made safe for XML character data and attribute values, in ASCII:
 // markup characters as entities, other characters of well-formed UTF-8 as
 // character references, control characters and stray bytes as "?", trailing

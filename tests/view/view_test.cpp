@@ -540,9 +540,7 @@ TEST(ViewResults, TheTitleBlockDatesTheReport) {
   TempProject project;
   UseFixture(project, "sample");
   const auto when = std::chrono::system_clock::from_time_t(1700000000);  // 2023-11-14 22:13:20 UTC
-  std::filesystem::last_write_time(
-      project.Path("OUT.VEC"),
-      std::filesystem::file_time_type::clock::now() + (when - std::chrono::system_clock::now()));
+  std::filesystem::last_write_time(project.Path("OUT.VEC"), std::chrono::file_clock::from_sys(when));
   RunView(project);
   const std::time_t time = 1700000000;
   char expected[32];
@@ -629,7 +627,7 @@ TEST(ViewResults, TheZoneComesFromTheParametersWhenNoReportBelongs) {
 TEST(ViewResults, FilesOfAnotherRunAreLeftOutWithANote) {
   struct Case {
     std::string file;
-    std::string from;  // fixture to take it from; empty: damage line 7
+    std::string from;  // fixture to take it from; empty: damage the file
     std::vector<std::string> console;
     bool flags;
   };
@@ -640,15 +638,24 @@ TEST(ViewResults, FilesOfAnotherRunAreLeftOutWithANote) {
        false},
       {"ELLIPSE.VEC", "sample", {" ELLIPSE.VEC DOES NOT BELONG TO OUT.VEC - PICTURE DRAWN WITHOUT IT"}, true},
       {"ELLIPSE.VEC", "", {" LINE 7 OF ELLIPSE.VEC CANNOT BE READ - PICTURE DRAWN WITHOUT IT"}, true},
+      {"OUT.VEC", "",
+       {" OUT.VEC DOES NOT BELONG TO VECTOR.COR - PICTURE DRAWN WITHOUT IT",
+        " PICTURE DRAWN WITHOUT ELLIPSE.VEC, WHICH GOES WITH OUT.VEC"},
+       false},
   };
   for (const Case& test : cases) {
     TempProject project;
     UseFixture(project, "blunder");
     if (!test.from.empty()) {
       project.CopyIn(testing::TestSource("view/data/" + test.from + "/" + test.file), test.file);
-    } else {
+    } else if (test.file == "ELLIPSE.VEC") {
       std::vector<std::string> lines = project.Lines(test.file);
       lines[6].replace(20, 3, "X.X");
+      project.Write(test.file, lines);
+    } else {
+      // A report cut off in its station list: no state plane listing to match.
+      std::vector<std::string> lines = project.Lines(test.file);
+      lines.resize(110);
       project.Write(test.file, lines);
     }
 

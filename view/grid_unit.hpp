@@ -1,5 +1,6 @@
 // The unit of the grid coordinates: U.S. survey feet on NAD 27, metres on
-// NAD 83, as the datum of the adjustment parameters (KORVAL.INF) says.
+// NAD 83, as the datum of the adjustment says; and the datum and state plane
+// zone of the adjustment parameters (KORVAL.INF).
 #pragma once
 
 #include <optional>
@@ -23,5 +24,13 @@ GridUnit GridUnitOfDatum(std::optional<long long> datum_code);
 // The datum code of the parameter file (its first number); nothing when the
 // file holds none.
 std::optional<long long> ReadDatumCode(RecordFile& parameters);
+
+// The state plane zone pick number of the parameter file (its fifth number)
+// when its fourth number turns state plane output on (2) and the zone is one
+// of the 121; nothing otherwise.
+std::optional<int> ReadZonePick(RecordFile& parameters);
+
+// The datum number written in reports: 27 for the code 1, else 83.
+inline int DatumNumber(long long datum_code) { return datum_code == 1 ? 27 : 83; }
 
 }  // namespace korval::view

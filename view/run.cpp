@@ -1,5 +1,8 @@
 #include "view/run.hpp"
 
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -7,8 +10,13 @@
 #include "common/grid_positions.hpp"
 #include "common/stop.hpp"
 #include "common/view_job.hpp"
+#include "view/adjustment_report.hpp"
+#include "view/belonging.hpp"
+#include "view/ellipse_file.hpp"
 #include "view/grid_unit.hpp"
+#include "view/html_report.hpp"
 #include "view/job_reader.hpp"
+#include "view/layouts.hpp"
 #include "view/network.hpp"
 #include "view/svg_picture.hpp"
 
@@ -29,14 +37,6 @@ std::string JobName(Session& session) {
   return *name;
 }
 
-GridUnit UnitOfProject(Session& session) {
-  RecordFile* parameters = session.Open(kParameterFileName, OpenMode::kExisting);
-  if (parameters == nullptr) return GridUnitOfDatum(std::nullopt);
-  const GridUnit unit = GridUnitOfDatum(ReadDatumCode(*parameters));
-  session.Close(parameters);
-  return unit;
-}
-
 void ReportLeftOut(Session& session, const std::string& job_file_name, const ViewJob& job, const Network& network,
                    bool have_listing) {
   Console& console = session.console();
@@ -51,6 +51,124 @@ void ReportLeftOut(Session& session, const std::string& job_file_name, const Vie
   }
 }
 
+// The date and time of the file's last change, local time: "2024-05-17 14:03".
+std::string DateOf(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error) return "UNKNOWN DATE";
+  const std::time_t time = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written)));
+  const std::tm* local = std::localtime(&time);
+  if (local == nullptr) return "UNKNOWN DATE";
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local);
+  return text;
+}
+
+// The project folder's name, as the title block shows it.
+std::string ProjectName(const Session& session) {
+  std::filesystem::path folder = session.project_dir().lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path();
+  std::string name = folder.filename().string();
+  if (name.empty() || name == ".") {
+    std::error_code error;
+    name = std::filesystem::absolute(session.project_dir(), error).lexically_normal().filename().string();
+  }
+  return name;
+}
+
+// The adjustment's results as far as they belong to the drawing.
+struct Results {
+  std::optional<AdjustmentReport> report;   // when OUT.VEC belongs to VECTOR.COR
+  std::optional<EllipseFile> ellipses;      // when ELLIPSE.VEC belongs to OUT.VEC
+  std::string report_note;                  // why there is no report
+  std::string report_date;
+};
+
+Results ReadResults(Session& session, const std::optional<std::vector<std::string>>& listing_lines) {
+  Console& console = session.console();
+  Results results;
+  RecordFile* report_file = session.Open(kReportFileName, OpenMode::kExisting);
+  const bool have_ellipse_file = std::filesystem::exists(session.PathOf(kEllipseFileName));
+  if (report_file == nullptr) {
+    results.report_note = "NO OUT.VEC";
+    if (have_ellipse_file) console.Say(" NO OUT.VEC - PICTURE DRAWN WITHOUT ELLIPSE.VEC");
+    return results;
+  }
+  AdjustmentReport report = ReadAdjustmentReport(*report_file);
+  session.Close(report_file);
+  if (!listing_lines || !ReportBelongsToListing(report, *listing_lines) || report.LastPass() == nullptr) {
+    results.report_note = "OUT.VEC NOT OF THIS DRAWING";
+    console.Say(listing_lines ? " OUT.VEC DOES NOT BELONG TO VECTOR.COR - PICTURE DRAWN WITHOUT IT"
+                              : " NO VECTOR.COR TO MATCH OUT.VEC - PICTURE DRAWN WITHOUT IT");
+    if (have_ellipse_file) console.Say(" PICTURE DRAWN WITHOUT ELLIPSE.VEC, WHICH GOES WITH OUT.VEC");
+    return results;
+  }
+  results.report_date = DateOf(session.PathOf(kReportFileName));
+  results.report = std::move(report);
+
+  RecordFile* ellipse_file = session.Open(kEllipseFileName, OpenMode::kExisting);
+  if (ellipse_file == nullptr) return results;
+  EllipseFileReading reading = ReadEllipseFile(*ellipse_file);
+  session.Close(ellipse_file);
+  if (!reading.file) {
+    console.Say(" LINE " + std::to_string(reading.fault_line) +
+                " OF ELLIPSE.VEC CANNOT BE READ - PICTURE DRAWN WITHOUT IT");
+  } else if (!EllipsesBelongToReport(*reading.file, *results.report->LastPass())) {
+    console.Say(" ELLIPSE.VEC DOES NOT BELONG TO OUT.VEC - PICTURE DRAWN WITHOUT IT");
+  } else {
+    results.ellipses = std::move(reading.file);
+  }
+  return results;
+}
+
+// The zone's name from the zone name file, for a zone pick number.
+std::string ZoneName(Session& session, int zone) {
+  RecordFile* names = session.OpenDataFile("ZONE.DAT");
+  if (names == nullptr) return "ZONE " + std::to_string(zone);
+  std::optional<std::string> line;
+  for (int i = 0; i < zone; ++i) {
+    line = names->ReadLine();
+    if (!line) break;
+  }
+  session.Close(names);
+  std::string name = line ? TrimRight(*line) : std::string();
+  const size_t first = name.find_first_not_of(' ');
+  return first == std::string::npos ? "ZONE " + std::to_string(zone) : name.substr(first);
+}
+
+// Datum, zone and grid unit: those of the adjustment's state plane listing
+// when OUT.VEC belongs to the drawing, else those of the parameter file.
+void SetDatumAndZone(Session& session, const Results& results, PictureFacts& facts) {
+  if (results.report && results.report->state_plane) {
+    const StatePlaneSection& listing = *results.report->state_plane;
+    facts.datum = listing.datum != 0 ? std::optional<int>(listing.datum) : results.report->datum;
+    facts.zone = listing.zone;
+    facts.unit = GridUnitOfDatum(listing.feet ? 1 : 2);
+    return;
+  }
+  RecordFile* parameters = session.Open(kParameterFileName, OpenMode::kExisting);
+  if (parameters == nullptr) {
+    facts.unit = GridUnitOfDatum(std::nullopt);
+    return;
+  }
+  const std::optional<long long> datum_code = ReadDatumCode(*parameters);
+  const std::optional<int> zone = ReadZonePick(*parameters);
+  session.Close(parameters);
+  facts.unit = GridUnitOfDatum(datum_code);
+  if (datum_code) facts.datum = DatumNumber(*datum_code);
+  if (zone) facts.zone = ZoneName(session, *zone);
+}
+
+// Writes a whole file from lines; stops when it cannot be written.
+void WriteWhole(Session& session, std::string_view name, const std::vector<std::string>& lines) {
+  RecordFile* file = session.Open(name, OpenMode::kUnknown);
+  if (file == nullptr) Fail(session, " ERROR - CANNOT WRITE " + std::string(name));
+  file->TruncateHere();
+  for (const std::string& line : lines) file->WriteLine(line);
+  if (!session.Close(file)) Stop();
+}
+
 }  // namespace
 
 void Run(Session& session) {
@@ -62,20 +180,42 @@ void Run(Session& session) {
   session.Close(job_file);
 
   std::optional<GridPositions> listing;
+  std::optional<std::vector<std::string>> listing_lines;
   if (RecordFile* listing_file = session.Open(kGridListingFileName, OpenMode::kExisting)) {
     listing = GridPositions::Read(*listing_file);
+    listing_lines = listing_file->lines();
     session.Close(listing_file);
   }
   const Network network = BuildNetwork(job, listing ? &*listing : nullptr);
   ReportLeftOut(session, job_file_name, job, network, listing.has_value());
 
+  const Results results = ReadResults(session, listing_lines);
+  PictureFacts facts;
+  facts.project_name = ProjectName(session);
+  facts.job_name = job_name;
+  SetDatumAndZone(session, results, facts);
+  facts.report_note = results.report_note;
+  if (results.report) {
+    facts.pass = results.report->LastPass();
+    facts.report_date = results.report_date;
+    facts.residuals = MatchResiduals(network, *facts.pass);
+    if (results.ellipses) facts.ellipses = MatchEllipses(network, *results.ellipses);
+  }
+  if (listing_lines) facts.convergence = ConvergenceOf(network, *listing_lines);
+
+  const Picture picture = DrawPicture(network, facts);
   const std::string picture_name = JobFileName(job_name, "SVG");
-  RecordFile* picture = session.Open(picture_name, OpenMode::kUnknown);
-  if (picture == nullptr) Fail(session, " ERROR - CANNOT WRITE " + picture_name);
-  picture->TruncateHere();
-  for (const std::string& line : DrawPicture(network, job_name, UnitOfProject(session))) picture->WriteLine(line);
-  if (!session.Close(picture)) Stop();
+  WriteWhole(session, picture_name, picture.lines);
   session.console().Say(" PICTURE WRITTEN TO " + session.PathOf(picture_name).string());
+
+  ReportContent content;
+  content.network = &network;
+  content.facts = &facts;
+  content.picture = &picture;
+  content.report = results.report ? &*results.report : nullptr;
+  content.ellipses = results.ellipses ? &*results.ellipses : nullptr;
+  WriteWhole(session, kHtmlReportFileName, WriteHtmlReport(content));
+  session.console().Say(" REPORT WRITTEN TO " + session.PathOf(kHtmlReportFileName).string());
 }
 
 }  // namespace korval::view

@@ -1,24 +1,64 @@
 // The picture of the network as an SVG document on an A4 sheet: every vector
-// as a line between its stations, control stations as triangles with their
-// names, the other stations as small circles with their names, a grid north
-// arrow and a scale bar in the grid unit.
+// as a line between its stations (flagged vectors red and named, repeated
+// lines side by side), control stations as triangles, the other stations as
+// small circles, each with its name where there is room, the stations' error
+// ellipses exaggerated by a round factor, and a panel with the legend (north
+// arrow, scale bars) and the title block.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "view/adjustment_report.hpp"
+#include "view/ellipse_file.hpp"
 #include "view/grid_unit.hpp"
 #include "view/network.hpp"
 
 namespace korval::view {
 
-// The lines of the SVG document.
+// What the picture says beside the network itself.
+struct PictureFacts {
+  std::string project_name;  // the project folder's name
+  std::string job_name;
+  GridUnit unit;
+  std::optional<int> datum;  // 27 or 83
+  std::string zone;          // the state plane zone's name; empty when not known
+  // The adjustment, when OUT.VEC belongs to the drawing: its date, its last pass.
+  std::string report_date;
+  const ReportPass* pass = nullptr;
+  std::string report_note;   // why there are no results, when there are none
+  // Per line of the network, its residual in the pass (empty without a pass).
+  std::vector<const VectorResidual*> residuals;
+  // Per station of the network, its error ellipse (empty without ELLIPSE.VEC).
+  std::vector<const StationEllipse*> ellipses;
+  // Per station of the network, the convergence angle in degrees (empty: 0).
+  std::vector<double> convergence;
+};
+
+struct Picture {
+  std::vector<std::string> lines;  // the SVG document
+  size_t names_left_out = 0;       // names for which there was no free place
+  double ellipse_factor = 0.0;     // the exaggeration of the ellipses; 0 when none are drawn
+  size_t flagged = 0;              // flagged vectors drawn
+};
+
+Picture DrawPicture(const Network& network, const PictureFacts& facts);
+
+// The lines of the picture of the job alone, without the adjustment's results.
 std::vector<std::string> DrawPicture(const Network& network, std::string_view job_name, const GridUnit& unit);
 
-// Text made safe for XML character data and attribute values: markup
-// characters as entities, control and non-ASCII bytes as "?", trailing blanks
-// removed.
+// Text made safe for XML character data and attribute values, in ASCII:
+// markup characters as entities, other characters of well-formed UTF-8 as
+// character references, control characters and stray bytes as "?", trailing
+// blanks removed.
 std::string XmlText(std::string_view text);
+
+// The number of characters that XmlText(text) shows.
+size_t ShownLength(std::string_view text);
+
+// A length as plainly as it can be written: 500, 2.5, 0.05.
+std::string PlainNumber(double value);
 
 }  // namespace korval::view

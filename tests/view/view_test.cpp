@@ -1,21 +1,28 @@
 // VIEW from the plot job to the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/fields.hpp"
+#include "common/record_file.hpp"
 #include "look/run.hpp"
 #include "tests/support/project.hpp"
+#include "tests/view/picture_checks.hpp"
 #include "tests/view/xml_checker.hpp"
 #include "view/run.hpp"
 
 namespace korval::view {
 namespace {
 
-using testing::ParseXml;
 using testing::RunResult;
 using testing::RunWithAnswers;
 using testing::TempProject;
@@ -52,65 +59,14 @@ std::string Grid(std::string_view name, double x, double y) {
 
 RunResult RunView(const TempProject& project) { return RunWithAnswers(project, Run, {}); }
 
-struct Point {
-  double x = 0.0;
-  double y = 0.0;
-};
-
-std::vector<double> Numbers(const std::string& text) {
-  std::string spaced = text;
-  for (char& c : spaced) c = c == ',' ? ' ' : c;
-  std::istringstream in(spaced);
-  std::vector<double> numbers;
-  for (double value; in >> value;) numbers.push_back(value);
-  return numbers;
-}
-
-Point Centroid(const XmlElement& polygon) {
-  const std::vector<double> numbers = Numbers(polygon.attributes.at("points"));
-  Point sum;
-  for (size_t i = 0; i + 1 < numbers.size(); i += 2) {
-    sum.x += numbers[i];
-    sum.y += numbers[i + 1];
-  }
-  const double corners = static_cast<double>(numbers.size() / 2);
-  return {sum.x / corners, sum.y / corners};
-}
+using checks::MarkerPositions;
+using checks::Numbers;
 
 double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The written picture, checked to be well-formed XML with an <svg> root.
 std::unique_ptr<XmlElement> Picture(const TempProject& project, const std::string& name = "VECTOR.SVG") {
-  const std::string document = project.ReadRaw(name);
-  std::string error;
-  auto root = ParseXml(document, error);
-  EXPECT_TRUE(root.has_value()) << error;
-  if (!root) return std::make_unique<XmlElement>();
-  EXPECT_EQ((*root)->name, "svg");
-  EXPECT_EQ((*root)->attributes["xmlns"], "http://www.w3.org/2000/svg");
-  return std::move(*root);
-}
-
-// The page position of each station marker, found by the name beside it.
-std::map<std::string, Point> MarkerPositions(const XmlElement& svg) {
-  std::map<std::string, Point> positions;
-  if (const XmlElement* control = svg.FindById("control-stations")) {
-    const auto polygons = control->FindAll("polygon");
-    const auto names = control->FindAll("text");
-    EXPECT_EQ(polygons.size(), names.size());
-    for (size_t i = 0; i < std::min(polygons.size(), names.size()); ++i) {
-      positions[names[i]->text] = Centroid(*polygons[i]);
-    }
-  }
-  if (const XmlElement* others = svg.FindById("stations")) {
-    const auto circles = others->FindAll("circle");
-    const auto names = others->FindAll("text");
-    EXPECT_EQ(circles.size(), names.size());
-    for (size_t i = 0; i < std::min(circles.size(), names.size()); ++i) {
-      positions[names[i]->text] = {circles[i]->Number("cx"), circles[i]->Number("cy")};
-    }
-  }
-  return positions;
+  return checks::ParsePicture(project.ReadRaw(name));
 }
 
 // Three control stations, one station placed by the listing and one that the
@@ -194,6 +150,7 @@ TEST(ViewPicture, ListsStationsWithoutPositionOnTheConsole) {
       "   GHOST",
       " 2 VECTOR(S) LEFT OUT OF THE PICTURE",
       " PICTURE WRITTEN TO " + project.Path("VECTOR.SVG").string(),
+      " REPORT WRITTEN TO " + project.Path("REPORT.HTM").string(),
       "Stop - Program terminated.",
   };
   EXPECT_EQ(run.lines, expected);
@@ -311,6 +268,7 @@ TEST(ViewJobFile, MissingOrUnusableJobStopsWithoutAPicture) {
     EXPECT_EQ(run.lines, (std::vector<std::string>{test.message, "Stop - Program terminated."}));
     EXPECT_FALSE(project.Exists("VECTOR.SVG"));
     EXPECT_FALSE(project.Exists("OTHER.SVG"));
+    EXPECT_FALSE(project.Exists("REPORT.HTM"));
   }
 }
 
@@ -339,6 +297,511 @@ TEST(ViewAfterLook, PicturesTheProjectThatLookWrote) {
   const auto at = MarkerPositions(*svg);
   EXPECT_EQ(at.size(), 3u);
   EXPECT_LT(at.at("P1").y, at.at("BASE").y);
+}
+
+
+// --- The adjustment's results in the picture ---
+
+const std::vector<std::string> kFixtureFiles = {"INFO.VEC", "KORVAL.INF", "OUT.VEC", "VECTOR.COR", "ELLIPSE.VEC"};
+
+// A project made of a fixture folder (a whole run of the adjustment, see
+// results_test.cpp), on which LOOK has written its job.
+void UseFixture(const TempProject& project, const std::string& fixture) {
+  for (const std::string& file : kFixtureFiles) {
+    project.CopyIn(testing::TestSource("view/data/" + fixture + "/" + file), file);
+  }
+  ASSERT_EQ(RunWithAnswers(project, look::Run, {}).exit_status, 0);
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string FolderName(const TempProject& project) { return project.dir().filename().string(); }
+
+// Every name lies inside the frame, clear of the legend, the title block,
+// every station symbol and every other name.
+void ExpectNamesClear(const XmlElement& svg) {
+  const std::vector<checks::Name> names = checks::Names(svg);
+  const XmlElement* frame_rect = svg.FindById("frame");
+  ASSERT_NE(frame_rect, nullptr);
+  const Box frame{frame_rect->Number("x"), frame_rect->Number("y"),
+                  frame_rect->Number("x") + frame_rect->Number("width"),
+                  frame_rect->Number("y") + frame_rect->Number("height")};
+  const Box title = checks::TitleBlockBox(svg);
+  const Box legend = checks::LegendBox(svg);
+  const std::vector<Box> symbols = checks::SymbolBoxes(svg);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const Box& box = names[i].box;
+    EXPECT_TRUE(frame.Contains(box)) << names[i].text;
+    EXPECT_FALSE(box.Overlaps(title)) << names[i].text;
+    EXPECT_FALSE(box.Overlaps(legend)) << names[i].text;
+    for (const Box& symbol : symbols) EXPECT_FALSE(box.Overlaps(symbol)) << names[i].text;
+    for (size_t j = i + 1; j < names.size(); ++j) {
+      EXPECT_FALSE(box.Overlaps(names[j].box)) << names[i].text << " / " << names[j].text;
+    }
+  }
+}
+
+TEST(ViewResults, SampleProjectHasLegendTitleBlockEllipsesAndRepeatedLinesApart) {
+  TempProject project;
+  UseFixture(project, "sample");
+
+  const RunResult run = RunView(project);
+
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.lines, (std::vector<std::string>{" PICTURE WRITTEN TO " + project.Path("VECTOR.SVG").string(),
+                                                 " REPORT WRITTEN TO " + project.Path("REPORT.HTM").string(),
+                                                 "Stop - Program terminated."}));
+  const auto svg = Picture(project);
+  EXPECT_EQ(checks::VectorLines(*svg).size(), 38u);
+  EXPECT_EQ(MarkerPositions(*svg).size(), 16u);
+
+  const std::string legend = checks::AllText(*svg->FindById("legend"));
+  for (const std::string& entry : std::vector<std::string>{"CONTROL STATION", "OTHER STATION", "VECTOR|", "FLAGGED: SNOOPING >= 3.0 (0)",
+                                  "REPEATED LINE: ONE PER VECTOR", "95 % ERROR ELLIPSE ?20000", "GRID NORTH",
+                                  "0.05 m AT ELLIPSE SCALE", "2000 m"}) {
+    EXPECT_TRUE(Has(legend, entry)) << entry << " in " << legend;
+  }
+  const std::string title = checks::AllText(*svg->FindById("title-block"));
+  const std::string date = title.substr(title.find("OUT.VEC OF ") + 11, 16);
+  for (const std::string& entry : std::vector<std::string>{FolderName(project) + "|", "NAD 83", "COLORADO NORTH", "SIGMA0 0.946, 78 DOF",
+                                  "CHI-SQUARE TEST PASSES", "16 STATIONS, 4 CONTROL", "38 VECTORS, 0 FLAGGED",
+                                  "1:89645 ON A4, GRID m"}) {
+    EXPECT_TRUE(Has(title, entry)) << entry << " in " << title;
+  }
+  EXPECT_EQ(date.size(), 16u);
+  EXPECT_EQ(svg->FindById("names-left-out"), nullptr);  // room for every name
+  EXPECT_EQ(checks::Names(*svg).size(), 16u);
+  ExpectNamesClear(*svg);
+}
+
+TEST(ViewResults, EllipsesAreDrawnAtTheScaleTheLegendStates) {
+  TempProject project;
+  UseFixture(project, "sample");
+  RunView(project);
+  const auto svg = Picture(project);
+
+  // The ellipse scale bar: its width on paper for the metres written under it.
+  const XmlElement* bar_group = svg->FindById("ellipse-scale");
+  ASSERT_NE(bar_group, nullptr);
+  const double bar = bar_group->FindAll("rect").front()->Number("width");
+  const double bar_metres = std::stod(bar_group->FindAll("text").front()->text);
+  const double mm_per_metre = bar / bar_metres;
+  // The same from the factor in the legend and the grid scale bar.
+  const std::string factor_text = svg->FindById("ellipse-factor")->text;
+  const double factor = std::stod(factor_text.substr(factor_text.find('?') + 1));
+  const auto rects = svg->FindById("scale-bar")->FindAll("rect");
+  const double grid_mm_per_metre = (rects[0]->Number("width") + rects[1]->Number("width")) / 2000.0;
+  EXPECT_NEAR(mm_per_metre, grid_mm_per_metre * factor, mm_per_metre * 0.002);
+
+  // The station section of the file: the lines after its title and heading, up to an empty line.
+  std::unique_ptr<RecordFile> file =
+      RecordFile::Open(testing::TestSource("view/data/sample/ELLIPSE.VEC"), OpenMode::kExisting);
+  std::map<std::string, std::vector<double>> expected;  // major, minor, azimuth
+  const std::vector<std::string>& file_lines = file->lines();
+  const auto title = std::find(file_lines.begin(), file_lines.end(), " STATION ERROR ELLIPSES");
+  ASSERT_NE(title, file_lines.end());
+  for (auto line = title + 2; line != file_lines.end() && !line->empty(); ++line) {
+    expected[TrimRight(line->substr(1, 8))] = {std::stod(line->substr(41, 11)), std::stod(line->substr(52, 11)),
+                                               std::stod(line->substr(33, 8))};
+  }
+  ASSERT_EQ(expected.size(), 16u);
+  const auto ellipses = svg->FindById("ellipses")->FindAll("ellipse");
+  ASSERT_EQ(ellipses.size(), 16u);
+  const auto at = MarkerPositions(*svg);
+  double largest = 0.0;
+  for (const XmlElement* ellipse : ellipses) {
+    const std::string title = checks::TitleOf(*ellipse);
+    const std::string name = title.substr(0, title.find(" 95 %"));
+    ASSERT_EQ(expected.count(name), 1u) << title;
+    const auto& e = expected[name];
+    // Page lengths have two decimals; so has the scale bar's width.
+    EXPECT_NEAR(ellipse->Number("ry"), e[0] * mm_per_metre, 0.005 + 0.002 * ellipse->Number("ry")) << name;
+    EXPECT_NEAR(ellipse->Number("rx"), e[1] * mm_per_metre, 0.005 + 0.002 * ellipse->Number("rx")) << name;
+    EXPECT_NEAR(ellipse->Number("cx"), at.at(name).x, 0.006);
+    // Turned by the grid azimuth: the geodetic azimuth less the convergence
+    // (+0 13 to +0 20 in this zone).
+    const std::vector<double> rotate = Numbers(ellipse->attributes.at("transform"));
+    double grid_azimuth = std::fmod(rotate[0] - e[2] + 360.0, 180.0);
+    EXPECT_GT(grid_azimuth, 180.0 - 0.35) << name;
+    EXPECT_LT(grid_azimuth, 180.0 - 0.2) << name;
+    largest = std::max(largest, ellipse->Number("ry"));
+  }
+  // The factor is round and makes the largest readable but no larger than 5 mm.
+  EXPECT_DOUBLE_EQ(factor, 20000.0);
+  EXPECT_GT(largest, 2.0);
+  EXPECT_LE(largest, 5.0);
+}
+
+TEST(ViewResults, FlaggedVectorsAreRedAndNamedBesideTheirLines) {
+  TempProject project;
+  UseFixture(project, "blunder");
+  RunView(project);
+  const auto svg = Picture(project);
+
+  const auto lines = checks::VectorLines(*svg);
+  ASSERT_EQ(lines.size(), 39u);
+  std::vector<std::string> red;
+  std::map<std::string, std::vector<const XmlElement*>> red_lines;
+  for (const XmlElement* line : lines) {
+    const auto kind = line->attributes.find("class");
+    const bool flagged = kind != line->attributes.end() && Has(kind->second, "flagged");
+    EXPECT_EQ(flagged, line->attributes.count("stroke") == 1 && line->attributes.at("stroke") == "#d62728");
+    if (flagged) red.push_back(checks::TitleOf(*line));
+  }
+  EXPECT_EQ(red, (std::vector<std::string>{"HARMONY - KECHTER, snooping number 3.0",
+                                           "TRILBY - HARMONY, snooping number 3.1",
+                                           "KECHTER - TRILBY, snooping number 5.0",
+                                           "KECHTER - TRILBY, snooping number 10.9"}));
+  std::vector<std::string> named;
+  for (const checks::Name& name : checks::Names(*svg)) {
+    if (name.kind != "vector-label") continue;
+    EXPECT_EQ(name.fill, "#d62728");
+    named.push_back(name.text);
+    // Beside its own line: the name's box comes within 3.5 mm of a red line
+    // that leaves its from-station.
+    const std::string from = name.text.substr(0, name.text.find('-'));
+    bool near = false;
+    for (const XmlElement* line : lines) {
+      if (!Has(checks::TitleOf(*line), from + " - ") || line->attributes.count("class") == 0) continue;
+      const Point a{line->Number("x1"), line->Number("y1")};
+      const Point b{line->Number("x2"), line->Number("y2")};
+      for (int k = 0; k <= 100; ++k) {
+        const Point p{a.x + (b.x - a.x) * k / 100.0, a.y + (b.y - a.y) * k / 100.0};
+        const double dx = std::max({name.box.left - p.x, 0.0, p.x - name.box.right});
+        const double dy = std::max({name.box.top - p.y, 0.0, p.y - name.box.bottom});
+        near |= std::hypot(dx, dy) < 3.5;
+      }
+    }
+    EXPECT_TRUE(near) << name.text;
+  }
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, (std::vector<std::string>{"HARMONY-KECHTER 3.0", "KECHTER-TRILBY 10.9", "KECHTER-TRILBY 5.0",
+                                             "TRILBY-HARMONY 3.1"}));
+  EXPECT_TRUE(Has(checks::AllText(*svg->FindById("legend")), "FLAGGED: SNOOPING >= 3.0 (4)"));
+  const std::string title = checks::AllText(*svg->FindById("title-block"));
+  EXPECT_TRUE(Has(title, "SIGMA0 3.015, 81 DOF")) << title;
+  EXPECT_TRUE(Has(title, "CHI-SQUARE TEST FAILS")) << title;
+  EXPECT_TRUE(Has(title, "39 VECTORS, 4 FLAGGED")) << title;
+  ExpectNamesClear(*svg);
+}
+
+TEST(ViewResults, RepeatedLinesOfOnePairLieSideBySide) {
+  TempProject project;
+  UseFixture(project, "blunder");
+  RunView(project);
+  const auto svg = Picture(project);
+  // KECHTER-TRILBY twice (both flagged), K 412-CR 38E and CR 38E-K 412.
+  std::map<std::string, std::vector<const XmlElement*>> by_pair;
+  for (const XmlElement* line : checks::VectorLines(*svg)) {
+    std::string title = checks::TitleOf(*line);
+    title = title.substr(0, title.find(','));
+    const std::string from = title.substr(0, title.find(" - "));
+    const std::string to = title.substr(title.find(" - ") + 3);
+    by_pair[std::min(from, to) + "/" + std::max(from, to)].push_back(line);
+  }
+  size_t repeated = 0;
+  for (const auto& [pair, group] : by_pair) {
+    for (const XmlElement* line : group) {
+      const auto kind = line->attributes.find("class");
+      EXPECT_EQ(group.size() > 1, kind != line->attributes.end() && Has(kind->second, "repeated")) << pair;
+    }
+    if (group.size() < 2) continue;
+    ++repeated;
+    for (size_t i = 0; i < group.size(); ++i) {
+      for (size_t j = i + 1; j < group.size(); ++j) {
+        const Point mid_i{(group[i]->Number("x1") + group[i]->Number("x2")) / 2,
+                          (group[i]->Number("y1") + group[i]->Number("y2")) / 2};
+        const Point mid_j{(group[j]->Number("x1") + group[j]->Number("x2")) / 2,
+                          (group[j]->Number("y1") + group[j]->Number("y2")) / 2};
+        EXPECT_GT(Distance(mid_i, mid_j), 0.7) << pair;  // told apart
+        EXPECT_LT(Distance(mid_i, mid_j), 2.5) << pair;  // still one line of the network
+      }
+    }
+  }
+  EXPECT_EQ(repeated, 5u);
+  EXPECT_EQ(by_pair.at("KECHTER/TRILBY").size(), 2u);
+}
+
+TEST(ViewResults, TheLastPassOfARobustRunStands) {
+  TempProject project;
+  UseFixture(project, "robust");
+  RunView(project);
+  const auto svg = Picture(project);
+  for (const XmlElement* line : checks::VectorLines(*svg)) {
+    EXPECT_EQ(line->attributes.count("stroke"), 0u) << checks::TitleOf(*line);
+  }
+  const std::string title = checks::AllText(*svg->FindById("title-block"));
+  EXPECT_TRUE(Has(title, "SIGMA0 0.982, 81 DOF")) << title;
+  EXPECT_TRUE(Has(title, "CHI-SQUARE TEST PASSES")) << title;
+  EXPECT_EQ(svg->FindById("ellipses")->FindAll("ellipse").size(), 16u);
+}
+
+TEST(ViewResults, TheTitleBlockDatesTheReport) {
+  TempProject project;
+  UseFixture(project, "sample");
+  const auto when = std::chrono::system_clock::from_time_t(1700000000);  // 2023-11-14 22:13:20 UTC
+  std::filesystem::last_write_time(project.Path("OUT.VEC"), std::chrono::file_clock::from_sys(when));
+  RunView(project);
+  const std::time_t time = 1700000000;
+  char expected[32];
+  std::strftime(expected, sizeof expected, "%Y-%m-%d %H:%M", std::localtime(&time));
+  const std::string title = checks::AllText(*Picture(project)->FindById("title-block"));
+  EXPECT_TRUE(Has(title, std::string("OUT.VEC OF ") + expected)) << title;
+}
+
+TEST(ViewResults, EachResultFileMissingInTurn) {
+  struct Case {
+    std::string missing;
+    std::vector<std::string> console;  // the lines before " PICTURE WRITTEN TO"
+    size_t lines;
+    bool flags;
+    bool ellipses;
+    std::string datum;
+    std::string adjusted;
+  };
+  const std::vector<Case> cases = {
+      {"ELLIPSE.VEC", {}, 39, true, false, "NAD 83", "OUT.VEC OF "},
+      {"OUT.VEC", {" NO OUT.VEC - PICTURE DRAWN WITHOUT ELLIPSE.VEC"}, 39, false, false, "NAD 83", "NO OUT.VEC"},
+      {"KORVAL.INF", {}, 39, true, true, "NAD 83", "OUT.VEC OF "},
+      {"VECTOR.COR",
+       {" VECTOR.COR NOT FOUND - ONLY CONTROL STATIONS HAVE A POSITION",
+        " STATIONS WITHOUT A POSITION, LEFT OUT OF THE PICTURE:", "   DRAKE", "   WILLOX", "   PROSPECT",
+        "   ZIEGLER", "   KECHTER", "   HARMONY", "   BM 5107", "   VINE", "   TRILBY", "   CR 38E", "   LEMAY",
+        "   MULBERRY", " 35 VECTOR(S) LEFT OUT OF THE PICTURE",
+        " NO VECTOR.COR TO MATCH OUT.VEC - PICTURE DRAWN WITHOUT IT",
+        " PICTURE DRAWN WITHOUT ELLIPSE.VEC, WHICH GOES WITH OUT.VEC"},
+       4, false, false, "NAD 83", "OUT.VEC NOT OF THIS DRAWING"},
+  };
+  for (const Case& test : cases) {
+    TempProject project;
+    UseFixture(project, "blunder");
+    std::filesystem::remove(project.Path(test.missing));
+
+    const RunResult run = RunView(project);
+
+    EXPECT_EQ(run.exit_status, 0) << test.missing;
+    ASSERT_EQ(run.lines.size(), test.console.size() + 3) << test.missing << "\n" << run.console;
+    EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.end() - 3), test.console) << test.missing;
+    const auto svg = Picture(project);
+    EXPECT_EQ(checks::VectorLines(*svg).size(), test.lines) << test.missing;
+    bool red = false;
+    for (const XmlElement* line : checks::VectorLines(*svg)) red |= line->attributes.count("stroke") > 0;
+    EXPECT_EQ(red, test.flags) << test.missing;
+    EXPECT_EQ(svg->FindById("ellipses") != nullptr, test.ellipses) << test.missing;
+    const std::string title = checks::AllText(*svg->FindById("title-block"));
+    EXPECT_TRUE(Has(title, test.datum)) << test.missing << ": " << title;
+    EXPECT_TRUE(Has(title, test.adjusted)) << test.missing << ": " << title;
+    EXPECT_TRUE(project.Exists("REPORT.HTM")) << test.missing;
+    ExpectNamesClear(*svg);
+  }
+}
+
+TEST(ViewResults, WithoutAnyResultOrParameterTheDatumIsNotGuessed) {
+  TempProject project;
+  UseFixture(project, "sample");
+  std::filesystem::remove(project.Path("OUT.VEC"));
+  std::filesystem::remove(project.Path("ELLIPSE.VEC"));
+  std::filesystem::remove(project.Path("KORVAL.INF"));
+  const RunResult run = RunView(project);
+  EXPECT_EQ(run.lines.size(), 3u);
+  const auto svg = Picture(project);
+  const std::string title = checks::AllText(*svg->FindById("title-block"));
+  EXPECT_TRUE(Has(title, "DATUM|NOT KNOWN")) << title;
+  EXPECT_TRUE(Has(title, "ZONE|NOT KNOWN")) << title;
+  EXPECT_TRUE(Has(title, "GRID UNIT UNKNOWN")) << title;
+  EXPECT_TRUE(Has(checks::AllText(*svg->FindById("scale-bar")), "grid units"));
+}
+
+TEST(ViewResults, TheZoneComesFromTheParametersWhenNoReportBelongs) {
+  TempProject project;
+  UseFixture(project, "sample");
+  std::filesystem::remove(project.Path("OUT.VEC"));
+  std::vector<std::string> zones(59, " SOMEWHERE");
+  zones.push_back(" OUR ZONE  ");
+  project.Write("ZONE.DAT", zones);
+  RunView(project);
+  const std::string title = checks::AllText(*Picture(project)->FindById("title-block"));
+  EXPECT_TRUE(Has(title, "ZONE|OUR ZONE|")) << title;
+}
+
+TEST(ViewResults, FilesOfAnotherRunAreLeftOutWithANote) {
+  struct Case {
+    std::string file;
+    std::string from;  // fixture to take it from; empty: damage the file
+    std::vector<std::string> console;
+    bool flags;
+  };
+  const std::vector<Case> cases = {
+      {"OUT.VEC", "sample",
+       {" OUT.VEC DOES NOT BELONG TO VECTOR.COR - PICTURE DRAWN WITHOUT IT",
+        " PICTURE DRAWN WITHOUT ELLIPSE.VEC, WHICH GOES WITH OUT.VEC"},
+       false},
+      {"ELLIPSE.VEC", "sample", {" ELLIPSE.VEC DOES NOT BELONG TO OUT.VEC - PICTURE DRAWN WITHOUT IT"}, true},
+      {"ELLIPSE.VEC", "", {" LINE 7 OF ELLIPSE.VEC CANNOT BE READ - PICTURE DRAWN WITHOUT IT"}, true},
+      {"OUT.VEC", "",
+       {" OUT.VEC DOES NOT BELONG TO VECTOR.COR - PICTURE DRAWN WITHOUT IT",
+        " PICTURE DRAWN WITHOUT ELLIPSE.VEC, WHICH GOES WITH OUT.VEC"},
+       false},
+  };
+  for (const Case& test : cases) {
+    TempProject project;
+    UseFixture(project, "blunder");
+    if (!test.from.empty()) {
+      project.CopyIn(testing::TestSource("view/data/" + test.from + "/" + test.file), test.file);
+    } else if (test.file == "ELLIPSE.VEC") {
+      std::vector<std::string> lines = project.Lines(test.file);
+      lines[6].replace(20, 3, "X.X");
+      project.Write(test.file, lines);
+    } else {
+      // A report cut off in its station list: no state plane listing to match.
+      std::vector<std::string> lines = project.Lines(test.file);
+      lines.resize(110);
+      project.Write(test.file, lines);
+    }
+
+    const RunResult run = RunView(project);
+
+    EXPECT_EQ(run.exit_status, 0);
+    ASSERT_EQ(run.lines.size(), test.console.size() + 3) << run.console;
+    EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.end() - 3), test.console) << test.file;
+    const auto svg = Picture(project);
+    EXPECT_EQ(svg->FindById("ellipses"), nullptr) << test.file;
+    bool red = false;
+    for (const XmlElement* line : checks::VectorLines(*svg)) red |= line->attributes.count("stroke") > 0;
+    EXPECT_EQ(red, test.flags) << test.file;
+  }
+}
+
+// --- Placing names ---
+
+TEST(ViewNames, NamesAtTheEdgeOfTheDrawingStayOutOfThePanel) {
+  // A wide network: the legend and title block at the foot; long names at
+  // every edge, at the corners and beside one another.
+  TempProject project;
+  project.Write("TEMP.JOB", {"VECTOR  "});
+  std::vector<std::string> job = {StationRecord("WESTWEST", 0.0, 500.0), StationRecord("EASTEAST", 10000.0, 500.0),
+                                  StationRecord("SOUTHERN", 5000.0, 0.0, 1)};
+  std::vector<std::string> listing = {Grid("WESTWEST", 0.0, 500.0), Grid("EASTEAST", 10000.0, 500.0),
+                                      Grid("SOUTHERN", 5000.0, 0.0)};
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "SE" + std::to_string(i);
+    listing.push_back(Grid(name, 9000.0 + 80.0 * i, 40.0 * (i % 3)));
+    job.push_back(VectorRecord("SOUTHERN", name));
+    job.push_back(VectorRecord(name, "EASTEAST"));
+  }
+  job.push_back(VectorRecord("WESTWEST", "SOUTHERN"));
+  job.insert(job.end(), kClosingRecords.begin(), kClosingRecords.end());
+  project.Write("VECTOR.LSA", job);
+  project.Write("VECTOR.COR", listing);
+  project.Write("KORVAL.INF", {"   2  1  1  2 11  1  1         0.0001"});
+
+  RunView(project);
+
+  const auto svg = Picture(project);
+  ExpectNamesClear(*svg);
+  EXPECT_EQ(Numbers(svg->attributes["viewBox"])[2], 297.0);
+  const size_t left_out = svg->FindById("names-left-out") == nullptr
+                              ? 0
+                              : static_cast<size_t>(std::stoul(svg->FindById("names-left-out")->text));
+  EXPECT_EQ(checks::Names(*svg).size() + left_out, 15u);
+}
+
+TEST(ViewNames, ACrowdedNetworkLeavesNamesOutAndCountsThem) {
+  TempProject project;
+  project.Write("TEMP.JOB", {"VECTOR  "});
+  std::vector<std::string> job = {StationRecord("FAR", 0.0, 0.0, 1)};
+  std::vector<std::string> listing = {Grid("FAR", 0.0, 0.0)};
+  // Forty stations within a few metres of one another, a kilometre away.
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "CROWD" + std::to_string(i);
+    listing.push_back(Grid(name, 1000.0 + (i % 7) * 0.9, 1000.0 + (i / 7) * 0.9));
+    job.push_back(VectorRecord("FAR", name));
+  }
+  job.insert(job.end(), kClosingRecords.begin(), kClosingRecords.end());
+  project.Write("VECTOR.LSA", job);
+  project.Write("VECTOR.COR", listing);
+
+  RunView(project);
+
+  const auto svg = Picture(project);
+  ExpectNamesClear(*svg);
+  const XmlElement* note = svg->FindById("names-left-out");
+  ASSERT_NE(note, nullptr);
+  const size_t left_out = std::stoul(note->text);
+  EXPECT_GT(left_out, 0u);
+  EXPECT_EQ(checks::Names(*svg).size() + left_out, 41u);
+  EXPECT_TRUE(Has(note->text, "LEFT OUT: NO ROOM"));
+}
+
+// --- The HTML report ---
+
+TEST(ViewReport, PageIsSelfContainedAndHoldsFiguresFlaggedVectorsHistogramAndStations) {
+  TempProject project;
+  UseFixture(project, "blunder");
+  RunView(project);
+  const std::string page = project.ReadRaw("REPORT.HTM");
+
+  EXPECT_TRUE(testing::AllLinesEndWithCrLf(page));
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+  for (const std::string forbidden : {"<script", "src=", "href=", "url(", "@import", "<link", "<img", "<iframe"}) {
+    EXPECT_FALSE(Has(page, forbidden)) << forbidden;
+  }
+  EXPECT_TRUE(Has(page, "Content-Security-Policy\" content=\"default-src 'none'"));
+  EXPECT_TRUE(Has(page, "@page { size: A4;"));
+  for (const char c : page) EXPECT_LT(static_cast<unsigned char>(c), 0x80u);  // references for the rest
+
+  // The picture, the same as VECTOR.SVG.
+  const std::string svg = project.ReadRaw("VECTOR.SVG");
+  EXPECT_TRUE(Has(page, svg.substr(svg.find("<svg "), 2000)));
+  // Key figures: the report's bounds and those of the true DOF.
+  EXPECT_TRUE(Has(page, "<td>0.748 &lt; sigma0 &lt; 1.208</td>"));
+  EXPECT_TRUE(Has(page, "<td>Two-sided 5 % interval for 81 DOF</td><td>0.846 &lt; sigma0 &lt; 1.154</td>"));
+  EXPECT_TRUE(Has(page, "<td>Standard error of unit weight (sigma0)</td><td>3.015</td>"));
+  EXPECT_TRUE(Has(page, "<td>Degrees of freedom</td><td>81</td>"));
+  EXPECT_TRUE(Has(page, "<td>Vectors</td><td>39</td>"));
+  EXPECT_TRUE(Has(page, "<td>Control stations</td><td>4</td>"));
+  // The flagged vectors with their residuals.
+  EXPECT_TRUE(Has(page, "<tr class=\"flagged\"><td class=\"name\">KECHTER</td><td class=\"name\">TRILBY</td>"
+                        "<td>0.1620</td><td>-0.0508</td><td>0.1698</td><td>0.0155</td><td>10.9</td><td>43.9</td>"
+                        "<td>3864.087</td></tr>"));
+  size_t flagged_rows = 0;
+  for (size_t at = 0; (at = page.find("<tr class=\"flagged\">", at)) != std::string::npos; ++at) ++flagged_rows;
+  EXPECT_EQ(flagged_rows, 4u);
+  // The histogram: counts per half unit, the flagged ones last.
+  std::vector<std::string> bars;
+  for (size_t at = 0; (at = page.find("<rect class=\"bar\"", at)) != std::string::npos; ++at) {
+    const size_t title = page.find("<title>", at) + 7;
+    bars.push_back(page.substr(title, page.find('<', title) - title));
+  }
+  EXPECT_EQ(bars, (std::vector<std::string>{"10", "13", "8", "3", "0", "1", "4"}));
+  // The station table with errors and ellipse axes.
+  EXPECT_TRUE(Has(page, "<tr><td class=\"name\">HORSETTH</td><td class=\"text\">&#9650;</td><td>40 33 44.89365</td>"
+                        "<td>105 09 39.30490</td><td>1722.6677</td><td>0.0456</td><td>0.0303</td><td>0.0420</td>"
+                        "<td>0.0456</td><td>0.0303</td><td>0.17</td></tr>"));
+  EXPECT_TRUE(Has(page, "<td class=\"name\">MULBERRY</td><td class=\"text\"></td>"));
+}
+
+TEST(ViewReport, WithoutAReportThePageSaysSoAndShowsThePicture) {
+  TempProject project;
+  UseFixture(project, "sample");
+  std::filesystem::remove(project.Path("OUT.VEC"));
+  RunView(project);
+  const std::string page = project.ReadRaw("REPORT.HTM");
+  EXPECT_TRUE(Has(page, "id=\"no-results\">NO OUT.VEC: the picture shows"));
+  EXPECT_TRUE(Has(page, "<td>Vectors drawn</td><td>38</td>"));
+  EXPECT_FALSE(Has(page, "<section id=\"stations\""));
+  EXPECT_FALSE(Has(page, "<section id=\"flagged-vectors\""));
+  EXPECT_TRUE(Has(page, "<g id=\"vectors\""));
+}
+
+TEST(ViewReport, SampleHasNoFlaggedVectorAndTheIntervalOfItsDegreesOfFreedom) {
+  TempProject project;
+  UseFixture(project, "sample");
+  RunView(project);
+  const std::string page = project.ReadRaw("REPORT.HTM");
+  EXPECT_TRUE(Has(page, "<td>Two-sided 5 % interval for 78 DOF</td><td>0.843 &lt; sigma0 &lt; 1.156</td>"));
+  EXPECT_TRUE(Has(page, "No vector has a snooping number of 3.0 or more."));
+  EXPECT_TRUE(Has(page, ": sigma0 inside"));
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// Whether the results of the adjustment belong to the network drawn, and
+// joining them to its lines and stations.
+//
+// OUT.VEC belongs to the state plane listing VECTOR.COR drawn when its own
+// state plane listing holds the same station lines: both were written by the
+// same run. ELLIPSE.VEC belongs to OUT.VEC when it lists the stations of the
+// report's last pass, in the same order, with the same sigma0 and degrees of
+// freedom.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "view/adjustment_report.hpp"
+#include "view/ellipse_file.hpp"
+#include "view/network.hpp"
+
+namespace korval::view {
+
+bool ReportBelongsToListing(const AdjustmentReport& report, const std::vector<std::string>& listing_lines);
+
+bool EllipsesBelongToReport(const EllipseFile& ellipses, const ReportPass& last_pass);
+
+// For each line of the network, its residual in the pass (null when the pass
+// has none): the k-th line from one station to another takes the k-th
+// residual of a vector in that direction, so repeated lines keep their own.
+std::vector<const VectorResidual*> MatchResiduals(const Network& network, const ReportPass& pass);
+
+// For each station of the network, its error ellipse (null when the file has
+// none for it).
+std::vector<const StationEllipse*> MatchEllipses(const Network& network, const EllipseFile& ellipses);
+
+// For each station of the network, the convergence angle of the listing in
+// degrees (geodetic minus grid azimuth), 0 for a station the listing does not
+// give; the first line of a name counts.
+std::vector<double> ConvergenceOf(const Network& network, const std::vector<std::string>& listing_lines);
+
+}  // namespace korval::view

@@ -1,0 +1,341 @@
+#include "view/html_report.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "common/fields.hpp"
+#include "view/chi_square.hpp"
+
+namespace korval::view {
+namespace {
+
+constexpr const char* kStyle = R"(@page { size: A4; margin: 12mm; }
+* { box-sizing: border-box; }
+body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 10pt; color: #222222;
+       max-width: 186mm; margin: 0 auto; padding: 0 2mm; background: #ffffff; }
+h1 { font-size: 16pt; margin: 4mm 0 1mm 0; }
+h2 { font-size: 12pt; margin: 5mm 0 2mm 0; border-bottom: 0.3mm solid #222222; break-after: avoid; }
+p.subtitle { margin: 0 0 3mm 0; color: #444444; }
+p.note { color: #444444; }
+figure { margin: 0; break-inside: avoid; }
+figure svg { display: block; width: 100%; height: auto; max-height: 240mm; border: 0.2mm solid #cccccc; }
+figcaption { font-size: 8.5pt; color: #444444; margin-top: 1mm; }
+table { border-collapse: collapse; font-size: 8pt; }
+th, td { padding: 0.4mm 1.2mm; text-align: right; border-bottom: 0.2mm solid #dddddd; white-space: nowrap; }
+th { background: #eeeeee; font-weight: bold; vertical-align: bottom; white-space: normal; }
+td.text { white-space: normal; }
+th.text, td.text { text-align: left; }
+td.name { text-align: left; font-family: "DejaVu Sans Mono", "Liberation Mono", monospace; white-space: pre; }
+thead { display: table-header-group; }
+tr { break-inside: avoid; }
+table.figures { width: 100%; }
+table.figures td:first-child { text-align: left; }
+.flagged { color: #d62728; font-weight: bold; }
+.fails { color: #d62728; }
+section { break-inside: auto; }
+#snooping-histogram svg { display: block; width: 150mm; height: auto; }
+@media print { body { padding: 0; } }
+@media screen { body { margin-top: 6mm; margin-bottom: 10mm; } })";
+
+std::string Escape(std::string_view text) { return XmlText(text); }
+
+std::string Number(const std::optional<double>& value, int decimals) {
+  if (!value) return "****";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, *value);
+  const std::string written = text;
+  // A value that rounds to zero is written without its sign.
+  if (written.find_first_of("123456789") == std::string::npos && written.front() == '-') return written.substr(1);
+  return written;
+}
+
+std::string Number(double value, int decimals) { return Number(std::optional<double>(value), decimals); }
+
+std::string Dms(int degrees, int minutes, double seconds) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%d %02d %08.5f", degrees, minutes, seconds);
+  return text;
+}
+
+class Page {
+ public:
+  explicit Page(const ReportContent& content)
+      : network_(*content.network), facts_(*content.facts), picture_(*content.picture), report_(content.report),
+        ellipses_(content.ellipses), pass_(content.facts->pass) {}
+
+  std::vector<std::string> Write() {
+    Add("<!DOCTYPE html>");
+    Add("<html lang=\"en\">");
+    Add("<head>");
+    Add("<meta charset=\"utf-8\">");
+    // Nothing outside this page is ever loaded: no script, image, font or style sheet.
+    Add("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">");
+    Add("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+    Add("<title>" + Escape(ProjectName()) + " - GPS network adjustment</title>");
+    Add("<style>");
+    Add(kStyle);
+    Add("</style>");
+    Add("</head>");
+    Add("<body>");
+    Header();
+    PictureSection();
+    KeyFigures();
+    FlaggedVectors();
+    Histogram();
+    StationTable();
+    Add("</body>");
+    Add("</html>");
+    return std::move(lines_);
+  }
+
+ private:
+  void Add(std::string line) {
+    // The style sheet comes as one text of several lines.
+    size_t start = 0;
+    for (size_t end; (end = line.find('\n', start)) != std::string::npos; start = end + 1) {
+      lines_.push_back(line.substr(start, end - start));
+    }
+    lines_.push_back(line.substr(start));
+  }
+
+  std::string ProjectName() const { return facts_.project_name.empty() ? "PROJECT" : facts_.project_name; }
+
+  void Header() {
+    Add("<header>");
+    Add("<h1 id=\"project-name\">" + Escape(ProjectName()) + "</h1>");
+    std::string subtitle = "GPS network adjustment";
+    subtitle += facts_.datum ? ", NAD " + std::to_string(*facts_.datum) : ", datum not known";
+    if (!facts_.zone.empty()) subtitle += ", state plane zone " + facts_.zone;
+    subtitle += pass_ != nullptr ? ", OUT.VEC of " + facts_.report_date : "";
+    Add("<p class=\"subtitle\">" + Escape(subtitle) + "</p>");
+    if (pass_ == nullptr) {
+      Add("<p class=\"note\" id=\"no-results\">" +
+          Escape((facts_.report_note.empty() ? std::string("NO OUT.VEC") : facts_.report_note) +
+                 ": the picture shows the network without the results of an adjustment.") +
+          "</p>");
+    }
+    Add("</header>");
+  }
+
+  void PictureSection() {
+    Add("<figure id=\"picture\">");
+    // The SVG document without its XML declaration.
+    for (size_t i = 1; i < picture_.lines.size(); ++i) Add(picture_.lines[i]);
+    std::string caption = "The network on the state plane grid, north up";
+    if (picture_.flagged > 0) caption += "; flagged vectors red and named";
+    if (picture_.ellipse_factor > 0.0) {
+      caption += "; 95 % error ellipses drawn " + PlainNumber(picture_.ellipse_factor) + " times their true size";
+    }
+    Add("<figcaption>" + Escape(caption + ".") + "</figcaption>");
+    Add("</figure>");
+  }
+
+  void Row(const std::string& label, const std::string& value, const std::string& note = {},
+           const std::string& row_class = {}) {
+    Add("<tr" + (row_class.empty() ? std::string() : " class=\"" + row_class + "\"") + "><td>" + label + "</td><td>" +
+        value + "</td><td class=\"text\">" + note + "</td></tr>");
+  }
+
+  void KeyFigures() {
+    Add("<section id=\"key-figures\">");
+    Add("<h2>Key figures</h2>");
+    size_t control = 0;
+    for (const Station& station : network_.stations) control += station.control ? 1 : 0;
+    Add("<table class=\"figures\">");
+    if (pass_ == nullptr || report_ == nullptr) {
+      Row("Stations drawn", std::to_string(network_.stations.size()));
+      Row("Control stations drawn", std::to_string(control));
+      Row("Vectors drawn", std::to_string(network_.lines.size()));
+      Add("</table>");
+      Add("</section>");
+      return;
+    }
+    const auto count = [](const std::optional<long long>& value) {
+      return value ? std::to_string(*value) : std::string("?");
+    };
+    Row("Stations", count(report_->station_count), std::to_string(network_.stations.size()) + " drawn");
+    Row("Control stations", count(report_->control_count),
+        report_->minimally_constrained ? "minimally constrained: one held" : "constrained: all used");
+    Row("Vectors", count(report_->vector_count), std::to_string(network_.lines.size()) + " drawn");
+    if (report_->passes.size() > 1) {
+      Row("Adjustment passes", std::to_string(report_->passes.size()), "robust re-weighting; the last pass is shown");
+    }
+    Row("Degrees of freedom", count(pass_->dof));
+    Row("Standard error of unit weight (sigma0)", pass_->sigma0_field.empty() ? "?" : Escape(pass_->sigma0_field),
+        "", "sigma0");
+    std::string table_note = "the report's chi-square table";
+    if (pass_->passes) table_note += *pass_->passes ? ": passes" : ": <span class=\"fails\">fails</span>";
+    Row("Chi-square bounds of the report", Number(pass_->chi_low, 3) + " &lt; sigma0 &lt; " + Number(pass_->chi_high, 3),
+        table_note, "report-bounds");
+    if (const auto interval = pass_->dof ? SigmaZeroInterval(*pass_->dof) : std::nullopt) {
+      std::string verdict;
+      if (pass_->sigma0) {
+        const bool inside = *pass_->sigma0 > interval->low && *pass_->sigma0 < interval->high;
+        verdict = inside ? ": sigma0 inside" : ": <span class=\"fails\">sigma0 outside</span>";
+      }
+      Row("Two-sided 5 % interval for " + std::to_string(*pass_->dof) + " DOF",
+          Number(interval->low, 3) + " &lt; sigma0 &lt; " + Number(interval->high, 3),
+          "chi-square quantiles 2.5 % and 97.5 % of the true DOF" + verdict, "true-interval");
+    } else {
+      Row("Two-sided 5 % interval", "-", "no redundancy: no test", "true-interval");
+    }
+    Row("95 % F multiplier", Number(pass_->multiplier, 2));
+    Row("Network precision", Number(pass_->ppm_precision, 2) + " ppm");
+    Row("Flagged vectors", std::to_string(Flagged().size()), "snooping number 3.0 or more");
+    Add("</table>");
+    Add("</section>");
+  }
+
+  std::vector<const VectorResidual*> Flagged() const {
+    std::vector<const VectorResidual*> flagged;
+    if (pass_ == nullptr) return flagged;
+    for (const VectorResidual& residual : pass_->residuals) {
+      if (residual.flagged) flagged.push_back(&residual);
+    }
+    return flagged;
+  }
+
+  void FlaggedVectors() {
+    if (pass_ == nullptr) return;
+    Add("<section id=\"flagged-vectors\">");
+    Add("<h2>Flagged vectors</h2>");
+    const std::vector<const VectorResidual*> flagged = Flagged();
+    if (flagged.empty()) {
+      Add("<p class=\"note\">No vector has a snooping number of 3.0 or more.</p>");
+      Add("</section>");
+      return;
+    }
+    Add("<table>");
+    Add("<thead><tr><th class=\"text\">From</th><th class=\"text\">To</th><th>Horz. res. (m)</th>"
+        "<th>Vert. res. (m)</th><th>3-D res. (m)</th><th>3-D err. est. (m)</th><th>Snooping #</th><th>PPM</th>"
+        "<th>3-D length (m)</th></tr></thead>");
+    Add("<tbody>");
+    for (const VectorResidual* r : flagged) {
+      Add("<tr class=\"flagged\"><td class=\"name\">" + Escape(r->from) + "</td><td class=\"name\">" + Escape(r->to) +
+          "</td><td>" + Number(r->horizontal, 4) + "</td><td>" + Number(r->vertical, 4) + "</td><td>" +
+          Number(r->three_d, 4) + "</td><td>" + Number(r->error_estimate, 4) + "</td><td>" +
+          (r->snooping ? Number(r->snooping, 1) : std::string("&gt;99.9")) + "</td><td>" + Number(r->ppm, 1) +
+          "</td><td>" + Number(r->length, 3) + "</td></tr>");
+    }
+    Add("</tbody>");
+    Add("</table>");
+    Add("</section>");
+  }
+
+  void Histogram() {
+    if (pass_ == nullptr) return;
+    const std::vector<size_t> bins = SnoopingHistogram(pass_->residuals);
+    const size_t most = std::max<size_t>(1, *std::max_element(bins.begin(), bins.end()));
+    Add("<section id=\"snooping-histogram\">");
+    Add("<h2>Snooping numbers</h2>");
+    // Page millimetres: bars over 40 mm of height.
+    constexpr double kBarWidth = 16.0;
+    constexpr double kBarsHeight = 40.0;
+    constexpr double kLeft = 12.0;
+    constexpr double kBase = 50.0;
+    const double width = kLeft + kBarWidth * static_cast<double>(kSnoopingBins) + 4.0;
+    char header[200];
+    std::snprintf(header, sizeof header,
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %.2f 62\" width=\"%.2fmm\" "
+                  "height=\"62mm\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" font-size=\"3\">",
+                  width, width);
+    Add(header);
+    Add("<title>Snooping numbers of the " + std::to_string(pass_->residuals.size()) + " vectors</title>");
+    Add("<line x1=\"" + Number(kLeft, 2) + "\" y1=\"" + Number(kBase, 2) + "\" x2=\"" + Number(width - 2.0, 2) +
+        "\" y2=\"" + Number(kBase, 2) + "\" stroke=\"#222222\" stroke-width=\"0.3\"/>");
+    Add("<text x=\"2\" y=\"6\" font-size=\"3\">vectors</text>");
+    for (size_t i = 0; i < bins.size(); ++i) {
+      const double height = kBarsHeight * static_cast<double>(bins[i]) / static_cast<double>(most);
+      const double x = kLeft + kBarWidth * static_cast<double>(i) + 2.0;
+      const bool last = i + 1 == bins.size();
+      const std::string colour = last ? "#d62728" : "#2a5599";
+      Add("<rect class=\"bar\" x=\"" + Number(x, 2) + "\" y=\"" + Number(kBase - height, 2) + "\" width=\"" +
+          Number(kBarWidth - 4.0, 2) + "\" height=\"" + Number(height, 2) + "\" fill=\"" + colour +
+          "\"><title>" + std::to_string(bins[i]) + "</title></rect>");
+      Add("<text x=\"" + Number(x + (kBarWidth - 4.0) / 2.0, 2) + "\" y=\"" + Number(kBase - height - 1.0, 2) +
+          "\" text-anchor=\"middle\">" + std::to_string(bins[i]) + "</text>");
+      const std::string label = last ? "&#8805; 3.0"
+                                     : Number(kSnoopingBinWidth * static_cast<double>(i), 1) + "-" +
+                                           Number(kSnoopingBinWidth * static_cast<double>(i + 1), 1);
+      Add("<text x=\"" + Number(x + (kBarWidth - 4.0) / 2.0, 2) + "\" y=\"" + Number(kBase + 5.0, 2) +
+          "\" text-anchor=\"middle\"" + (last ? " fill=\"#d62728\"" : "") + ">" + label + "</text>");
+    }
+    Add("<text x=\"" + Number(width / 2.0, 2) + "\" y=\"" + Number(kBase + 10.5, 2) +
+        "\" text-anchor=\"middle\">snooping number (3-D residual / its error estimate)</text>");
+    Add("</svg>");
+    Add("</section>");
+  }
+
+  void StationTable() {
+    if (pass_ == nullptr) return;
+    Add("<section id=\"stations\">");
+    Add("<h2>Stations</h2>");
+    std::map<std::string, bool> control;
+    for (const Station& station : network_.stations) control[station.name] = station.control;
+    std::map<std::string, const StationEllipse*> ellipse_of;
+    if (ellipses_ != nullptr) {
+      for (const StationEllipse& ellipse : ellipses_->stations) ellipse_of.emplace(ellipse.name, &ellipse);
+    }
+    Add("<table>");
+    Add("<thead><tr><th class=\"text\">Station</th><th class=\"text\">Ctl.</th><th>Latitude N</th>"
+        "<th>Longitude W</th><th>Height (m)</th><th>North 95 % (m)</th><th>East 95 % (m)</th><th>Height 95 % (m)</th>"
+        "<th>Ellipse major 95 % (m)</th><th>Ellipse minor 95 % (m)</th><th>Azimuth (&#176;)</th></tr></thead>");
+    Add("<tbody>");
+    for (const AdjustedStation& station : pass_->stations) {
+      const ReportStation& p = station.position;
+      std::string row = "<tr><td class=\"name\">" + Escape(p.name) + "</td><td class=\"text\">" +
+                        (control.count(p.name) > 0 && control[p.name] ? "&#9650;" : "") + "</td><td>" +
+                        Dms(p.latitude_degrees, p.latitude_minutes, p.latitude_seconds) + "</td><td>" +
+                        Dms(p.longitude_degrees, p.longitude_minutes, p.longitude_seconds) + "</td><td>" +
+                        Number(p.height, 4) + "</td><td>" + Number(p.north_error, 4) + "</td><td>" +
+                        Number(p.east_error, 4) + "</td><td>" + Number(station.height_error, 4) + "</td>";
+      const auto found = ellipse_of.find(p.name);
+      if (found != ellipse_of.end()) {
+        row += "<td>" + Number(found->second->major95, 4) + "</td><td>" + Number(found->second->minor95, 4) +
+               "</td><td>" + Number(found->second->azimuth, 2) + "</td>";
+      } else {
+        row += "<td>-</td><td>-</td><td>-</td>";
+      }
+      Add(row + "</tr>");
+    }
+    Add("</tbody>");
+    Add("</table>");
+    if (ellipses_ == nullptr) Add("<p class=\"note\">No ELLIPSE.VEC of this adjustment: no error ellipses.</p>");
+    Add("</section>");
+  }
+
+  const Network& network_;
+  const PictureFacts& facts_;
+  const Picture& picture_;
+  const AdjustmentReport* report_;
+  const EllipseFile* ellipses_;
+  const ReportPass* pass_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+std::vector<size_t> SnoopingHistogram(const std::vector<VectorResidual>& residuals) {
+  std::vector<size_t> bins(kSnoopingBins, 0);
+  for (const VectorResidual& residual : residuals) {
+    if (!residual.snooping) {
+      // Asterisks: a number too large for its field, flagged.
+      if (residual.flagged) ++bins.back();
+      continue;
+    }
+    if (residual.flagged) {
+      ++bins.back();
+      continue;
+    }
+    const double snooping = std::abs(*residual.snooping);
+    const auto bin = static_cast<size_t>(snooping / kSnoopingBinWidth);
+    ++bins[std::min(bin, kSnoopingBins - 2)];
+  }
+  return bins;
+}
+
+std::vector<std::string> WriteHtmlReport(const ReportContent& content) { return Page(content).Write(); }
+
+}  // namespace korval::view

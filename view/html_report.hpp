@@ -1,0 +1,34 @@
+// REPORT.HTM: one self-contained page (inline SVG and CSS, no script, nothing
+// fetched) that shows the picture, the run's key figures, the flagged vectors,
+// a histogram of the snooping numbers and the station table, and prints on A4.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "view/adjustment_report.hpp"
+#include "view/ellipse_file.hpp"
+#include "view/network.hpp"
+#include "view/svg_picture.hpp"
+
+namespace korval::view {
+
+struct ReportContent {
+  const Network* network = nullptr;
+  const PictureFacts* facts = nullptr;  // facts->pass: the last pass, when OUT.VEC belongs
+  const Picture* picture = nullptr;
+  const AdjustmentReport* report = nullptr;  // when OUT.VEC belongs
+  const EllipseFile* ellipses = nullptr;     // when ELLIPSE.VEC belongs
+};
+
+// The lines of the page.
+std::vector<std::string> WriteHtmlReport(const ReportContent& content);
+
+// The bins of the snooping number histogram: [0, 0.5), [0.5, 1.0), ...,
+// [2.5, 3.0), and 3.0 or more (with the flagged vectors whose number was too
+// large to be written).
+inline constexpr size_t kSnoopingBins = 7;
+inline constexpr double kSnoopingBinWidth = 0.5;
+std::vector<size_t> SnoopingHistogram(const std::vector<VectorResidual>& residuals);
+
+}  // namespace korval::view

@@ -90,8 +90,12 @@ TEST(RunSample, ProjectWithoutItsLastControlMarkIsReportedAsFailed) {
 TEST(RunSample, NonZeroExitStatusIsAFailureWhateverTheReport) {
   TempProject tree;
   CopyExamples(tree);
-  tree.WriteRaw("NETADJ", "#!/bin/sh\ncat > /dev/null\nprintf ' STANDARD ERROR OF UNIT WEIGHT IS      0.946\\r\\n' > OUT.VEC\n"
-                          "echo ' OUT.VEC CANNOT BE OPENED - STOP'\nexit 1\n");
+  tree.WriteRaw("NETADJ",
+                "#!/bin/sh\n"
+                "cat > /dev/null\n"
+                "printf ' STANDARD ERROR OF UNIT WEIGHT IS      0.946\\r\\n' > OUT.VEC\n"
+                "echo ' OUT.VEC CANNOT BE OPENED - STOP'\n"
+                "exit 1\n");
   fs::permissions(tree.Path("NETADJ"), fs::perms::owner_all);
 
   const ScriptRun run = RunSample(tree, tree.Path("NETADJ"));

@@ -52,3 +52,8 @@ export DEBIAN_FRONTEND=noninteractive
 apt=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600)
 "${apt[@]}" update -qq
 "${apt[@]}" install -y -qq --no-install-recommends "${need[@]}"
+# A python3 of its own ahead of Debian's on the PATH does not see Debian's mpmath.
+if ! python3 -c 'import mpmath' >/dev/null 2>&1; then
+  echo "$(command -v python3) finds no mpmath: install it for that python3 (pip install mpmath)" >&2
+  exit 1
+fi

@@ -33,13 +33,26 @@ cp "$sample/INFO.VEC" "$sample/KORVAL.INF" "$work/"
 
 status=0
 (cd "$work" && "$netadj" < "$sample/answers.txt" > console.txt) || status=$?
-if [ "$status" -ne 0 ] || [ ! -f "$work/OUT.VEC" ]; then
-  echo "NETADJ failed (exit status $status); its console:" >&2
-  tr -d '\r' < "$work/console.txt" >&2
+report="$work/OUT.VEC"
+# The adjustment succeeded only when NETADJ ended with status 0 and its report
+# holds the standard error of unit weight: a run that stops early (a project
+# without its last-control mark, a network that cannot be adjusted) may end
+# with status 0 and leave a report cut short.
+failure=""
+if [ "$status" -ne 0 ]; then
+  failure="NETADJ ended with exit status $status"
+elif [ ! -f "$report" ]; then
+  failure="NETADJ wrote no report OUT.VEC"
+elif ! tr -d '\r' < "$report" | grep -q 'STANDARD ERROR OF UNIT WEIGHT'; then
+  failure="the report OUT.VEC ends before the adjustment results"
+fi
+if [ -n "$failure" ]; then
+  echo "The adjustment of the sample project in $work FAILED: $failure." >&2
+  echo "The end of NETADJ's console (all of it in $work/console.txt):" >&2
+  tr -d '\r' < "$work/console.txt" | tail -n 12 >&2
   exit 1
 fi
 
-report="$work/OUT.VEC"
 figure() { tr -d '\r' < "$report" | grep -m1 "$1" | sed 's/^ *//'; }
 echo "Sample project adjusted in $work"
 echo "  report:              $report"

@@ -11,12 +11,14 @@
 namespace korval::look {
 namespace {
 
-// Tells the user how to start the viewer on the job.
+// Tells the user how to start the viewer on the job; said only when the job
+// was written.
 constexpr std::string_view kClosingText = " TYPE VIEW AND PRESS ENTER - SELECT PROJECT VECTOR";
 
+// No job: the plain closing line, so that the user is not sent to the viewer.
 [[noreturn]] void FailureEnd(Session& session) {
   session.console().Say(" ERROR - VECTOR.COR OR INFO.VEC NOT FOUND");
-  Stop(kClosingText);
+  Stop();
 }
 
 RecordFile* OpenOutput(Session& session, std::string_view name) {

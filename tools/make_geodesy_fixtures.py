@@ -4,9 +4,10 @@
 The values come from CartConvert (geodetic <-> Earth-centred Cartesian) and
 GeodSolve (geodesic inverse), Debian package geographiclib-tools, computed
 independently of the suite. The tests read the committed CSV files, so running
-them needs no extra package; run this script again only to rebuild them:
+them needs no extra package; run this script again only to rebuild them
+(tools/bootstrap.sh installs geographiclib-tools):
 
-    python3 tools/make_geodesy_fixtures.py tests/geodesy/fixtures
+    tools/make_geodesy_fixtures.py [output folder]   (default tests/geodesy/fixtures)
 """
 import math
 import random
@@ -73,7 +74,8 @@ def write_inverse(folder, rng):
 
 
 def main():
-    folder = Path(sys.argv[1] if len(sys.argv) > 1 else "tests/geodesy/fixtures")
+    root = Path(__file__).resolve().parent.parent
+    folder = Path(sys.argv[1]) if len(sys.argv) > 1 else root / "tests" / "geodesy" / "fixtures"
     folder.mkdir(parents=True, exist_ok=True)
     rng = random.Random(20261208)
     write_cartesian(folder, rng)

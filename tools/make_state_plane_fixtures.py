@@ -1,19 +1,20 @@
 #!/usr/bin/env python3
 """Makes the reference values of the state plane tests with PROJ.
 
-For every zone of zones.csv on both datums, points are spread over the area of
-use of the zone's EPSG coordinate system (its bounding box as projinfo gives
-it): the corners, the middles of the edges, the centre, and one point on the
-central meridian. Where the area of use of a Lambert zone does not reach the
-band between its standard parallels (EPSG gives Louisiana Offshore the onshore
-state), the latitudes run instead from a third of the band south of it to a
-third north of it. PROJ computes the grid coordinates (cs2cs from the geographic
-system EPSG:4267 or EPSG:4269; latitude first in, easting first out) and the
-scale factor and convergence (proj -V with the zone's PROJ string). The tests
-read the committed CSV, so running them needs no PROJ; run this again only to
-rebuild it (Debian packages proj-bin and proj-data):
+For every zone of data/zones.csv on both datums, points are spread over the
+area of use of the zone's EPSG coordinate system (its bounding box as projinfo
+gives it): the corners, the middles of the edges, the centre, and a line of
+points along the central meridian from the south edge to the north edge. Where
+the area of use of a Lambert zone does not reach the band between its standard
+parallels (EPSG gives Louisiana Offshore the whole onshore state), the zone
+serves both: the same points are spread over the band and a third of its width
+beyond each edge as well. PROJ computes the grid coordinates (cs2cs from the
+geographic system EPSG:4267 or EPSG:4269; latitude first in, easting first out)
+and the scale factor and convergence (proj -V with the zone's PROJ string). The
+tests read the committed CSV, so running them needs no PROJ; run this again only
+to rebuild it (Debian package proj-bin; tools/bootstrap.sh installs it):
 
-    python3 tools/make_state_plane_fixtures.py ../shared/zones.csv tests/netadj/fixtures
+    tools/make_state_plane_fixtures.py [zones.csv [output folder]]
 """
 import csv
 import re
@@ -22,6 +23,8 @@ import sys
 from pathlib import Path
 
 GEOGRAPHIC = {1: "EPSG:4267", 2: "EPSG:4269"}
+MERIDIAN_STEPS = 8
+ROOT = Path(__file__).resolve().parent.parent
 
 
 def run(args, lines):
@@ -42,13 +45,16 @@ def area_of_use(code):
     return tuple(float(v) for v in match.groups())
 
 
-def zone_box(zone, prefix, code):
+def zone_boxes(zone, prefix, code):
+    """The areas whose points are checked: the area of use, and for a Lambert
+    zone whose area of use misses its standard parallels the band as well."""
     south, west, north, east = area_of_use(code)
+    boxes = [(south, west, north, east)]
     if zone["projection"] == "LCC":
         low, high = sorted(float(zone[prefix + k]) for k in ("lat1", "lat2"))
         if north < low or south > high:
-            south, north = low - (high - low) / 3, high + (high - low) / 3
-    return south, west, north, east
+            boxes.append((low - (high - low) / 3, west, high + (high - low) / 3, east))
+    return boxes
 
 
 def proj_string(code):
@@ -69,7 +75,11 @@ def points(box, central_meridian_east):
         east += 360
     grid = [(south + (north - south) * i / 2, normalised(west + (east - west) * j / 2))
             for i in range(3) for j in range(3)]
-    return grid + [((south + north) / 2, central_meridian_east)]
+    # The central meridian in eighths of the span: the latitude series of the
+    # formulas may stray between the edges.
+    meridian = [(south + (north - south) * i / MERIDIAN_STEPS, central_meridian_east)
+                for i in range(MERIDIAN_STEPS + 1)]
+    return grid + meridian
 
 
 def references(datum, code, cases):
@@ -85,8 +95,8 @@ def references(datum, code, cases):
 
 
 def main():
-    source = Path(sys.argv[1] if len(sys.argv) > 1 else "../shared/zones.csv")
-    folder = Path(sys.argv[2] if len(sys.argv) > 2 else "tests/netadj/fixtures")
+    source = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "data" / "zones.csv"
+    folder = Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "tests" / "netadj" / "fixtures"
     folder.mkdir(parents=True, exist_ok=True)
     with open(source, newline="") as f:
         zones = list(csv.DictReader(f))
@@ -94,7 +104,8 @@ def main():
     for datum, prefix in ((1, "nad27_"), (2, "nad83_")):
         for zone in zones:
             code = zone[prefix + "epsg"]
-            cases = points(zone_box(zone, prefix, code), -float(zone[prefix + "lon0_west"]))
+            cases = [point for box in zone_boxes(zone, prefix, code)
+                     for point in points(box, -float(zone[prefix + "lon0_west"]))]
             for (lat, lon), ((x, y), scale, convergence) in zip(cases, references(datum, code, cases)):
                 arc_seconds = float(convergence) * 3600
                 rows.append(f"{datum},{zone['pick']},{lat:.10f},{-lon:.10f},{x},{y},{scale},{arc_seconds:.5f}")

@@ -17,9 +17,10 @@ Each zone's numbers stand on one line in pick-number order; after them a slash
 and the pick number and name, which the free-form reading passes over, so that
 a reviewer sees which zone a line belongs to.
 
-Run from the top folder (needs python3-mpmath):
+Rebuilds data/ from data/zones.csv when run without arguments (needs
+python3-mpmath; tools/bootstrap.sh installs it):
 
-    python3 tools/make_zone_data.py ../shared/zones.csv data
+    tools/make_zone_data.py [zones.csv [output folder]]
 """
 import csv
 import math
@@ -29,6 +30,8 @@ from pathlib import Path
 import mpmath as mp
 
 mp.mp.dps = 40
+
+ROOT = Path(__file__).resolve().parent.parent
 
 # Clarke 1866 and the U.S. survey foot.
 CLARKE_A = mp.mpf("6378206.4")
@@ -42,6 +45,17 @@ US_FEET_PER_METRE = mp.mpf(3937) / 1200
 BUILT_IN_CUBIC = mp.mpf("4.0831e-15")
 # The foot factor of the NAD 27 transverse Mercator easting (x' = 3.28083333 C5 H').
 FORMULA_FOOT = mp.mpf("3.28083333")
+
+# NAD 27 Lambert zones whose grid serves latitudes far beyond the band of its
+# standard parallels, with those latitudes (degrees). Their radius series is
+# fitted over that span by least squares; the series of every other zone is
+# the expansion about its central parallel. Louisiana Offshore is defined by
+# the offshore band (standard parallels 26 10' and 27 50', about 27 N) and
+# serves all of Louisiana too (28.85-33.03 N): there the expansion about 27 N
+# is 0.34 ft off at 32.6 N and 0.5 ft at 33 N, the fit within 0.005 ft over the
+# band, a third of its width beyond each edge, and the state.
+FITTED_RADIUS_SERIES = {73: (25.5, 33.1)}
+FIT_LATITUDES = 400
 
 FIRST_PAGE_LINES = 20
 SECOND_PAGE_LINES = 27
@@ -116,6 +130,17 @@ def meridian_series_t(phi):
     the formulas give zero northing at the origin."""
     s, c = math.sin(phi), math.cos(phi)
     return (1052.893882 - 4.483344 * c * c + 0.02352 * c ** 4) * s * c
+
+
+def formula_meridian_distance(phi, c7, c8):
+    """The meridian distance u (feet) south of the central parallel exactly as
+    the NAD 27 Lambert formula computes it (double precision)."""
+    pi = 4 * math.atan(1)
+    s, c = math.sin(phi), math.cos(phi)
+    minutes = phi / pi * 10800
+    whole = math.trunc(minutes)
+    seconds = (minutes - whole) * 60
+    return (60 * (c7 - whole) - seconds + meridian_series_t(phi) + c8) * 101.2794065
 
 
 def split_minutes(phi_degrees):
@@ -209,29 +234,48 @@ def nad27_lambert_line(zone):
         return a_feet * (1 - CLARKE_E2) / (1 - CLARKE_E2 * mp.sin(phi) ** 2) ** mp.mpf(1.5)
 
     central = mp.asin(n)
-    # The radius as a series in the meridian distance u south of the central
-    # parallel: dR/du is the scale k, which is least on the central parallel,
-    # so R = Rc + kc u (1 + C9 u'^2 - C10 u'^3 + C11 u'^4) with u' = u 1e-8.
-    order = 5
-    k_by_dphi = mp.taylor(scale, central, order)
-    rho_by_dphi = mp.taylor(meridian_radius, central, order)
-    u_by_dphi = [mp.mpf(0)] + [-rho_by_dphi[j] / (j + 1) for j in range(order)]
-    dphi_by_u = series_revert(u_by_dphi, order)
-    k_by_u = series_compose(k_by_dphi, dphi_by_u, order)
-    kc = k_by_u[0]
-    c9 = k_by_u[2] / (3 * kc) * mp.mpf(10) ** 16
-    c10 = -k_by_u[3] / (4 * kc) * mp.mpf(10) ** 24
-    c11 = k_by_u[4] / (5 * kc) * mp.mpf(10) ** 32
-
     c1 = mp.mpf(zone[p + "false_easting"])
     c2 = mp.mpf(zone[p + "lon0_west"]) * 3600
-    c3 = enlargement * radius(central)
+    c3 = f"{float(enlargement * radius(central)):14.4f}"
     c4 = mp.mpf(zone[p + "false_northing"]) + enlargement * radius(phi0)
-    c5 = enlargement * kc
     c7, seconds = split_minutes(mp.degrees(central))
-    c8 = seconds - meridian_series_t(float(central))
-    fields = [f"{float(c1):12.4f}", f"{float(c2):12.4f}", f"{float(c3):14.4f}", f"{float(c4):14.4f}",
-              f"{float(c5):16.13f}", f"{float(n):16.13f}", f"{c7:5d}", f"{c8:12.6f}",
+    c8 = f"{seconds - meridian_series_t(float(central)):12.6f}"
+
+    # The radius as a series in the meridian distance u south of the central
+    # parallel: R = C3 + C5 u (1 + C9 u'^2 - C10 u'^3 + C11 u'^4), u' = u 1e-8.
+    pick = int(zone["pick"])
+    if pick in FITTED_RADIUS_SERIES:
+        # Least squares over the latitudes the zone serves, at Chebyshev points
+        # (denser towards the ends, where a polynomial fit strays most), with u
+        # and C3 as the formula takes them from the file.
+        south, north = FITTED_RADIUS_SERIES[pick]
+        rows, rhs = [], []
+        for i in range(FIT_LATITUDES + 1):
+            latitude = (south + north) / 2 + (north - south) / 2 * math.cos(math.pi * i / FIT_LATITUDES)
+            u = mp.mpf(formula_meridian_distance(math.radians(latitude), c7, float(c8)))
+            up = u * mp.mpf("1e-8")
+            rows.append([u, u * up ** 2, -u * up ** 3, u * up ** 4])
+            rhs.append(enlargement * radius(mp.radians(mp.mpf(latitude))) - mp.mpf(c3))
+        terms = mp.qr_solve(mp.matrix(rows), mp.matrix(rhs))[0]
+        c5 = terms[0]
+        c9, c10, c11 = (terms[k] / c5 for k in (1, 2, 3))
+    else:
+        # The expansion about the central parallel: dR/du is the scale k, least
+        # on the central parallel.
+        order = 5
+        k_by_dphi = mp.taylor(scale, central, order)
+        rho_by_dphi = mp.taylor(meridian_radius, central, order)
+        u_by_dphi = [mp.mpf(0)] + [-rho_by_dphi[j] / (j + 1) for j in range(order)]
+        dphi_by_u = series_revert(u_by_dphi, order)
+        k_by_u = series_compose(k_by_dphi, dphi_by_u, order)
+        kc = k_by_u[0]
+        c5 = enlargement * kc
+        c9 = k_by_u[2] / (3 * kc) * mp.mpf(10) ** 16
+        c10 = -k_by_u[3] / (4 * kc) * mp.mpf(10) ** 24
+        c11 = k_by_u[4] / (5 * kc) * mp.mpf(10) ** 32
+
+    fields = [f"{float(c1):12.4f}", f"{float(c2):12.4f}", c3, f"{float(c4):14.4f}",
+              f"{float(c5):16.13f}", f"{float(n):16.13f}", f"{c7:5d}", c8,
               f"{float(c9):12.8f}", f"{float(c10):12.8f}", f"{float(c11):12.6f}"]
     return " ".join(fields) + trailer(zone)
 
@@ -314,8 +358,8 @@ def write_lines(path, lines):
 
 
 def main():
-    source = Path(sys.argv[1] if len(sys.argv) > 1 else "../shared/zones.csv")
-    folder = Path(sys.argv[2] if len(sys.argv) > 2 else "data")
+    source = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "data" / "zones.csv"
+    folder = Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "data"
     folder.mkdir(parents=True, exist_ok=True)
     zones = read_zones(source)
     shared = nad83_zone_names(zones)

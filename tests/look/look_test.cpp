@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ using testing::TempProject;
 
 constexpr const char* kClosingLine = " TYPE VIEW AND PRESS ENTER - SELECT PROJECT VECTOR";
 constexpr const char* kNotFound = " ERROR - VECTOR.COR OR INFO.VEC NOT FOUND";
+// Without a job the user is not sent to the viewer.
+constexpr const char* kPlainClosingLine = "Stop - Program terminated.";
 
 std::string Name(std::string_view name) {
   std::string padded(name);
@@ -187,7 +190,7 @@ TEST(LookVectors, NoUsableVectorMeansNoClosingRecords) {
   EXPECT_EQ(project.Lines("VECTOR.LSA").size(), 2u);
 }
 
-TEST(LookFailure, MissingFileEndsWithTheMessageAndTheClosingText) {
+TEST(LookFailure, MissingFileEndsWithTheMessageAndNoWordOfTheViewer) {
   for (const char* missing : {"INFO.VEC", "VECTOR.COR"}) {
     TempProject project;
     if (std::string(missing) != "INFO.VEC") project.Write("INFO.VEC", {Control("A", '1')});
@@ -195,11 +198,23 @@ TEST(LookFailure, MissingFileEndsWithTheMessageAndTheClosingText) {
 
     const RunResult run = RunLook(project);
 
-    EXPECT_EQ(run.exit_status, 0) << missing;
-    EXPECT_EQ(run.lines, (std::vector<std::string>{kNotFound, kClosingLine})) << missing;
+    EXPECT_EQ(run.lines, (std::vector<std::string>{kNotFound, kPlainClosingLine})) << missing;
     EXPECT_FALSE(project.Exists("VECTOR.LSA")) << missing;
     EXPECT_FALSE(project.Exists("TEMP.JOB")) << missing;
   }
+}
+
+TEST(LookFailure, JobThatCannotBeWrittenSendsNoOneToTheViewer) {
+  TempProject project;
+  project.Write("INFO.VEC", {Control("A", '1'), Vector("A", "B")});
+  project.Write("VECTOR.COR", {Grid("A", 1.0, 1.0)});
+  std::filesystem::create_directory(project.Path("VECTOR.LSA"));
+
+  const RunResult run = RunLook(project);
+
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_NE(run.lines.back(), kClosingLine);
+  for (const std::string& line : run.lines) EXPECT_EQ(line.find("VIEW"), std::string::npos) << line;
 }
 
 TEST(LookFailure, ProjectEndingBeforeItsLastControlLeavesTheEarlierJob) {
@@ -216,7 +231,7 @@ TEST(LookFailure, ProjectEndingBeforeItsLastControlLeavesTheEarlierJob) {
 
     const RunResult run = RunLook(project);
 
-    EXPECT_EQ(run.lines, (std::vector<std::string>{kNotFound, kClosingLine}));
+    EXPECT_EQ(run.lines, (std::vector<std::string>{kNotFound, kPlainClosingLine}));
     EXPECT_EQ(project.Lines("VECTOR.LSA"), std::vector<std::string>{" EARLIER JOB"});
     EXPECT_EQ(project.ReadRaw("TEMP.JOB"), "VECTOR  \r\n");
   }

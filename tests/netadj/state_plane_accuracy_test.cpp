@@ -17,6 +17,8 @@ namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 constexpr double kArcSecondsPerRadian = 648000.0 / 3.14159265358979323846;
+// Defined for the offshore band, and serving the whole state as well.
+constexpr int kLouisianaOffshore = 73;
 
 ZoneConstants DeliveredZone(int datum, int zone) {
   const std::string name = UsesNad27(datum) ? "NAD27.CON" : "NAD83.CON";
@@ -43,14 +45,23 @@ struct Departures {
   }
 };
 
-// Points over each zone's area of use (corners, edge middles, centre, one on
-// the central meridian; Alaska zone 10 across the 180th meridian). Required:
-// NAD 83 within 1 mm, NAD 27 within 0.01 ft, scale within 3e-7, convergence
-// within 0.1 arc-second.
+// Points over each zone's area of use (corners, edge middles, centre, a line
+// along the central meridian; Alaska zone 10 across the 180th meridian), and
+// for Louisiana Offshore over its offshore band as well as the onshore state.
+// Required: NAD 83 within 1 mm, NAD 27 within 0.01 ft, scale within 3e-7,
+// convergence within 0.1 arc-second.
 TEST(StatePlaneAccuracy, EveryZoneOnBothDatumsAgreesWithProj) {
+  constexpr size_t kPointsPerArea = 18;
   const auto rows = testing::ReadNumberTable("netadj/fixtures/state_plane_proj.csv");
-  ASSERT_EQ(rows.size(), 2u * 121u * 10u);
+  std::map<std::pair<int, int>, size_t> points;
+  for (const auto& r : rows) ++points[{static_cast<int>(r[0]), static_cast<int>(r[1])}];
+  ASSERT_EQ(points.size(), 2u * 121u);
+  for (const auto& [zone, count] : points) {
+    const size_t areas = zone.second == kLouisianaOffshore ? 2 : 1;
+    EXPECT_EQ(count, areas * kPointsPerArea) << "datum " << zone.first << " zone " << zone.second;
+  }
   std::map<std::string, Departures> worst;
+  Departures offshore;
   std::map<std::pair<int, int>, ZoneConstants> zones;
   for (const auto& r : rows) {
     const int datum = static_cast<int>(r[0]);
@@ -70,7 +81,10 @@ TEST(StatePlaneAccuracy, EveryZoneOnBothDatumsAgreesWithProj) {
     const std::string kind = std::string(UsesNad27(datum) ? "NAD 27 " : "NAD 83 ") +
                              (IsTransverseMercatorZone(pick) ? "transverse Mercator" : "Lambert");
     worst[kind].Take(dx, dy, dk, dg);
+    if (UsesNad27(datum) && pick == kLouisianaOffshore) offshore.Take(dx, dy, dk, dg);
   }
+  std::printf("NAD 27 Louisiana Offshore     %4d points: X %.4f Y %.4f ft\n", offshore.points, offshore.x,
+              offshore.y);
   for (const auto& [kind, d] : worst) {
     std::printf("%-28s %4d points: X %.4f Y %.4f %s, scale %.1e, convergence %.3f\"\n", kind.c_str(), d.points, d.x,
                 d.y, kind.starts_with("NAD 27") ? "ft" : "m", d.scale, d.convergence);

@@ -1,8 +1,12 @@
 // The zone files delivered in data/: the menu pages, the names and the
-// constants of all 121 zones agree with one another.
+// constants of all 121 zones agree with one another, and they are the files
+// that the zone table data/zones.csv makes.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -104,6 +108,28 @@ TEST(ZoneData, EveryZoneMapsItsOriginToTheFalseCoordinates) {
       EXPECT_NEAR(grid.x, false_easting, 1e-6) << zone;
       EXPECT_DOUBLE_EQ(grid.scale, 1.0 - 1.0 / record[2]) << zone;
     }
+  }
+}
+
+std::string Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The tree rebuilds its zone data alone: tools/make_zone_data.py makes from
+// data/zones.csv the very files that are delivered (a hand edit of a constant,
+// or of the table without the files, shows here).
+TEST(ZoneData, DeliveredFilesAreThoseTheZoneTableMakes) {
+  const testing::TempProject out;
+  const std::string source = KORVAL_SOURCE_DIR;
+  const std::string command = "python3 '" + source + "/tools/make_zone_data.py' '" + source + "/data/zones.csv' '" +
+                              out.dir().string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0)
+      << command << "\n(it needs python3 with mpmath: tools/bootstrap.sh installs them)";
+  for (const char* name : {"NAD27.CON", "NAD83.CON", "ZONE.DAT", "TABLE.DAT"}) {
+    const std::string made = out.ReadRaw(name);
+    EXPECT_FALSE(made.empty()) << name;
+    EXPECT_TRUE(made == Bytes(std::filesystem::path(source) / "data" / name)) << name << " differs from the one made";
   }
 }
 

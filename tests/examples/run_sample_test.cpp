@@ -1,0 +1,130 @@
+// examples/run-sample.sh as a user runs it: it reports the sample adjusted only
+// when NETADJ did adjust it, judged by the exit status and by the report. And
+// the template project, which users copy, reads and adjusts as it stands.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/project.hpp"
+
+namespace korval {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempProject;
+
+struct ScriptRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the run-sample.sh of `tree` (a copy of the source tree's examples/)
+// into the new folder `work`, with NETADJ taken from `netadj`.
+ScriptRun RunSample(const TempProject& tree, const fs::path& netadj) {
+  const std::string command = "NETADJ='" + netadj.string() + "' '" + tree.Path("examples/run-sample.sh").string() +
+                              "' '" + tree.Path("work").string() + "' > '" + tree.Path("out.txt").string() + "' 2> '" +
+                              tree.Path("err.txt").string() + "' < /dev/null";
+  const int raw = std::system(command.c_str());
+  ScriptRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  run.out = tree.ReadRaw("out.txt");
+  run.err = tree.ReadRaw("err.txt");
+  return run;
+}
+
+// A copy of examples/ (the script and the sample project) in a new folder.
+void CopyExamples(const TempProject& tree) {
+  const fs::path source = fs::path(KORVAL_SOURCE_DIR) / "examples";
+  fs::create_directories(tree.Path("examples/sample"));
+  fs::copy_file(source / "run-sample.sh", tree.Path("examples/run-sample.sh"));
+  for (const char* name : {"INFO.VEC", "KORVAL.INF", "answers.txt"}) {
+    fs::copy_file(source / "sample" / name, tree.Path("examples/sample/" + std::string(name)));
+  }
+}
+
+const fs::path kNetadj = fs::path(KORVAL_BIN_DIR) / "NETADJ";
+
+TEST(RunSample, AdjustsTheSampleAndShowsItsFigures) {
+  TempProject tree;
+  CopyExamples(tree);
+
+  const ScriptRun run = RunSample(tree, kNetadj);
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Sample project adjusted in"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("STANDARD ERROR OF UNIT WEIGHT IS      0.946"), std::string::npos) << run.out;
+  EXPECT_TRUE(tree.Exists("work/VECTOR.COR"));
+}
+
+// The last control record loses its mark: NETADJ reads every vector as a
+// control record, finds no end of control and stops early.
+TEST(RunSample, ProjectWithoutItsLastControlMarkIsReportedAsFailed) {
+  TempProject tree;
+  CopyExamples(tree);
+  std::vector<std::string> info = tree.Lines("examples/sample/INFO.VEC");
+  bool unmarked = false;
+  for (std::string& line : info) {
+    if (line.size() >= 78 && line[77] == '1') {
+      line[77] = '0';
+      unmarked = true;
+    }
+  }
+  ASSERT_TRUE(unmarked);
+  tree.Write("examples/sample/INFO.VEC", info);
+
+  const ScriptRun run = RunSample(tree, kNetadj);
+
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.find("adjusted"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("FAILED"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("UNEXPECTED END TO DATA"), std::string::npos) << run.err;
+}
+
+// A NETADJ that ends with a non-zero status fails the run even when its report
+// looks complete.
+TEST(RunSample, NonZeroExitStatusIsAFailureWhateverTheReport) {
+  TempProject tree;
+  CopyExamples(tree);
+  tree.WriteRaw("NETADJ",
+                "#!/bin/sh\n"
+                "cat > /dev/null\n"
+                "printf ' STANDARD ERROR OF UNIT WEIGHT IS      0.946\\r\\n' > OUT.VEC\n"
+                "echo ' OUT.VEC CANNOT BE OPENED - STOP'\n"
+                "exit 1\n");
+  fs::permissions(tree.Path("NETADJ"), fs::perms::owner_all);
+
+  const ScriptRun run = RunSample(tree, tree.Path("NETADJ"));
+
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.find("adjusted"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("exit status 1"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("CANNOT BE OPENED"), std::string::npos) << run.err;
+}
+
+// The template's records are in the right columns: NETADJ reads all of them
+// (no line ignored), adjusts the network and writes the state plane listing.
+TEST(TemplateProject, AdjustsAsItStandsWithEveryLineRead) {
+  TempProject project;
+  const fs::path source = fs::path(KORVAL_SOURCE_DIR) / "examples" / "template";
+  for (const char* name : {"INFO.VEC", "KORVAL.INF", "answers.txt"}) project.CopyIn(source / name, name);
+  const std::string command = "cd '" + project.dir().string() + "' && '" + kNetadj.string() +
+                              "' < answers.txt > console.txt 2>&1";
+
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  const std::string console = project.ReadRaw("console.txt");
+  EXPECT_EQ(console.find("IGNORED"), std::string::npos) << console;
+  const std::string report = project.ReadRaw("OUT.VEC");
+  EXPECT_NE(report.find("NUMBER OF STATIONS =     4"), std::string::npos) << report;
+  EXPECT_NE(report.find("PASSES AT THE 5 % SIGNIFICANCE LEVEL"), std::string::npos) << report;
+  EXPECT_EQ(project.Lines("VECTOR.COR").size(), 4u);
+  EXPECT_TRUE(testing::AllLinesEndWithCrLf(project.ReadRaw("INFO.VEC")));
+}
+
+}  // namespace
+}  // namespace korval

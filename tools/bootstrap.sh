@@ -6,7 +6,8 @@
 #
 #   to build:        g++, cmake, ninja-build, libgtest-dev, libbenchmark-dev
 #   for the tests:   python3 (tools/make_network.py writes test networks),
-#                    chromium (headless check of a drawn report),
+#                    chromium and fonts-dejavu-core (headless check of a drawn
+#                    report; the check of overlapping names needs a known font),
 #                    gdal-bin (ogrinfo reads exported CSV and GeoJSON files)
 #   for the data:    python3-mpmath (tools/make_zone_data.py),
 #                    proj-bin (cs2cs, proj, projinfo: make_state_plane_fixtures.py),
@@ -34,6 +35,7 @@ want_file libgtest-dev /usr/include/gtest/gtest.h
 want_file libbenchmark-dev /usr/include/benchmark/benchmark.h
 want python3 python3
 want chromium chromium
+want_file fonts-dejavu-core /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 want gdal-bin ogrinfo
 want proj-bin cs2cs proj projinfo
 want geographiclib-tools CartConvert GeodSolve

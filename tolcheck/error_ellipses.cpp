@@ -38,7 +38,7 @@ bool SkipToSection(LineCursor& cursor, std::string_view title) {
   return false;
 }
 
-EllipseFileReading Missing(EllipseFileStatus status) {
+EllipseFileReading Incomplete(EllipseFileStatus status) {
   EllipseFileReading reading;
   reading.status = status;
   return reading;
@@ -56,7 +56,7 @@ EllipseFileReading ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) 
   Values values;
 
   const std::optional<std::string> heading = cursor.Next();
-  if (!heading) return Missing(EllipseFileStatus::kNoStationSection);
+  if (!heading) return Incomplete(EllipseFileStatus::kNoStationSection);
   if (!HoldsFixedTexts(*heading, kEllipseHeadingLine) ||
       ParseLine(kEllipseHeadingLine, *heading, values) != ReadStatus::kOk) {
     return BadLine(cursor, *heading);
@@ -66,7 +66,7 @@ EllipseFileReading ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) 
   ellipses.degrees_of_freedom = static_cast<int>(values.Int(2));
   ellipses.multiplier = values.Real(3);
 
-  if (!SkipToSection(cursor, kEllipseStationTitle)) return Missing(EllipseFileStatus::kNoStationSection);
+  if (!SkipToSection(cursor, kEllipseStationTitle)) return Incomplete(EllipseFileStatus::kNoStationSection);
   while (const std::optional<std::string> line = cursor.Next()) {
     if (IsBlank(*line)) break;
     if (ParseLine(kEllipseStationLine, *line, values) != ReadStatus::kOk) return BadLine(cursor, *line);
@@ -76,7 +76,7 @@ EllipseFileReading ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) 
     ellipses.stations.push_back(values.Text(0));
   }
 
-  if (!SkipToSection(cursor, kEllipseRelativeTitle)) return Missing(EllipseFileStatus::kNoRelativeEllipses);
+  if (!SkipToSection(cursor, kEllipseRelativeTitle)) return Incomplete(EllipseFileStatus::kNoRelativeEllipses);
   const auto is_station = [&](const std::string& name) {
     return std::find(ellipses.stations.begin(), ellipses.stations.end(), name) != ellipses.stations.end();
   };
@@ -89,7 +89,7 @@ EllipseFileReading ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) 
     if (!is_station(pair.from) || !is_station(pair.to)) return BadLine(cursor, *line);
     ellipses.pairs.push_back(std::move(pair));
   }
-  if (ellipses.pairs.empty()) return Missing(EllipseFileStatus::kNoRelativeEllipses);
+  if (ellipses.pairs.empty()) return Incomplete(EllipseFileStatus::kNoRelativeEllipses);
   return EllipseFileReading{};
 }
 

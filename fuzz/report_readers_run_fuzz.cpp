@@ -1,15 +1,16 @@
 // Fuzzes the two programs that work from the adjustment report as whole
-// programs: TOLCHECK on OUT.VEC, INFO.VEC and POS.TOL, and PTEXPORT on OUT.VEC
-// and VECTOR.COR. No crash, no hang, the report, the project file and the
-// listing left as they were, no NaN or Inf in PT.VEC, POS.TOL or the
-// coordinate file.
+// programs: TOLCHECK on OUT.VEC, INFO.VEC, POS.TOL and ELLIPSE.VEC, and
+// PTEXPORT on OUT.VEC and VECTOR.COR. No crash, no hang, the report, the
+// project file, the error ellipses and the listing left as they were, no NaN
+// or Inf in PT.VEC, POS.TOL or the coordinate file.
 //
 // Input: one byte choosing the program (even TOLCHECK, odd PTEXPORT), then
-// OUT.VEC, INFO.VEC, VECTOR.COR, POS.TOL and the console answers, separated by
-// the byte 0x1e. Without answers TOLCHECK keeps the stored tolerance and
-// PTEXPORT writes COORD.TXT in the layout, unit and decimals that the
-// choosing byte names (answers may name any file for the coordinates; the
-// project's own files are refused).
+// OUT.VEC, INFO.VEC, VECTOR.COR, POS.TOL, the console answers and ELLIPSE.VEC,
+// separated by the byte 0x1e (inputs of five pieces have no ELLIPSE.VEC).
+// Without answers TOLCHECK keeps the stored tolerance and PTEXPORT writes
+// COORD.TXT in the layout, unit and decimals that the choosing byte names
+// (answers may name any file for the coordinates; the project's own files are
+// refused).
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t choice = data[0];
   const std::string_view text = fuzz::AsText(data + 1, size - 1);
-  const std::vector<std::string_view> pieces = fuzz::SplitPieces(text, 5);
+  const std::vector<std::string_view> pieces = fuzz::SplitPieces(text, 6);
   project.Reset();
   project.Write("OUT.VEC", pieces[0]);
   project.Write("INFO.VEC", pieces[1]);
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool check_output = !fuzz::CarriesNonFiniteText(text);
 
   if (choice % 2 == 0) {
+    if (!pieces[5].empty()) project.Write("ELLIPSE.VEC", pieces[5]);
     const std::string_view answers = pieces[4].empty() ? std::string_view("\n") : pieces[4];
     project.Run(tolcheck::Run, answers, {"POS.TOL", "PT.VEC"}, check_output);
     return 0;

@@ -1,9 +1,12 @@
 #include "tolcheck/adjusted_stations.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/fields.hpp"
 #include "common/report_reader.hpp"
+#include "geodesy/ellipsoid.hpp"
+#include "geodesy/inverse.hpp"
 
 namespace korval::tolcheck {
 
@@ -23,6 +26,16 @@ AdjustedStation FromBlock(const ReportStation& block) {
 }
 
 }  // namespace
+
+double StationDistance(const AdjustedStation& from, const AdjustedStation& to) {
+  // The longitude of `to` brought within half a turn of that of `from`
+  // (nearby stations already are, and keep their longitudes unchanged).
+  double to_longitude = to.longitude;
+  if (std::fabs(to_longitude - from.longitude) > geodesy::kPi) {
+    to_longitude = from.longitude + std::remainder(to_longitude - from.longitude, 2 * geodesy::kPi);
+  }
+  return geodesy::GeodeticInverse(from.latitude, from.longitude, to.latitude, to_longitude).distance;
+}
 
 bool IsMinimallyConstrained(RecordFile& report) {
   report.Rewind();

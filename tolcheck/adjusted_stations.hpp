@@ -17,10 +17,17 @@ inline constexpr std::size_t kStationCapacity = 3000;
 struct AdjustedStation {
   std::string name;      // 8 characters
   double latitude = 0;   // radians, north
-  double longitude = 0;  // radians, west (as the report prints it)
+  double longitude = 0;  // radians, west (as the report prints it, 0 to 360 degrees)
   double actual = 0;     // the larger of the two horizontal error estimates, metres
   bool in_report = false;  // a control station whose block was found in the report
 };
+
+// The ellipsoidal distance in metres between two adjusted stations (geodetic
+// inverse, GRS 80). The report prints west longitudes from 0 to 360 degrees,
+// so two stations on either side of the zero meridian (359 59 50 W and
+// 0 0 10 W) are taken to be 20 seconds of longitude apart, the short way
+// round, not 359 degrees.
+double StationDistance(const AdjustedStation& from, const AdjustedStation& to);
 
 struct AdjustedStations {
   std::vector<AdjustedStation> control;     // in the order of INFO.VEC

@@ -5,6 +5,10 @@
 
 #include "tolcheck/adjusted_stations.hpp"
 #include "tolcheck/control_names.hpp"
+#include "tolcheck/error_ellipses.hpp"
+#include "tolcheck/layouts.hpp"
+#include "tolcheck/relative_precision.hpp"
+#include "tolcheck/reported_adjustment.hpp"
 #include "tolcheck/tolerance.hpp"
 #include "tolcheck/tolerance_dialogue.hpp"
 #include "tolcheck/tolerance_listing.hpp"
@@ -38,16 +42,87 @@ void WriteBanner(Console& console) {
   console.EmptyLine();
 }
 
-// The tolerance stored in POS.TOL, shown and perhaps changed by the user,
-// and stored again.
-Tolerance SettleTolerance(Session& session) {
+struct Tolerances {
+  Tolerance positional;
+  RelativePrecision relative;
+};
+
+// The tolerances stored in POS.TOL: the positional one shown and perhaps
+// changed by the user, the relative precision as stored (no question asks
+// for it, so that answers piped to the dialogue stay as they are); both
+// stored again.
+Tolerances SettleTolerances(Session& session) {
   RecordFile* stored = session.Open("POS.TOL", OpenMode::kUnknown);
-  const Tolerance tolerance = AskTolerance(session.console(), stored ? ReadStoredTolerance(*stored) : Tolerance{});
+  Tolerances tolerances;
   if (stored) {
-    StoreTolerance(*stored, tolerance);
+    tolerances.positional = ReadStoredTolerance(*stored);
+    tolerances.relative = ReadStoredRelativePrecision(*stored);
+  }
+  tolerances.positional = AskTolerance(session.console(), tolerances.positional);
+  if (stored) {
+    StoreTolerance(*stored, tolerances.positional, tolerances.relative);
     session.Close(stored);
   }
-  return tolerance;
+  return tolerances;
+}
+
+constexpr std::string_view kNoRelativeTest = " SO NO RELATIVE POSITIONAL PRECISION TEST";
+
+// Why the error ellipses were not tested, on the console.
+void SayNoRelativeTest(Console& console, const EllipseFileReading& reading) {
+  switch (reading.status) {
+    case EllipseFileStatus::kRead:
+      return;
+    case EllipseFileStatus::kBadLine:
+      console.Write(kEllipseBadLineMessage, {reading.line_number});
+      console.WriteLine(reading.line);
+      break;
+    case EllipseFileStatus::kNoStationSection:
+      console.Say(" ELLIPSE.VEC HAS NO STATION ERROR ELLIPSES");
+      break;
+    case EllipseFileStatus::kNoRelativeEllipses:
+      console.Say(" ELLIPSE.VEC HAS NO RELATIVE ERROR ELLIPSES");
+      break;
+  }
+  console.Say(kNoRelativeTest);
+}
+
+void SayNotBelonging(Console& console, Belonging belonging) {
+  switch (belonging) {
+    case Belonging::kSameAdjustment:
+      return;
+    case Belonging::kOtherDatum:
+      console.Say(" ELLIPSE.VEC IS NOT FROM THE ADJUSTMENT IN OUT.VEC: ITS DATUM DIFFERS");
+      break;
+    case Belonging::kOtherStatistics:
+      console.Say(" ELLIPSE.VEC IS NOT FROM THE ADJUSTMENT IN OUT.VEC: ITS SIGMA0 OR DOF DIFFER");
+      break;
+    case Belonging::kOtherStations:
+      console.Say(" ELLIPSE.VEC IS NOT FROM THE ADJUSTMENT IN OUT.VEC: ITS STATIONS DIFFER");
+      break;
+  }
+  console.Say(kNoRelativeTest);
+}
+
+// The relative positional precision test, when the project holds the error
+// ellipses of the adjustment in the report.
+void TestRelativePrecision(Session& session, RecordFile& report, RecordFile& listing,
+                           const RelativePrecision& precision) {
+  RecordFile* file = session.Open("ELLIPSE.VEC", OpenMode::kExisting);
+  if (file == nullptr) return;
+  ErrorEllipses ellipses;
+  const EllipseFileReading reading = ReadErrorEllipses(*file, ellipses);
+  session.Close(file);
+  if (reading.status != EllipseFileStatus::kRead) {
+    SayNoRelativeTest(session.console(), reading);
+    return;
+  }
+  const Belonging belonging = CompareWithReport(ellipses, ReadReportedAdjustment(report));
+  if (belonging != Belonging::kSameAdjustment) {
+    SayNotBelonging(session.console(), belonging);
+    return;
+  }
+  WriteRelativePrecisionListing(listing, session.console(), precision, ellipses.pairs);
 }
 
 }  // namespace
@@ -64,7 +139,7 @@ void Run(Session& session) {
   }
 
   WriteBanner(console);
-  const Tolerance tolerance = SettleTolerance(session);
+  const Tolerances tolerances = SettleTolerances(session);
 
   std::vector<std::string> control_names;
   if (ReadControlNames(*info_vec, control_names) != ControlSection::kComplete) FailureEnd(session, info_vec);
@@ -89,7 +164,8 @@ void Run(Session& session) {
       NormalEnd();
   }
 
-  WriteToleranceListing(*listing, console, tolerance, stations);
+  WriteToleranceListing(*listing, console, tolerances.positional, stations);
+  TestRelativePrecision(session, *report, *listing, tolerances.relative);
   NormalEnd();
 }
 

@@ -1,8 +1,22 @@
 #include "tolcheck/tolerance.hpp"
 
 #include <array>
+#include <limits>
+
+#include "common/free_format.hpp"
+#include "tolcheck/layouts.hpp"
 
 namespace korval::tolcheck {
+
+namespace {
+
+// The largest values the fields of the relative precision record hold.
+constexpr double kLargestRelativeConstant = 9.9999;
+constexpr double kLargestPpm = 999999.9999;
+
+constexpr double kPartsPerMillion = 1e6;
+
+}  // namespace
 
 bool IsAcceptableConstant(double constant) { return constant >= 0.00001 && constant <= 9.9999; }
 
@@ -18,18 +32,8 @@ double Allowable(const Tolerance& tolerance, double distance) {
   return distance / tolerance.denominator + tolerance.constant;
 }
 
-const Layout& ConstantLine() {
-  static const Layout kLine = {Fixed(" CONSTANT = "), Decimal(10, 4), Fixed(" METERS")};
-  return kLine;
-}
-
-const Layout& ToleranceRecord() {
-  static const Layout kRecord = {
-      Decimal(7, 4),    // 1-7   constant, metres
-      Skip(1),          // 8
-      Decimal(11, 0),   // 9-19  denominator
-  };
-  return kRecord;
+double Allowable(const RelativePrecision& precision, double distance) {
+  return precision.constant + precision.ppm * distance / kPartsPerMillion;
 }
 
 Tolerance ReadStoredTolerance(RecordFile& file) {
@@ -38,9 +42,25 @@ Tolerance ReadStoredTolerance(RecordFile& file) {
   return CorrectStoredTolerance(Tolerance{numbers[0], numbers[1]});
 }
 
-void StoreTolerance(RecordFile& file, const Tolerance& tolerance) {
+RelativePrecision ReadStoredRelativePrecision(const RecordFile& file) {
+  const RelativePrecision defaults;
+  if (file.size() < 2) return defaults;
+  // Not-a-number marks a value that the record did not give.
+  std::array<double, 2> numbers = {std::numeric_limits<double>::quiet_NaN(),
+                                   std::numeric_limits<double>::quiet_NaN()};
+  // A value before an unreadable one, or before the end of the record, is
+  // still taken.
+  (void)ReadListFromText(file.lines()[1], numbers);
+  RelativePrecision stored = defaults;
+  if (numbers[0] >= 0 && numbers[0] <= kLargestRelativeConstant) stored.constant = numbers[0];
+  if (numbers[1] >= 0 && numbers[1] <= kLargestPpm) stored.ppm = numbers[1];
+  return stored;
+}
+
+void StoreTolerance(RecordFile& file, const Tolerance& tolerance, const RelativePrecision& relative) {
   file.Rewind();
-  file.Write(ToleranceRecord(), {tolerance.constant, tolerance.denominator});
+  file.Write(kToleranceRecord, {tolerance.constant, tolerance.denominator});
+  file.Write(kRelativePrecisionRecord, {relative.constant, relative.ppm});
   file.TruncateHere();
 }
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
+#include "tolcheck/layouts.hpp"
+
 namespace korval::tolcheck {
 
 namespace {
-
-const Layout kProportionalLine = {Fixed(" PROPORTIONAL = 1 /"), Decimal(11, 0)};
 
 double AskOneNumber(Console& console, std::string_view prompt, double preset, bool (*acceptable)(double)) {
   std::array<double, 1> value = {preset};
@@ -18,8 +18,8 @@ double AskOneNumber(Console& console, std::string_view prompt, double preset, bo
 }  // namespace
 
 Tolerance AskTolerance(Console& console, const Tolerance& current) {
-  const std::string constant = FormatLine(ConstantLine(), {current.constant});
-  const std::string proportional = FormatLine(kProportionalLine, {current.denominator});
+  const std::string constant = FormatLine(kConstantLine, {current.constant});
+  const std::string proportional = FormatLine(kDialogueProportionalLine, {current.denominator});
   const bool change = console.AskYesNo(
       {" POSITIONAL TOLERANCE VALUES ARE ", constant, proportional, " DO YOU WANT TO CHANGE THEM? <N>"});
   if (!change) return current;

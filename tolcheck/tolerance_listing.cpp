@@ -2,42 +2,11 @@
 
 #include <string>
 
-#include "geodesy/inverse.hpp"
+#include "tolcheck/layouts.hpp"
 
 namespace korval::tolcheck {
 
 namespace {
-
-const Layout kProportionalLine = {Fixed(" PROPORTIONAL = 1/ "), Decimal(11, 0)};
-constexpr std::string_view kTitle = " KORVAL THE VECTOR POSITIONAL TOLERANCE TEST";
-constexpr std::string_view kColumnHeading = "  STATION     ACTUAL  ALLOWABLE    STATUS";
-
-const Layout kPassedLine = {
-    Skip(1),            // 1
-    Text(8),            // 2-9    station name
-    Skip(1),            // 10
-    Decimal(10, 4),     // 11-20  actual, metres
-    Skip(1),            // 21
-    Decimal(10, 4),     // 22-31  allowable, metres
-    Fixed("    PASSED "),  // 32-42
-};
-
-const Layout kFailedLine = {
-    Skip(1),            // 1
-    Text(8),            // 2-9    station name
-    Skip(1),            // 10
-    Decimal(10, 4),     // 11-20  actual, metres
-    Skip(1),            // 21
-    Decimal(10, 4),     // 22-31  allowable, metres
-    Fixed(" ** FAILED BY "),  // 32-45
-    Decimal(7, 4),      // 46-52  actual minus allowable, metres
-    Fixed(" METERS **"),
-};
-
-const Layout kWarningLine = {
-    Fixed(" ** WARNING ** "), Integer(4), Fixed(" OF "), Integer(4),
-    Fixed(" STATIONS FAIL POSITIONAL TOLERANCE !!!"),
-};
 
 constexpr std::string_view kAllUnknownMissing = " NO UNKNOWN STATIONS (ALL CONTROL) SO NO POS. TOL. ANALYSIS";
 constexpr std::string_view kNoControlInReport = " NO CONTROL STATIONS IN OUT.VEC SO NO POS. TOL. ANALYSIS";
@@ -59,8 +28,7 @@ std::optional<double> DistanceToNearestControl(const std::vector<AdjustedStation
   std::optional<double> nearest;
   for (const AdjustedStation& known : control) {
     if (!known.in_report) continue;
-    const double distance =
-        geodesy::GeodeticInverse(known.latitude, known.longitude, station.latitude, station.longitude).distance;
+    const double distance = StationDistance(known, station);
     if (!nearest || distance < *nearest) nearest = distance;
   }
   return nearest;
@@ -78,18 +46,18 @@ int WriteToleranceListing(RecordFile& listing, Console& console, const Tolerance
     console.Say(kNoControlInReport);
     return 0;
   }
-  listing.WriteLine(kTitle);
-  listing.Write(ConstantLine(), {tolerance.constant});
-  listing.Write(kProportionalLine, {tolerance.denominator});
-  listing.WriteLine(kColumnHeading);
+  listing.WriteLine(kToleranceTitle);
+  listing.Write(kConstantLine, {tolerance.constant});
+  listing.Write(kListingProportionalLine, {tolerance.denominator});
+  listing.WriteLine(kToleranceHeading);
 
   int failures = 0;
   for (const AdjustedStation& station : stations.under_test) {
     const double allowable = Allowable(tolerance, *DistanceToNearestControl(stations.control, station));
     if (station.actual <= allowable) {
-      listing.Write(kPassedLine, {station.name, station.actual, allowable});
+      listing.Write(kStationPassedLine, {station.name, station.actual, allowable});
     } else {
-      listing.Write(kFailedLine, {station.name, station.actual, allowable, station.actual - allowable});
+      listing.Write(kStationFailedLine, {station.name, station.actual, allowable, station.actual - allowable});
       ++failures;
     }
   }
@@ -99,7 +67,7 @@ int WriteToleranceListing(RecordFile& listing, Console& console, const Tolerance
     WriteSummary(listing, std::string(kCongratulations));
     WriteSummary(console, std::string(kCongratulations));
   } else {
-    const std::string warning = FormatLine(kWarningLine, {failures, tested});
+    const std::string warning = FormatLine(kStationWarningLine, {failures, tested});
     WriteSummary(console, warning);
     WriteSummary(listing, warning);
   }

@@ -65,6 +65,72 @@ TEST(TolcheckOnTheSampleProject, EveryAdjustedStationIsTestedAgainstItsNearestCo
   EXPECT_EQ(listing[18], " CONGRATULATIONS - ALL YOUR POINTS PASS POSITIONAL TOLERANCE");
 }
 
+// The value after `label` on the report line that holds it.
+std::string ValueAfter(const std::vector<std::string>& report, std::string_view label) {
+  for (const std::string& line : report) {
+    const size_t at = line.find(label);
+    if (at == std::string::npos) continue;
+    std::string value = line.substr(at + label.size());
+    value.erase(0, value.find_first_not_of(' '));
+    return value.substr(0, value.find(' '));
+  }
+  return {};
+}
+
+// An error ellipse file for the sample's adjustment: its stations in the
+// order of VECTOR.GEO, its sigma0 and degrees of freedom, and the pairs of
+// its first three vectors with their geodetic distances.
+std::vector<std::string> SampleEllipses(const testing::TempProject& project, std::vector<double>& distances) {
+  const std::vector<Position> positions = AdjustedPositions(project);
+  const std::vector<std::string> report = project.Lines("OUT.VEC");
+  const std::string sigma0 = ValueAfter(report, "STANDARD ERROR OF UNIT WEIGHT IS");
+  const std::string dof = ValueAfter(report, " WITH ");
+  std::vector<std::string> lines = {" ERROR ELLIPSES   NAD 83   SIGMA0 =" + std::string(10 - sigma0.size(), ' ') + sigma0 +
+                                        "   DOF =" + std::string(5 - dof.size(), ' ') + dof + "   F = 2.50",
+                                    "", " STATION ERROR ELLIPSES",
+                                    " STATION      SEMI-MAJOR SEMI-MINOR AZIMUTH  95% MAJOR  95% MINOR 95% HEIGHT"};
+  for (const Position& p : positions) lines.push_back(" " + p.name + "        0.0060    0.0040   12.50     0.0150     0.0100     0.0300");
+  lines.insert(lines.end(), {"", " RELATIVE ERROR ELLIPSES",
+                             " FROM     TO            DISTANCE  95% MAJOR  95% MINOR AZIMUTH 95% HEIGHT"});
+  const std::vector<std::string> info = project.Lines("INFO.VEC");
+  for (size_t k = 4; k < 7; ++k) {
+    const auto at = [&](const std::string& name) {
+      return *std::find_if(positions.begin(), positions.end(), [&](const Position& p) { return p.name == name; });
+    };
+    const Position from = at(Columns(info[k], 2, 8));
+    const Position to = at(Columns(info[k], 11, 8));
+    distances.push_back(geodesy::GeodeticInverse(from.latitude, from.longitude, to.latitude, to.longitude).distance);
+    // The third pair's semi-major axis is 1 mm more than it may be.
+    const double major = k < 6 ? 0.0200 : 0.0210 + distances.back() * 50e-6;
+    lines.push_back(" " + from.name + " " + to.name + FormatDecimal(distances.back(), 14, 4) +
+                    FormatDecimal(major, 11, 4) + "     0.0100   45.00     0.0250");
+  }
+  return lines;
+}
+
+TEST(TolcheckOnTheSampleProject, TheErrorEllipsesOfTheAdjustmentAreTestedAfterThePositionalTolerance) {
+  testing::TempProject project;
+  ASSERT_EQ(testing::AdjustSample(project).exit_status, 0);
+  testing::RunWithAnswers(project, tolcheck::Run, {""});
+  const std::vector<std::string> positional = project.Lines("PT.VEC");
+
+  std::vector<double> distances;
+  project.Write("ELLIPSE.VEC", SampleEllipses(project, distances));
+  const testing::RunResult run = testing::RunWithAnswers(project, tolcheck::Run, {""});
+  const std::vector<std::string> listing = project.Lines("PT.VEC");
+  ASSERT_EQ(listing.size(), positional.size() + 5 + 3 + 4);
+  EXPECT_EQ(std::vector<std::string>(listing.begin(), listing.begin() + static_cast<long>(positional.size())),
+            positional);
+  EXPECT_EQ(listing[positional.size() + 1], " KORVAL THE VECTOR RELATIVE POSITIONAL PRECISION TEST");
+  for (size_t k = 0; k < 3; ++k) {
+    const std::string& line = listing[positional.size() + 5 + k];
+    EXPECT_EQ(Columns(line, 44, 11), FormatDecimal(0.02 + distances[k] * 50e-6, 11, 4));
+    EXPECT_EQ(Columns(line, 55, 11), k < 2 ? "    PASSED " : " ** FAILED ");
+  }
+  EXPECT_EQ(Columns(listing[positional.size() + 7], 69, 7), " 0.0010");
+  EXPECT_EQ(run.lines[run.lines.size() - 3], " ** WARNING **    1 OF    3 PAIRS FAIL RELATIVE POSITIONAL PRECISION !!!");
+}
+
 TEST(TolcheckOnTheSampleProject, AMinimallyConstrainedAdjustmentIsRefused) {
   testing::TempProject project;
   ASSERT_EQ(testing::AdjustSample(project, /*constraint=*/1).exit_status, 0);

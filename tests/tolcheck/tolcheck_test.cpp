@@ -107,7 +107,8 @@ TEST(TolcheckTolerance, NoStoredFileShowsTheDefaultsAndStoresThem) {
   ASSERT_GE(run.lines.size(), expected_start.size());
   EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + 7), expected_start);
   EXPECT_EQ(run.lines.back(), kClosing);
-  EXPECT_EQ(project.ReadRaw("POS.TOL"), " 0.0200     100000.\r\n");
+  // The first record as it always was; the relative precision defaults after it.
+  EXPECT_EQ(project.ReadRaw("POS.TOL"), " 0.0200     100000.\r\n 0.0200     50.0000\r\n");
   EXPECT_TRUE(testing::AllLinesEndWithCrLf(run.console));
   EXPECT_TRUE(testing::AllLinesEndWithCrLf(project.ReadRaw("PT.VEC")));
 }
@@ -121,7 +122,7 @@ TEST(TolcheckTolerance, StoredValuesOutOfRangeAreCorrectedAndDamagedOnesGiveTheD
   RunResult run = RunTolcheck(project);
   EXPECT_TRUE(Contains(run.lines, " CONSTANT =     0.0001 METERS"));
   EXPECT_TRUE(Contains(run.lines, " PROPORTIONAL = 1 /    100000."));
-  EXPECT_EQ(project.Lines("POS.TOL"), std::vector<std::string>{" 0.0001     100000."});
+  EXPECT_EQ(project.Lines("POS.TOL").at(0), " 0.0001     100000.");
 
   project.Write("POS.TOL", {"-0.5,2000000000"});
   run = RunTolcheck(project);
@@ -136,7 +137,8 @@ TEST(TolcheckTolerance, StoredValuesOutOfRangeAreCorrectedAndDamagedOnesGiveTheD
   run = RunTolcheck(project);
   EXPECT_TRUE(Contains(run.lines, " CONSTANT =     0.0350 METERS"));
   EXPECT_TRUE(Contains(run.lines, " PROPORTIONAL = 1 /     50000."));
-  EXPECT_EQ(project.Lines("POS.TOL"), std::vector<std::string>{" 0.0350      50000."});
+  // A second line that holds no relative precision is written back with the defaults.
+  EXPECT_EQ(project.Lines("POS.TOL"), (std::vector<std::string>{" 0.0350      50000.", " 0.0200     50.0000"}));
 }
 
 TEST(TolcheckTolerance, NewValuesOutsideTheirRangesAreAskedAgain) {
@@ -151,7 +153,7 @@ TEST(TolcheckTolerance, NewValuesOutsideTheirRangesAreAskedAgain) {
   EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(),
                        " INPUT NEW DENOMINATOR (X IN 1/X) OF PROPORTIONAL VALUE"),
             2);
-  EXPECT_EQ(project.Lines("POS.TOL"), std::vector<std::string>{" 0.0050      20000."});
+  EXPECT_EQ(project.Lines("POS.TOL").at(0), " 0.0050      20000.");
   const auto listing = project.Lines("PT.VEC");
   ASSERT_GE(listing.size(), 4u);
   EXPECT_EQ(listing[1], " CONSTANT =     0.0050 METERS");
@@ -216,6 +218,41 @@ TEST(TolcheckTest, AllowableUsesTheGeodeticDistanceToTheNearestControl) {
   const double allowable = *ParseDecimal(Columns(listing[4], 22, 10), 4);
   EXPECT_NEAR(allowable, 8501.081158 / 10 + 0.0001, 0.00006);
   EXPECT_EQ(Columns(listing[5], 2, 8), "CTRLX   ");
+}
+
+// West longitudes are printed from 0 to 360 degrees as typed: a network at
+// 343 W, and one that straddles the zero meridian (359 59 55 W is 5 seconds
+// east of it), measure as the same network at 105 W. The far control station
+// lies a degree west of the station under test and must not be taken as the
+// nearest.
+TEST(TolcheckTest, WestLongitudesUpTo360DegreesAndAcrossTheZeroMeridian) {
+  struct Longitudes {
+    int near_d, near_m;
+    double near_s;
+    int station_d, station_m;
+    double station_s;
+    int far_d, far_m;
+    double far_s;
+  };
+  const auto listing_line = [](const Longitudes& l) {
+    TempProject project;
+    const Control near{"NEAR", 40, 0, 0.0, l.near_d, l.near_m, l.near_s};
+    const Control far{"FAR", 40, 0, 0.0, l.far_d, l.far_m, l.far_s};
+    project.Write("INFO.VEC", InfoVec({near, far}));
+    project.Write("POS.TOL", {" 0.0001         10."});
+    project.Write("OUT.VEC", Report({Block(near), Block(far),
+                                     Station("T", 40, 3, 12.34567, l.station_d, l.station_m, l.station_s, 0.01, 0.01)}));
+    RunTolcheck(project);
+    return project.Lines("PT.VEC").at(4);
+  };
+  const std::string at_105 = listing_line({105, 0, 0.0, 105, 0, 10.0, 106, 0, 10.0});
+  // 5937.272577 m to the near control (GeodSolve on GRS 80; the allowable is
+  // a tenth of it), not 85 km to the far one.
+  EXPECT_NEAR(*ParseDecimal(Columns(at_105, 22, 10), 4), 5937.272577 / 10 + 0.0001, 0.00006);
+  EXPECT_EQ(listing_line({343, 0, 0.0, 343, 0, 10.0, 344, 0, 10.0}), at_105);
+  EXPECT_EQ(listing_line({359, 59, 55.0, 0, 0, 5.0, 1, 0, 5.0}), at_105);
+  // Mirrored: the station east of the zero meridian, the controls west of it.
+  EXPECT_EQ(listing_line({0, 0, 5.0, 359, 59, 55.0, 358, 59, 55.0}), at_105);
 }
 
 TEST(TolcheckTest, ReportOfOnlyControlStationsGivesNoAnalysis) {

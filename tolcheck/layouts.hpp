@@ -1,0 +1,207 @@
+// The record layouts of TOLCHECK: the two records of POS.TOL, the lines of
+// its console dialogue and of the listing PT.VEC, the lines of OUT.VEC that
+// name the adjustment pass, and the records of ELLIPSE.VEC. Each layout reads
+// like the column table of its record. (The station blocks of OUT.VEC are read
+// with the suite's shared layout, common/report_reader.hpp; the control
+// section of INFO.VEC with common/project_records.hpp.)
+#pragma once
+
+#include <string_view>
+
+#include "common/record.hpp"
+
+namespace korval::tolcheck {
+
+// ---- POS.TOL ----
+
+// First record: the positional tolerance. Read back in free format.
+inline const Layout kToleranceRecord = {
+    Decimal(7, 4),   // 1-7    constant, metres
+    Skip(1),         // 8
+    Decimal(11, 0),  // 9-19   denominator X of the proportional part 1/X
+};
+
+// Second record: the relative positional precision. Read back in free format.
+inline const Layout kRelativePrecisionRecord = {
+    Decimal(7, 4),   // 1-7    constant, metres
+    Skip(1),         // 8
+    Decimal(11, 4),  // 9-19   parts per million of the distance
+};
+
+// ---- Console dialogue and listing heading ----
+
+inline const Layout kConstantLine = {
+    Fixed(" CONSTANT = "),  // 1-12
+    Decimal(10, 4),         // 13-22  constant, metres
+    Fixed(" METERS"),
+};
+
+// The proportional part as the dialogue shows it ...
+inline const Layout kDialogueProportionalLine = {
+    Fixed(" PROPORTIONAL = 1 /"),  // 1-19
+    Decimal(11, 0),                // 20-30  denominator
+};
+
+// ... and as the listing prints it.
+inline const Layout kListingProportionalLine = {
+    Fixed(" PROPORTIONAL = 1/ "),  // 1-19
+    Decimal(11, 0),                // 20-30  denominator
+};
+
+// ---- PT.VEC: positional tolerance of the stations under test ----
+
+inline constexpr std::string_view kToleranceTitle = " KORVAL THE VECTOR POSITIONAL TOLERANCE TEST";
+inline constexpr std::string_view kToleranceHeading = "  STATION     ACTUAL  ALLOWABLE    STATUS";
+
+inline const Layout kStationPassedLine = {
+    Skip(1),               // 1
+    Text(8),               // 2-9    station name
+    Skip(1),               // 10
+    Decimal(10, 4),        // 11-20  actual, metres
+    Skip(1),               // 21
+    Decimal(10, 4),        // 22-31  allowable, metres
+    Fixed("    PASSED "),  // 32-42
+};
+
+inline const Layout kStationFailedLine = {
+    Skip(1),                  // 1
+    Text(8),                  // 2-9    station name
+    Skip(1),                  // 10
+    Decimal(10, 4),           // 11-20  actual, metres
+    Skip(1),                  // 21
+    Decimal(10, 4),           // 22-31  allowable, metres
+    Fixed(" ** FAILED BY "),  // 32-45
+    Decimal(7, 4),            // 46-52  actual minus allowable, metres
+    Fixed(" METERS **"),      // 53-62
+};
+
+inline const Layout kStationWarningLine = {
+    Fixed(" ** WARNING ** "),  // 1-15
+    Integer(4),                // 16-19  stations that fail
+    Fixed(" OF "),             // 20-23
+    Integer(4),                // 24-27  stations under test
+    Fixed(" STATIONS FAIL POSITIONAL TOLERANCE !!!"),
+};
+
+// ---- PT.VEC: relative positional precision of the pairs of ELLIPSE.VEC ----
+
+inline constexpr std::string_view kRelativeTitle = " KORVAL THE VECTOR RELATIVE POSITIONAL PRECISION TEST";
+
+inline const Layout kRelativeProportionalLine = {
+    Fixed(" PROPORTIONAL = "),  // 1-16
+    Decimal(11, 4),             // 17-27  parts per million of the distance
+    Fixed(" PPM"),              // 28-31
+};
+
+// Each column title ends over its field.
+inline constexpr std::string_view kRelativeHeading =
+    " FROM     TO            DISTANCE  95% MAJOR  ALLOWABLE    STATUS";
+
+inline const Layout kPairPassedLine = {
+    Skip(1),               // 1
+    Text(8),               // 2-9    from-station name
+    Skip(1),               // 10
+    Text(8),               // 11-18  to-station name
+    Decimal(14, 4),        // 19-32  distance, metres
+    Decimal(11, 4),        // 33-43  95 % relative semi-major axis, metres
+    Decimal(11, 4),        // 44-54  allowable, metres
+    Fixed("    PASSED "),  // 55-65
+};
+
+inline const Layout kPairFailedLine = {
+    Skip(1),                  // 1
+    Text(8),                  // 2-9    from-station name
+    Skip(1),                  // 10
+    Text(8),                  // 11-18  to-station name
+    Decimal(14, 4),           // 19-32  distance, metres
+    Decimal(11, 4),           // 33-43  95 % relative semi-major axis, metres
+    Decimal(11, 4),           // 44-54  allowable, metres
+    Fixed(" ** FAILED BY "),  // 55-68
+    Decimal(7, 4),            // 69-75  semi-major axis minus allowable, metres
+    Fixed(" METERS **"),      // 76-85
+};
+
+inline const Layout kPairWarningLine = {
+    Fixed(" ** WARNING ** "),  // 1-15
+    Integer(4),                // 16-19  pairs that fail
+    Fixed(" OF "),             // 20-23
+    Integer(4),                // 24-27  pairs tested
+    Fixed(" PAIRS FAIL RELATIVE POSITIONAL PRECISION !!!"),
+};
+
+// The console line before a line of ELLIPSE.VEC that cannot be read (the
+// line itself follows it).
+inline const Layout kEllipseBadLineMessage = {
+    Fixed(" ELLIPSE.VEC LINE "),  // 1-18
+    Integer(6),                   // 19-24  line number, from 1
+    Fixed(" CANNOT BE READ:"),
+};
+
+// ---- OUT.VEC: the lines that name the datum and each adjustment pass ----
+
+inline const Layout kReportDatumLine = {
+    Fixed(" ANALYSIS IS PERFORMED ON THE NAD "),  // 1-34
+    Integer(2),                                   // 35-36  datum, 27 or 83
+};
+
+inline const Layout kReportUnitWeightLine = {
+    Skip(5),                                      // 1-5
+    Fixed("STANDARD ERROR OF UNIT WEIGHT IS "),   // 6-38
+    Decimal(10, 3),                               // 39-48  sigma0 of the pass
+};
+
+inline const Layout kReportDegreesOfFreedomLine = {
+    Skip(5),                        // 1-5
+    Fixed(" WITH "),                // 6-11
+    Integer(5),                     // 12-16  degrees of freedom of the pass
+    Fixed(" DEGREES OF FREEDOM"),   // 17-35
+};
+
+// ---- ELLIPSE.VEC ----
+
+// Line 1: the datum and the statistics of the pass the ellipses belong to.
+inline const Layout kEllipseHeadingLine = {
+    Skip(1),                   // 1
+    Fixed("ERROR ELLIPSES"),   // 2-15
+    Skip(3),                   // 16-18
+    Fixed("NAD "),             // 19-22
+    Integer(2),                // 23-24  datum, 27 or 83
+    Skip(3),                   // 25-27
+    Fixed("SIGMA0 ="),         // 28-35
+    Decimal(10, 3),            // 36-45  sigma0 of the last pass
+    Skip(3),                   // 46-48
+    Fixed("DOF ="),            // 49-53
+    Integer(5),                // 54-58  degrees of freedom of the last pass
+    Skip(3),                   // 59-61
+    Fixed("F ="),              // 62-64
+    Decimal(5, 2),             // 65-69  95 % F multiplier of the pass
+};
+
+inline constexpr std::string_view kEllipseStationTitle = " STATION ERROR ELLIPSES";
+inline constexpr std::string_view kEllipseRelativeTitle = " RELATIVE ERROR ELLIPSES";
+
+inline const Layout kEllipseStationLine = {
+    Skip(1),          // 1
+    Text(8),          // 2-9    station name
+    Skip(4),          // 10-13
+    Decimal(10, 4),   // 14-23  semi-major axis, 1 sigma, metres
+    Decimal(10, 4),   // 24-33  semi-minor axis, 1 sigma, metres
+    Decimal(8, 2),    // 34-41  azimuth of the major axis, degrees
+    Decimal(11, 4),   // 42-52  semi-major axis, 95 %, metres
+    Decimal(11, 4),   // 53-63  semi-minor axis, 95 %, metres
+    Decimal(11, 4),   // 64-74  height error, 95 %, metres
+};
+
+inline const Layout kEllipsePairLine = {
+    Skip(1),          // 1
+    Text(8),          // 2-9    from-station name
+    Skip(1),          // 10
+    Text(8),          // 11-18  to-station name
+    Decimal(14, 4),   // 19-32  ellipsoidal distance, metres
+    Decimal(11, 4),   // 33-43  relative semi-major axis, 95 %, metres
+    Decimal(11, 4),   // 44-54  relative semi-minor axis, 95 %, metres
+    Decimal(8, 2),    // 55-62  azimuth of the major axis, degrees
+    Decimal(11, 4),   // 63-73  relative height error, 95 %, metres
+};
+
+}  // namespace korval::tolcheck

@@ -43,7 +43,7 @@ if [ "$status" -ne 0 ]; then
   failure="NETADJ ended with exit status $status"
 elif [ ! -f "$report" ]; then
   failure="NETADJ wrote no report OUT.VEC"
-elif ! tr -d '\r' < "$report" | grep -q 'STANDARD ERROR OF UNIT WEIGHT'; then
+elif ! grep -q 'STANDARD ERROR OF UNIT WEIGHT' "$report"; then
   failure="the report OUT.VEC ends before the adjustment results"
 fi
 if [ -n "$failure" ]; then
@@ -53,7 +53,9 @@ if [ -n "$failure" ]; then
   exit 1
 fi
 
-figure() { tr -d '\r' < "$report" | grep -m1 "$1" | sed 's/^ *//'; }
+# grep reads the file itself: with pipefail, a grep that stops at its first match
+# would otherwise fail the pipeline through the writer's broken pipe.
+figure() { grep -m1 "$1" "$report" | tr -d '\r' | sed 's/^ *//'; }
 echo "Sample project adjusted in $work"
 echo "  report:              $report"
 echo "  adjusted positions:  $work/VECTOR.GEO"

@@ -37,6 +37,9 @@ struct Field {
 
 using Layout = std::vector<Field>;
 
+// Text, Character, Integer and Decimal fields carry a value; the others do not.
+bool CarriesValue(FieldKind kind);
+
 Field Text(int width);
 Field Character();
 Field Integer(int width);

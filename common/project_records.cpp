@@ -17,11 +17,23 @@ std::string FormatControlRecord(const ControlRecord& record) { return kControlLa
 
 std::string FormatVectorRecord(const VectorRecord& record) { return kVectorLayout.FormatLine(record); }
 
+ControlLine::Kind AdjustmentKind(const ControlRecord& record) {
+  if (record.flag != ' ') return ControlLine::kIgnored;
+  return record.last_control_mark != 0 ? ControlLine::kLastControl : ControlLine::kControl;
+}
+
+VectorLine::Kind AdjustmentKind(const VectorRecord& record) {
+  // A vector from a station to itself measures nothing, whatever its flag.
+  if (record.from == record.to) return VectorLine::kSameEnds;
+  if (record.flag != ' ') return VectorLine::kIgnored;
+  return record.from == kEndMarkName ? VectorLine::kEndMark : VectorLine::kVector;
+}
+
 ControlLine AdjustmentControlLine(std::string_view line) {
   ControlLine taken;
   std::optional<ControlRecord> record = ReadControlRecord(line);
-  if (!record || record->flag != ' ') return taken;
-  taken.kind = record->last_control_mark != 0 ? ControlLine::kLastControl : ControlLine::kControl;
+  if (!record) return taken;
+  taken.kind = AdjustmentKind(*record);
   taken.record = std::move(*record);
   return taken;
 }
@@ -30,14 +42,7 @@ VectorLine AdjustmentVectorLine(std::string_view line) {
   VectorLine taken;
   std::optional<VectorRecord> record = ReadVectorRecord(line);
   if (!record) return taken;
-  // A vector from a station to itself measures nothing, whatever its flag.
-  if (record->from == record->to) {
-    taken.kind = VectorLine::kSameEnds;
-  } else if (record->flag != ' ') {
-    taken.kind = VectorLine::kIgnored;
-  } else {
-    taken.kind = record->from == kEndMarkName ? VectorLine::kEndMark : VectorLine::kVector;
-  }
+  taken.kind = AdjustmentKind(*record);
   taken.record = std::move(*record);
   return taken;
 }

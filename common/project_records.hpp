@@ -156,6 +156,8 @@ struct ControlLine {
   ControlRecord record;
 };
 ControlLine AdjustmentControlLine(std::string_view line);
+// The same for a control record already read.
+ControlLine::Kind AdjustmentKind(const ControlRecord& record);
 
 // How the adjustment takes a line of the vector section.
 struct VectorLine {
@@ -169,6 +171,8 @@ struct VectorLine {
   VectorRecord record;
 };
 VectorLine AdjustmentVectorLine(std::string_view line);
+// The same for a vector record already read.
+VectorLine::Kind AdjustmentKind(const VectorRecord& record);
 
 // ---- The untyped forms, for code that works with value lists ----
 

@@ -84,6 +84,7 @@ class Values {
 
   size_t size() const { return values_.size(); }
   void Add(FieldValue value) { values_.push_back(std::move(value)); }
+  void Reserve(size_t count) { values_.reserve(count); }
   void Clear() { values_.clear(); }
 
  private:

@@ -140,7 +140,10 @@ template <class R>
 class RecordLayout {
  public:
   RecordLayout(std::initializer_list<BoundField<R>> fields) : fields_(fields) {
-    for (const BoundField<R>& bound : fields_) layout_.push_back(bound.field());
+    for (const BoundField<R>& bound : fields_) {
+      layout_.push_back(bound.field());
+      if (bound.bound()) ++value_count_;
+    }
   }
 
   const Layout& layout() const { return layout_; }
@@ -148,6 +151,7 @@ class RecordLayout {
   // The values of `record` in layout order, for code that works with value lists.
   Values ToValues(const R& record) const {
     Values values;
+    values.Reserve(value_count_);
     for (const BoundField<R>& bound : fields_) {
       if (bound.bound()) values.Add(bound.Get(record));
     }
@@ -173,6 +177,7 @@ class RecordLayout {
   // Reads a record of one line; nothing when a numeric field cannot be read.
   std::optional<R> Parse(std::string_view line) const {
     Values values;
+    values.Reserve(value_count_);
     if (ParseLine(layout_, line, values) != ReadStatus::kOk) return std::nullopt;
     return FromValues(values);
   }
@@ -181,6 +186,7 @@ class RecordLayout {
   // On kUnreadable, `record` holds the fields read before the one that failed.
   ReadStatus Read(RecordFile& file, R& record) const {
     Values values;
+    values.Reserve(value_count_);
     const ReadStatus status = file.Read(layout_, values);
     if (status != ReadStatus::kEndOfFile) record = FromValues(values);
     return status;
@@ -192,6 +198,7 @@ class RecordLayout {
  private:
   std::vector<BoundField<R>> fields_;
   Layout layout_;
+  size_t value_count_ = 0;
 };
 
 namespace layout_check {

@@ -57,33 +57,36 @@ ControlPoint ControlPointOf(const ControlRecord& record, int station, Datum datu
 }
 
 void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Network& network) {
+  ControlRecord record;
   for (;;) {
     if (network.control.size() >= static_cast<size_t>(kMaxControlPoints)) {
       StopWith(session, "MAXIMUM NUMBER OF CONTROL POINTS EXCEEDED - STOP");
     }
-    const std::optional<std::string> line = info_vec.ReadLine();
-    if (!line) StopWith(session, "UNEXPECTED END TO DATA");
-    const ControlLine taken = AdjustmentControlLine(*line);
-    if (taken.kind == ControlLine::kIgnored) {
+    const ReadStatus status = kControlLayout.Read(info_vec, record);
+    if (status == ReadStatus::kEndOfFile) StopWith(session, "UNEXPECTED END TO DATA");
+    const ControlLine::Kind kind = status == ReadStatus::kOk ? AdjustmentKind(record) : ControlLine::kIgnored;
+    if (kind == ControlLine::kIgnored) {
       IgnoreLine(session);
       continue;
     }
     // Control points are the first stations, in file order; a repeated name is
     // not merged (vector ends later find the first of them).
     Station station;
-    station.name = taken.record.name;
+    station.name = record.name;
     network.stations.push_back(station);
-    network.control.push_back(ControlPointOf(taken.record, static_cast<int>(network.stations.size()) - 1, datum));
-    if (taken.kind == ControlLine::kLastControl) return;
+    network.control.push_back(ControlPointOf(record, static_cast<int>(network.stations.size()) - 1, datum));
+    if (kind == ControlLine::kLastControl) return;
   }
 }
 
 void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network) {
   StationIndex index;
   for (size_t k = 0; k < network.stations.size(); ++k) index.emplace(network.stations[k].name, static_cast<int>(k));
-  while (const std::optional<std::string> line = info_vec.ReadLine()) {
-    const VectorLine taken = AdjustmentVectorLine(*line);
-    switch (taken.kind) {
+  VectorRecord record;
+  for (;;) {
+    const ReadStatus status = kVectorLayout.Read(info_vec, record);
+    if (status == ReadStatus::kEndOfFile) return;
+    switch (status == ReadStatus::kOk ? AdjustmentKind(record) : VectorLine::kIgnored) {
       case VectorLine::kIgnored:
         IgnoreLine(session);
         continue;
@@ -94,7 +97,6 @@ void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network)
       case VectorLine::kVector:
         break;
     }
-    const VectorRecord& record = taken.record;
     Vector vector;
     vector.from = FindStation(session, network, index, record.from);
     vector.to = FindStation(session, network, index, record.to);

@@ -137,7 +137,7 @@ void TidyForRawImport(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::AsText(data, size);
   const std::vector<std::string> lines = SplitRecords(text);
-  (void)ReadAsAdjustment(lines, 1);
+  (void)ReadAsAdjustment(lines, geodesy::kNad27);
   const AdjustmentInput adjustment = ReadAsAdjustment(lines, geodesy::kNad83);
   ReadAsLoopAnalyser(text);
   ReadAsToleranceCheck(text);

@@ -8,6 +8,8 @@
 // projections carry GRS 80 values of their own.
 #pragma once
 
+#include <cmath>
+
 #include "geodesy/units.hpp"
 
 namespace korval::geodesy {

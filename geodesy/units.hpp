@@ -3,13 +3,13 @@
 // inside, feet where the reports print them.
 #pragma once
 
-#include <cmath>
-
 namespace korval::geodesy {
 
-// pi as the suite has always computed it, 4 atan(1): every stored and printed
-// result was made with this value.
-inline const double kPi = 4.0 * std::atan(1.0);
+// pi: the double nearest to it, the very value 4 atan(1) that the suite has
+// always computed (every stored and printed result was made with it). A
+// constant, not a computed value, so that other constants made from it at
+// namespace scope never see it before it is set.
+inline constexpr double kPi = 3.141592653589793;
 
 // Arc-seconds in half a turn (180 degrees): radians * kArcSecondsPerHalfTurn / pi
 // are arc-seconds.

@@ -18,8 +18,9 @@ namespace korval::netadj {
 // a station) brings its farthest neighbour down half the band. After n scans
 // the smallest band seen wins.
 //
-// Searching for a smallest band is not monotone and depends on the order of
-// the neighbour lists; the renumbering depends on exactly these moves.
+// The moves do not always narrow the band, and where they lead depends on
+// the order of the neighbour lists: the numbering of a network is that of
+// exactly these moves, so both stay as they are.
 
 // Sentinel larger than any band, for the smallest band seen.
 inline constexpr int kNoBandYet = 100000;

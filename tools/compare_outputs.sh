@@ -10,7 +10,8 @@
 #   tools/compare_outputs.sh capture OLD_BIN_DIR /tmp/outputs-before
 #   tools/compare_outputs.sh compare NEW_BIN_DIR /tmp/outputs-before
 #
-# BIN_DIR holds the programs (build/bin). The projects: the sample project
+# BIN_DIR holds the programs (build/bin). Compare the g++ and the clang build
+# each against a capture made by the same compiler. The projects: the sample project
 # (examples/sample) under several parameter sets, a scripted menu dialogue,
 # robust passes and the blunder put back in; networks written by
 # tools/make_network.py (both record orders, both constraint modes, both

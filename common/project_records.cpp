@@ -29,23 +29,24 @@ VectorLine::Kind AdjustmentKind(const VectorRecord& record) {
   return record.from == kEndMarkName ? VectorLine::kEndMark : VectorLine::kVector;
 }
 
-ControlLine AdjustmentControlLine(std::string_view line) {
-  ControlLine taken;
-  std::optional<ControlRecord> record = ReadControlRecord(line);
+namespace {
+
+// A line as the adjustment takes it: unreadable lines are ignored, the others
+// go by their record.
+template <class Line, class Record>
+Line Taken(std::optional<Record> record) {
+  Line taken;
   if (!record) return taken;
   taken.kind = AdjustmentKind(*record);
   taken.record = std::move(*record);
   return taken;
 }
 
-VectorLine AdjustmentVectorLine(std::string_view line) {
-  VectorLine taken;
-  std::optional<VectorRecord> record = ReadVectorRecord(line);
-  if (!record) return taken;
-  taken.kind = AdjustmentKind(*record);
-  taken.record = std::move(*record);
-  return taken;
-}
+}  // namespace
+
+ControlLine AdjustmentControlLine(std::string_view line) { return Taken<ControlLine>(ReadControlRecord(line)); }
+
+VectorLine AdjustmentVectorLine(std::string_view line) { return Taken<VectorLine>(ReadVectorRecord(line)); }
 
 Values ToValues(const ControlRecord& record) { return kControlLayout.ToValues(record); }
 

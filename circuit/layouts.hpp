@@ -11,15 +11,8 @@ namespace korval::circuit {
 
 // ---- Input records ----
 
-// The vector records of INFO.VEC and the station lines of VECTOR.COR are
-// read with the suite's shared layouts (common/project_records.hpp,
-// common/grid_positions.hpp).
-
-// Control record of INFO.VEC, read only for its last-control mark.
-inline const Layout kLastControlMark = {
-    Skip(77),    // 1-77    control station data, passed over
-    Integer(1),  // 78      0 or blank: more control records follow
-};
+// INFO.VEC and the station lines of VECTOR.COR are read with the suite's
+// shared layouts (common/project_records.hpp, common/grid_positions.hpp).
 
 // ---- Tolerance heading ----
 

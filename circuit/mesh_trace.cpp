@@ -5,11 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "geodesy/units.hpp"
+
 namespace korval::circuit {
 
 namespace {
 
-const double kPi = 4.0 * std::atan(1.0);
+using geodesy::kPi;
 const double kTwoPi = 2.0 * kPi;
 
 // Angles are radians below 2 pi; these markers stand far above any angle.

@@ -11,17 +11,17 @@ namespace korval::circuit {
 
 namespace {
 
-// Passes over the control records up to the one whose column 78 holds a
-// nonzero digit. False when the file ends first.
+// Passes over the control records up to the first one whose column 78 holds
+// a nonzero digit, set aside or not. False when the file ends first.
 bool SkipControlSection(RecordFile& info) {
-  Values values;
   while (const std::optional<std::string> line = info.ReadLine()) {
-    if (ParseLine(kLastControlMark, *line, values) == ReadStatus::kOk && values.Int(0) != 0) return true;
+    const std::optional<ControlMark> mark = ReadControlMark(*line);
+    if (mark && mark->last_control_mark != 0) return true;
   }
   return false;
 }
 
-bool EndsVectorSection(const std::string& from_name) { return from_name == "0       " || from_name == "        "; }
+bool EndsVectorSection(const std::string& from_name) { return from_name == kEndMarkName || from_name == "        "; }
 
 int StationOrStop(Network& network, Console& console, const std::string& name) {
   const std::optional<int> station = network.FindOrAddStation(name);
@@ -36,26 +36,27 @@ int StationOrStop(Network& network, Console& console, const std::string& name) {
 
 void ReadVectors(RecordFile& info, Console& console, Network& network) {
   if (!SkipControlSection(info)) return;
-  Values values;
   while (const std::optional<std::string> line = info.ReadLine()) {
-    if (ParseLine(kVectorRecord, *line, values) != ReadStatus::kOk) {
+    const std::optional<VectorRecord> record = ReadVectorRecord(*line);
+    if (!record) {
       console.Say(" BAD LINE OF INPUT FOUND");
       continue;
     }
-    if (values.Char(0) != ' ') continue;
-    const std::string from_name = values.Text(1);
-    if (EndsVectorSection(from_name)) break;
+    if (record->flag != ' ') continue;
+    if (EndsVectorSection(record->from)) break;
     if (network.vectors.size() >= static_cast<size_t>(kMaxVectors)) {
       console.Say(" MAXIMUM NUMBER OF VECTORS EXCEEDED - STOP");
       Stop(kIncompleteDataClosing);
     }
     Vector vector;
+    const double d[3] = {record->dx, record->dy, record->dz};
+    const double sigma[3] = {record->sx, record->sy, record->sz};
     for (int c = 0; c < 3; ++c) {
-      vector.d[c] = values.Real(3 + 2 * c);
-      vector.sigma[c] = std::max(values.Real(4 + 2 * c), kMinimumStandardError);
+      vector.d[c] = d[c];
+      vector.sigma[c] = std::max(sigma[c], kMinimumStandardError);
     }
-    vector.from = StationOrStop(network, console, from_name);
-    vector.to = StationOrStop(network, console, values.Text(2));
+    vector.from = StationOrStop(network, console, record->from);
+    vector.to = StationOrStop(network, console, record->to);
     network.vectors.push_back(vector);
   }
 }

@@ -14,8 +14,10 @@ namespace korval::circuit {
 
 namespace {
 
+constexpr std::string_view kMissingInput = " EITHER INFO.VEC OR VECTOR.COR NOT FOUND - ERROR!";
+
 [[noreturn]] void StopForMissingInput(Console& console) {
-  console.Say(" EITHER INFO.VEC OR VECTOR.COR NOT FOUND - ERROR!");
+  console.Say(kMissingInput);
   Stop(kIncompleteDataClosing);
 }
 
@@ -27,8 +29,8 @@ void Run(Session& session) {
   console.Say("KORVAL THE VECTOR SOFTWARE SUITE");
   console.EmptyLine();
 
-  RecordFile* info = session.Open("INFO.VEC", OpenMode::kExisting);
-  if (info == nullptr) StopForMissingInput(console);
+  RecordFile& info =
+      session.OpenOrStop("INFO.VEC", OpenMode::kExisting, kMissingInput, kIncompleteDataClosing);
   RecordFile* work_file = session.Open("TEMP.PPP", OpenMode::kUnknown);
   RecordFile* loop_file = session.Open("LOOP.VEC", OpenMode::kUnknown);
   if (work_file == nullptr || loop_file == nullptr) {
@@ -41,7 +43,7 @@ void Run(Session& session) {
   WriteToleranceHeading(tolerance, *loop_file);
 
   Network network;
-  ReadVectors(*info, console, network);
+  ReadVectors(info, console, network);
   session.Close(info);
   const ComparisonCounts comparisons = CompareRepeatedLines(network, tolerance, report);
 

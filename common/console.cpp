@@ -61,6 +61,24 @@ void Console::AskNumbers(std::initializer_list<std::string_view> prompt, std::sp
   }
 }
 
+std::optional<int> Console::AskMenu(std::string_view heading, const std::vector<std::string>& items,
+                                    std::string_view prompt) {
+  if (!heading.empty()) Say(heading);
+  for (size_t k = 0; k < items.size(); ++k) {
+    std::string line(1, '(');
+    line += std::to_string(k + 1);
+    line += ") ";
+    line += items[k];
+    Say(line);
+  }
+  Say(prompt);
+  const std::string answer = ReadAnswer();
+  const char first = answer.empty() ? ' ' : answer.front();
+  const int pick = first - '0';
+  if (pick >= 1 && pick <= 9 && static_cast<size_t>(pick) <= items.size()) return pick;
+  return std::nullopt;
+}
+
 std::string Console::AskFileName(std::initializer_list<std::string_view> prompt) {
   for (std::string_view line : prompt) Say(line);
   return ReadAnswer();

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/free_format.hpp"
 #include "common/record.hpp"
@@ -49,6 +50,13 @@ class Console {
   void AskNumbers(std::initializer_list<std::string_view> prompt, std::span<double> values,
                   const std::function<bool(std::span<const double>)>& accept = {},
                   std::span<const ListKind> kinds = {});
+
+  // A numbered menu: writes `heading` (unless it is empty), each item as
+  // "(k) item", and `prompt`, then reads one answer. Returns the number of the
+  // item that the first character of the answer names (1 to 9), or nothing
+  // when it names none: an empty line, a blank, a letter or a number beyond
+  // the items. The caller decides what no pick means (a default, or leaving).
+  std::optional<int> AskMenu(std::string_view heading, const std::vector<std::string>& items, std::string_view prompt);
 
   // File-name entry: writes the prompt lines and returns the answer line.
   std::string AskFileName(std::initializer_list<std::string_view> prompt);

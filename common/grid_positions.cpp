@@ -4,23 +4,16 @@
 
 namespace korval {
 
-const Layout kGridListingRecord = {
-    Skip(1),           // 1      blank
-    Text(8),           // 2-9    station name
-    Decimal(23, 4),    // 10-32  X (easting)
-    Decimal(14, 4),    // 33-46  Y (northing)
-};
-
 GridPositions GridPositions::Read(RecordFile& listing) {
   GridPositions positions;
   listing.Rewind();
-  Values values;
-  while (const std::optional<std::string> line = listing.ReadLine()) {
+  GridListingLine read;
+  while (listing.position() < listing.size()) {
     // The name comes before the numbers, so it is read even when they are not.
-    const bool readable = ParseLine(kGridListingRecord, *line, values) == ReadStatus::kOk;
+    const bool readable = kGridListingLayout.Read(listing, read) == ReadStatus::kOk;
     std::optional<GridPosition> position;
-    if (readable) position = GridPosition{values.Real(1), values.Real(2)};
-    positions.first_line_of_.emplace(values.Text(0), position);
+    if (readable) position = GridPosition{read.x, read.y};
+    positions.first_line_of_.emplace(read.name, position);
   }
   listing.Rewind();
   return positions;

@@ -10,13 +10,28 @@
 
 #include "common/record.hpp"
 #include "common/record_file.hpp"
+#include "common/typed_layout.hpp"
 
 namespace korval {
 
 inline constexpr const char* kGridListingFileName = "VECTOR.COR";
 
 // The leading columns of a VECTOR.COR line.
-extern const Layout kGridListingRecord;
+struct GridListingLine {
+  std::string name;  // 8 characters
+  double x = 0.0;    // easting, grid unit
+  double y = 0.0;    // northing, grid unit
+};
+
+inline const RecordLayout<GridListingLine> kGridListingLayout = {
+    Skip(1),                                   // 1      blank
+    TextOf(8, &GridListingLine::name),         // 2-9    station name
+    DecimalOf(23, 4, &GridListingLine::x),     // 10-32  X (easting)
+    DecimalOf(14, 4, &GridListingLine::y),     // 33-46  Y (northing)
+};
+
+// The same as an untyped layout, for code that works with value lists.
+inline const Layout& kGridListingRecord = kGridListingLayout.layout();
 
 struct GridPosition {
   double x = 0.0;  // easting, grid unit

@@ -2,78 +2,79 @@
 
 namespace korval {
 
-Values ToValues(const ControlRecord& r) {
-  return Values{r.flag,           r.name,           r.latitude_degrees,  r.latitude_minutes,
-                r.latitude_seconds, r.latitude_sd,  r.longitude_degrees, r.longitude_minutes,
-                r.longitude_seconds, r.longitude_sd, r.height,           r.height_sd,
-                r.last_control_mark};
+std::optional<ControlRecord> ReadControlRecord(std::string_view line) { return kControlLayout.Parse(line); }
+
+std::optional<VectorRecord> ReadVectorRecord(std::string_view line) { return kVectorLayout.Parse(line); }
+
+std::optional<ControlMark> ReadControlMark(std::string_view line) { return kControlMarkLayout.Parse(line); }
+
+VectorEnds ReadVectorEnds(std::string_view line) {
+  // Text fields only: every line can be read.
+  return kVectorEndsLayout.Parse(line).value_or(VectorEnds{});
 }
 
-Values ToValues(const VectorRecord& r) {
-  return Values{r.flag, r.from, r.to, r.dx, r.sx, r.dy, r.sy, r.dz, r.sz};
+std::string FormatControlRecord(const ControlRecord& record) { return kControlLayout.FormatLine(record); }
+
+std::string FormatVectorRecord(const VectorRecord& record) { return kVectorLayout.FormatLine(record); }
+
+ControlLine::Kind AdjustmentKind(const ControlRecord& record) {
+  if (record.flag != ' ') return ControlLine::kIgnored;
+  return record.last_control_mark != 0 ? ControlLine::kLastControl : ControlLine::kControl;
 }
 
-ControlRecord ControlFromValues(const Values& v) {
-  ControlRecord r;
-  r.flag = v.Char(0);
-  r.name = v.Text(1);
-  r.latitude_degrees = v.Int(2);
-  r.latitude_minutes = v.Int(3);
-  r.latitude_seconds = v.Real(4);
-  r.latitude_sd = v.Real(5);
-  r.longitude_degrees = v.Int(6);
-  r.longitude_minutes = v.Int(7);
-  r.longitude_seconds = v.Real(8);
-  r.longitude_sd = v.Real(9);
-  r.height = v.Real(10);
-  r.height_sd = v.Real(11);
-  r.last_control_mark = v.Int(12);
-  return r;
+VectorLine::Kind AdjustmentKind(const VectorRecord& record) {
+  // A vector from a station to itself measures nothing, whatever its flag.
+  if (record.from == record.to) return VectorLine::kSameEnds;
+  if (record.flag != ' ') return VectorLine::kIgnored;
+  return record.from == kEndMarkName ? VectorLine::kEndMark : VectorLine::kVector;
 }
 
-VectorRecord VectorFromValues(const Values& v) {
-  VectorRecord r;
-  r.flag = v.Char(0);
-  r.from = v.Text(1);
-  r.to = v.Text(2);
-  r.dx = v.Real(3);
-  r.sx = v.Real(4);
-  r.dy = v.Real(5);
-  r.sy = v.Real(6);
-  r.dz = v.Real(7);
-  r.sz = v.Real(8);
-  return r;
+namespace {
+
+// A line as the adjustment takes it: unreadable lines are ignored, the others
+// go by their record.
+template <class Line, class Record>
+Line Taken(std::optional<Record> record) {
+  Line taken;
+  if (!record) return taken;
+  taken.kind = AdjustmentKind(*record);
+  taken.record = std::move(*record);
+  return taken;
 }
 
-std::string FormatControlRecord(const ControlRecord& record) { return FormatLine(kControlRecord, ToValues(record)); }
+}  // namespace
 
-std::string FormatVectorRecord(const VectorRecord& record) { return FormatLine(kVectorRecord, ToValues(record)); }
+ControlLine AdjustmentControlLine(std::string_view line) { return Taken<ControlLine>(ReadControlRecord(line)); }
+
+VectorLine AdjustmentVectorLine(std::string_view line) { return Taken<VectorLine>(ReadVectorRecord(line)); }
+
+Values ToValues(const ControlRecord& record) { return kControlLayout.ToValues(record); }
+
+Values ToValues(const VectorRecord& record) { return kVectorLayout.ToValues(record); }
+
+ControlRecord ControlFromValues(const Values& values) { return kControlLayout.FromValues(values); }
+
+VectorRecord VectorFromValues(const Values& values) { return kVectorLayout.FromValues(values); }
 
 bool ParseControlRecord(std::string_view line, ControlRecord& record) {
-  Values values;
-  if (ParseLine(kControlRecord, line, values) != ReadStatus::kOk) return false;
-  record = ControlFromValues(values);
+  std::optional<ControlRecord> read = ReadControlRecord(line);
+  if (!read) return false;
+  record = std::move(*read);
   return true;
 }
 
 bool ParseVectorRecord(std::string_view line, VectorRecord& record) {
-  Values values;
-  if (ParseLine(kVectorRecord, line, values) != ReadStatus::kOk) return false;
-  record = VectorFromValues(values);
+  std::optional<VectorRecord> read = ReadVectorRecord(line);
+  if (!read) return false;
+  record = std::move(*read);
   return true;
 }
 
-bool IsEndMark(std::string_view line) {
-  VectorRecord record;
-  if (!ParseVectorRecord(line, record)) return false;
-  return record.flag == ' ' && record.from == kEndMarkName && record.to != record.from;
-}
+bool IsEndMark(std::string_view line) { return AdjustmentVectorLine(line).kind == VectorLine::kEndMark; }
 
 size_t VectorSectionStart(const std::vector<std::string>& lines) {
   for (size_t k = 0; k < lines.size(); ++k) {
-    ControlRecord record;
-    if (!ParseControlRecord(lines[k], record) || record.flag != ' ') continue;  // an ignored line
-    if (record.last_control_mark != 0) return k + 1;
+    if (AdjustmentControlLine(lines[k]).kind == ControlLine::kLastControl) return k + 1;
   }
   return lines.size();
 }

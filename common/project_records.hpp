@@ -12,67 +12,23 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/record.hpp"
 #include "common/record_file.hpp"
+#include "common/typed_layout.hpp"
 
 namespace korval {
 
-// The layouts are inline so that they are ready before any other constant of
-// a program that is built from them.
+// The records, each with the layout that reads and writes it. The layouts are
+// inline so that they are ready before any other constant of a program that
+// is built from them.
 
 // Control record: a station with a known geodetic position (north latitude,
 // west longitude, ellipsoidal height) and the standard deviations of the three.
-inline const Layout kControlRecord = {
-    Character(),     // 1      flag (blank = in use)
-    Text(8),         // 2-9    station name
-    Skip(1),         // 10
-    Integer(2),      // 11-12  latitude, degrees
-    Skip(1),         // 13
-    Integer(2),      // 14-15  latitude, minutes
-    Skip(1),         // 16
-    Decimal(8, 5),   // 17-24  latitude, seconds
-    Decimal(8, 4),   // 25-32  standard deviation of the latitude, metres
-    Skip(1),         // 33
-    Integer(3),      // 34-36  longitude west, degrees
-    Skip(1),         // 37
-    Integer(2),      // 38-39  longitude west, minutes
-    Skip(1),         // 40
-    Decimal(8, 5),   // 41-48  longitude west, seconds
-    Decimal(8, 4),   // 49-56  standard deviation of the longitude, metres
-    Decimal(12, 4),  // 57-68  ellipsoidal height, metres
-    Decimal(8, 4),   // 69-76  standard deviation of the height, metres
-    Skip(1),         // 77
-    Integer(1),      // 78     last-control mark
-};
-
-// Vector record: the Earth-centred X, Y, Z differences (to minus from) between
-// two stations, each with its standard deviation.
-inline const Layout kVectorRecord = {
-    Character(),     // 1      flag (blank = in use)
-    Text(8),         // 2-9    from-station name
-    Skip(1),         // 10
-    Text(8),         // 11-18  to-station name
-    Decimal(13, 4),  // 19-31  delta X, metres
-    Decimal(7, 4),   // 32-38  standard deviation of delta X, metres
-    Decimal(13, 4),  // 39-51  delta Y, metres
-    Decimal(7, 4),   // 52-58  standard deviation of delta Y, metres
-    Decimal(13, 4),  // 59-71  delta Z, metres
-    Decimal(7, 4),   // 72-78  standard deviation of delta Z, metres
-};
-
-// The columns of a control record that a reader passing over the control
-// section needs: the flag, the name and the last-control mark.
-inline const Layout kControlMarkRecord = {
-    Character(),     // 1      flag (blank = in use)
-    Text(8),         // 2-9    station name
-    Skip(68),        // 10-77
-    Integer(1),      // 78     last-control mark
-};
-
 struct ControlRecord {
   char flag = ' ';
   std::string name;              // 8 characters
@@ -89,6 +45,31 @@ struct ControlRecord {
   long long last_control_mark = 0;  // 0: more control records follow; other digit: the last one
 };
 
+inline const RecordLayout<ControlRecord> kControlLayout = {
+    CharacterOf(&ControlRecord::flag),                   // 1      flag (blank = in use)
+    TextOf(8, &ControlRecord::name),                     // 2-9    station name
+    Skip(1),                                             // 10
+    IntegerOf(2, &ControlRecord::latitude_degrees),      // 11-12  latitude, degrees
+    Skip(1),                                             // 13
+    IntegerOf(2, &ControlRecord::latitude_minutes),      // 14-15  latitude, minutes
+    Skip(1),                                             // 16
+    DecimalOf(8, 5, &ControlRecord::latitude_seconds),   // 17-24  latitude, seconds
+    DecimalOf(8, 4, &ControlRecord::latitude_sd),        // 25-32  standard deviation of the latitude, metres
+    Skip(1),                                             // 33
+    IntegerOf(3, &ControlRecord::longitude_degrees),     // 34-36  longitude west, degrees
+    Skip(1),                                             // 37
+    IntegerOf(2, &ControlRecord::longitude_minutes),     // 38-39  longitude west, minutes
+    Skip(1),                                             // 40
+    DecimalOf(8, 5, &ControlRecord::longitude_seconds),  // 41-48  longitude west, seconds
+    DecimalOf(8, 4, &ControlRecord::longitude_sd),       // 49-56  standard deviation of the longitude, metres
+    DecimalOf(12, 4, &ControlRecord::height),            // 57-68  ellipsoidal height, metres
+    DecimalOf(8, 4, &ControlRecord::height_sd),          // 69-76  standard deviation of the height, metres
+    Skip(1),                                             // 77
+    IntegerOf(1, &ControlRecord::last_control_mark),     // 78     last-control mark
+};
+
+// Vector record: the Earth-centred X, Y, Z differences (to minus from) between
+// two stations, each with its standard deviation.
 struct VectorRecord {
   char flag = ' ';
   std::string from;  // 8 characters
@@ -101,13 +82,108 @@ struct VectorRecord {
   double sz = 0;
 };
 
+inline const RecordLayout<VectorRecord> kVectorLayout = {
+    CharacterOf(&VectorRecord::flag),     // 1      flag (blank = in use)
+    TextOf(8, &VectorRecord::from),       // 2-9    from-station name
+    Skip(1),                              // 10
+    TextOf(8, &VectorRecord::to),         // 11-18  to-station name
+    DecimalOf(13, 4, &VectorRecord::dx),  // 19-31  delta X, metres
+    DecimalOf(7, 4, &VectorRecord::sx),   // 32-38  standard deviation of delta X, metres
+    DecimalOf(13, 4, &VectorRecord::dy),  // 39-51  delta Y, metres
+    DecimalOf(7, 4, &VectorRecord::sy),   // 52-58  standard deviation of delta Y, metres
+    DecimalOf(13, 4, &VectorRecord::dz),  // 59-71  delta Z, metres
+    DecimalOf(7, 4, &VectorRecord::sz),   // 72-78  standard deviation of delta Z, metres
+};
+
+// The columns of a control record that a reader passing over the control
+// section needs: the flag, the name and the last-control mark. A record whose
+// position cannot be read still gives these.
+struct ControlMark {
+  char flag = ' ';
+  std::string name;           // 8 characters
+  int last_control_mark = 0;  // 0, or the nonzero digit of the last control record
+};
+
+inline const RecordLayout<ControlMark> kControlMarkLayout = {
+    CharacterOf(&ControlMark::flag),                // 1      flag (blank = in use)
+    TextOf(8, &ControlMark::name),                  // 2-9    station name
+    Skip(68),                                       // 10-77
+    IntegerOf(1, &ControlMark::last_control_mark),  // 78     last-control mark
+};
+
+// The columns of a vector record that name its stations; any line gives them.
+struct VectorEnds {
+  char flag = ' ';
+  std::string from;  // 8 characters
+  std::string to;    // 8 characters
+};
+
+inline const RecordLayout<VectorEnds> kVectorEndsLayout = {
+    CharacterOf(&VectorEnds::flag),  // 1      flag (blank = in use)
+    TextOf(8, &VectorEnds::from),    // 2-9    from-station name
+    Skip(1),                         // 10
+    TextOf(8, &VectorEnds::to),      // 11-18  to-station name
+};
+
+// ---- The shared decoder ----
+//
+// Every program reads INFO.VEC through these. A reader that needs a whole
+// record takes ReadControlRecord / ReadVectorRecord; one that passes over the
+// control section takes ReadControlMark; one that only joins stations takes
+// ReadVectorEnds. The adjustment's own rules for each line (which lines it
+// ignores, which one ends a section) are AdjustmentControlLine and
+// AdjustmentVectorLine, so that the programs that write the file place their
+// records where the adjustment reads them.
+
+// Nothing when a numeric field cannot be read.
+std::optional<ControlRecord> ReadControlRecord(std::string_view line);
+std::optional<VectorRecord> ReadVectorRecord(std::string_view line);
+// Nothing when column 78 cannot be read.
+std::optional<ControlMark> ReadControlMark(std::string_view line);
+VectorEnds ReadVectorEnds(std::string_view line);
+
+std::string FormatControlRecord(const ControlRecord& record);
+std::string FormatVectorRecord(const VectorRecord& record);
+
+// How the adjustment takes a line of the control section.
+struct ControlLine {
+  enum Kind {
+    kIgnored,      // unreadable, or set aside in column 1: " LINE IGNORED IN INPUT FILE"
+    kControl,      // a control station; more follow
+    kLastControl,  // a control station with the last-control mark: the section ends after it
+  };
+  Kind kind = kIgnored;
+  ControlRecord record;
+};
+ControlLine AdjustmentControlLine(std::string_view line);
+// The same for a control record already read.
+ControlLine::Kind AdjustmentKind(const ControlRecord& record);
+
+// How the adjustment takes a line of the vector section.
+struct VectorLine {
+  enum Kind {
+    kIgnored,   // unreadable, or set aside in column 1: " LINE IGNORED IN INPUT FILE"
+    kSameEnds,  // from-station and to-station alike (a blank line too): passed over in silence
+    kEndMark,   // from-station "0": the section, and the reading, end here
+    kVector,    // a vector in use
+  };
+  Kind kind = kIgnored;
+  VectorRecord record;
+};
+VectorLine AdjustmentVectorLine(std::string_view line);
+// The same for a vector record already read.
+VectorLine::Kind AdjustmentKind(const VectorRecord& record);
+
+// ---- The untyped forms, for code that works with value lists ----
+
+inline const Layout& kControlRecord = kControlLayout.layout();
+inline const Layout& kVectorRecord = kVectorLayout.layout();
+inline const Layout& kControlMarkRecord = kControlMarkLayout.layout();
+
 Values ToValues(const ControlRecord& record);
 Values ToValues(const VectorRecord& record);
 ControlRecord ControlFromValues(const Values& values);
 VectorRecord VectorFromValues(const Values& values);
-
-std::string FormatControlRecord(const ControlRecord& record);
-std::string FormatVectorRecord(const VectorRecord& record);
 
 // Reads `line` as a control record; false when a numeric field cannot be read.
 bool ParseControlRecord(std::string_view line, ControlRecord& record);
@@ -116,8 +192,9 @@ bool ParseVectorRecord(std::string_view line, VectorRecord& record);
 // The from-station name that marks the end of the vector section.
 inline constexpr std::string_view kEndMarkName = "0       ";
 
-// True when the adjustment would end its vector section at `line`: a readable
-// vector record with a blank flag, from-station "0" and a different to-station.
+// True when the adjustment would end its vector section at `line`
+// (AdjustmentVectorLine gives kEndMark): a readable vector record with a blank
+// flag, from-station "0" and a different to-station.
 bool IsEndMark(std::string_view line);
 
 // Index of the first record of the vector section, found as the adjustment

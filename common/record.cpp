@@ -50,12 +50,12 @@ const FieldValue& Values::At(size_t index) const {
   return values_[index];
 }
 
-namespace {
-
 bool CarriesValue(FieldKind kind) {
   return kind == FieldKind::kText || kind == FieldKind::kCharacter || kind == FieldKind::kInteger ||
          kind == FieldKind::kDecimal;
 }
+
+namespace {
 
 size_t CountValues(const Layout& layout) {
   size_t n = 0;

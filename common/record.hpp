@@ -37,6 +37,9 @@ struct Field {
 
 using Layout = std::vector<Field>;
 
+// Text, Character, Integer and Decimal fields carry a value; the others do not.
+bool CarriesValue(FieldKind kind);
+
 Field Text(int width);
 Field Character();
 Field Integer(int width);
@@ -81,6 +84,7 @@ class Values {
 
   size_t size() const { return values_.size(); }
   void Add(FieldValue value) { values_.push_back(std::move(value)); }
+  void Reserve(size_t count) { values_.reserve(count); }
   void Clear() { values_.clear(); }
 
  private:

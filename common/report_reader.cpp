@@ -1,26 +1,16 @@
 #include "common/report_reader.hpp"
 
-#include <cmath>
-
 #include "common/fields.hpp"
+#include "geodesy/units.hpp"
 
 namespace korval {
 
-namespace {
-
-double DmsToRadians(int degrees, int minutes, double seconds) {
-  static const double kPi = 4.0 * std::atan(1.0);
-  return (degrees + minutes / 60.0 + seconds / 3600.0) * kPi / 180.0;
-}
-
-}  // namespace
-
 double ReportStation::LatitudeRadians() const {
-  return DmsToRadians(latitude_degrees, latitude_minutes, latitude_seconds);
+  return geodesy::DmsToRadians(latitude_degrees, latitude_minutes, latitude_seconds);
 }
 
 double ReportStation::LongitudeRadians() const {
-  return DmsToRadians(longitude_degrees, longitude_minutes, longitude_seconds);
+  return geodesy::DmsToRadians(longitude_degrees, longitude_minutes, longitude_seconds);
 }
 
 const Layout& ReportStationBlock() {

@@ -34,6 +34,27 @@ RecordFile* Session::OpenDataFile(std::string_view name) {
   return nullptr;
 }
 
+RecordFile& Session::OpenOrStop(std::string_view name, OpenMode mode, std::string_view message,
+                                std::string_view closing_text) {
+  RecordFile* file = Open(name, mode);
+  if (file == nullptr) {
+    if (!message.empty()) console_.Say(message);
+    Stop(closing_text);
+  }
+  return *file;
+}
+
+RecordFile& Session::OpenDataFileOrStop(std::string_view name, std::string_view closing_text) {
+  RecordFile* file = OpenDataFile(name);
+  if (file == nullptr) Stop(closing_text);
+  return *file;
+}
+
+bool Session::Close(RecordFile& file, bool delete_file) {
+  RecordFile* held = &file;
+  return Close(held, delete_file);
+}
+
 bool Session::Close(RecordFile*& file, bool delete_file) {
   if (file == nullptr) return true;
   bool saved = true;

@@ -42,10 +42,20 @@ class Session {
   // copy installed with the suite. Nothing when neither exists.
   RecordFile* OpenDataFile(std::string_view name);
 
+  // Opens a file the run cannot do without. When it cannot be opened, writes
+  // `message` to the console (nothing when it is empty) and stops the program
+  // with `closing_text` (the default closing line when it is empty).
+  RecordFile& OpenOrStop(std::string_view name, OpenMode mode, std::string_view message,
+                         std::string_view closing_text = {});
+  // The same for a zone data file (OpenDataFile), stopping with `closing_text`.
+  RecordFile& OpenDataFileOrStop(std::string_view name, std::string_view closing_text);
+
   // Closes a file, saving what was written to it (or deleting it), and sets
   // the pointer to null. False when the file could not be saved; it is then
   // left on disk as it was before the run, and a console line says so.
   bool Close(RecordFile*& file, bool delete_file = false);
+  // The same for a file held by reference (OpenOrStop); it must not be used after.
+  bool Close(RecordFile& file, bool delete_file = false);
 
   // Closes every open file, saving what was written. False when a file could
   // not be saved.

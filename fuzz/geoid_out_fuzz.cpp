@@ -19,7 +19,7 @@ using namespace korval;
 netadj::Station StationAt(const std::string& name, double latitude_degrees, double longitude_degrees, double height) {
   const double to_radians = geodesy::kPi / 180.0;
   const geodesy::Cartesian xyz =
-      geodesy::GeodeticToCartesian(latitude_degrees * to_radians, longitude_degrees * to_radians, height, 2);
+      geodesy::GeodeticToCartesian(latitude_degrees * to_radians, longitude_degrees * to_radians, height, geodesy::kNad83);
   netadj::Station station;
   station.name = FormatText(name, 8);
   station.x = xyz.x;
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(std::isfinite(station.geoid_height));
   }
   if (fuzz::CarriesNonFiniteText(text)) return 0;
-  for (int datum : {1, 2}) {
+  for (const geodesy::Datum datum : {geodesy::kNad27, geodesy::kNad83}) {
     for (const std::string& line : netadj::GeoidElevationSection(network, datum)) {
       fuzz::CheckNoNonFinite(line, "the elevation section");
     }

@@ -60,7 +60,7 @@ AdjustmentInput ReadAsAdjustment(const std::filesystem::path& path) {
   if (!file) return input;
   fuzz::RunReader([&](Session& session) {
     netadj::Network network;
-    netadj::ReadProjectFile(session, *file, 2, network);
+    netadj::ReadProjectFile(session, *file, geodesy::kNad83, network);
     const auto name_of = [&](int station) -> const std::string& {
       return network.stations[static_cast<size_t>(station)].name;
     };

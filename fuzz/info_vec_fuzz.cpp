@@ -33,7 +33,7 @@ struct AdjustmentInput {
   size_t vectors = 0;
 };
 
-AdjustmentInput ReadAsAdjustment(const std::vector<std::string>& lines, int datum) {
+AdjustmentInput ReadAsAdjustment(const std::vector<std::string>& lines, geodesy::Datum datum) {
   AdjustmentInput input;
   fuzz::RunReader([&](Session& session) {
     netadj::Network network;
@@ -62,7 +62,7 @@ AdjustmentInput ReadAsAdjustment(const std::vector<std::string>& lines, int datu
 void RequireAddedForAdjustment(const AdjustmentInput& before, const std::vector<std::string>& after_lines,
                                size_t added) {
   if (!before.complete || before.vectors + added > static_cast<size_t>(netadj::kMaxVectors)) return;
-  const AdjustmentInput after = ReadAsAdjustment(after_lines, 2);
+  const AdjustmentInput after = ReadAsAdjustment(after_lines, geodesy::kNad83);
   FUZZ_REQUIRE(after.complete);
   FUZZ_REQUIRE(after.vectors == before.vectors + added);
   FUZZ_REQUIRE(after.control_names.size() >= before.control_names.size());
@@ -137,8 +137,8 @@ void TidyForRawImport(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::AsText(data, size);
   const std::vector<std::string> lines = SplitRecords(text);
-  (void)ReadAsAdjustment(lines, 1);
-  const AdjustmentInput adjustment = ReadAsAdjustment(lines, 2);
+  (void)ReadAsAdjustment(lines, geodesy::kNad27);
+  const AdjustmentInput adjustment = ReadAsAdjustment(lines, geodesy::kNad83);
   ReadAsLoopAnalyser(text);
   ReadAsToleranceCheck(text);
   ReadAsViewJob(text);

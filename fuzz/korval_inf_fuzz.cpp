@@ -19,14 +19,18 @@ namespace {
 using namespace korval;
 
 
+// The codes of the file become parameters once: every value must be one of
+// its type's choices, whatever the file held.
+bool OneOrTwo(int code) { return code == 1 || code == 2; }
+
 void RequireInRange(const netadj::Parameters& p) {
-  FUZZ_REQUIRE(p.datum == 1 || p.datum == 2);
-  FUZZ_REQUIRE(p.constraint == 1 || p.constraint == 2);
-  FUZZ_REQUIRE(p.robust == 1 || p.robust == 2);
-  FUZZ_REQUIRE(p.state_plane == 1 || p.state_plane == 2);
-  FUZZ_REQUIRE(p.state_plane == 1 ? p.zone == 0 : p.zone >= 1);
-  FUZZ_REQUIRE(p.units >= 1 && p.units <= 4);
-  FUZZ_REQUIRE(p.elevation >= 1 && p.elevation <= 3);
+  FUZZ_REQUIRE(OneOrTwo(static_cast<int>(p.datum)));
+  FUZZ_REQUIRE(OneOrTwo(static_cast<int>(p.constraint)));
+  FUZZ_REQUIRE(OneOrTwo(static_cast<int>(p.robust)));
+  FUZZ_REQUIRE(OneOrTwo(static_cast<int>(p.state_plane)));
+  FUZZ_REQUIRE(p.state_plane == netadj::StatePlane::kNone ? p.zone == netadj::kNoZone : p.zone >= 1);
+  FUZZ_REQUIRE(static_cast<int>(p.units) >= 1 && static_cast<int>(p.units) <= 4);
+  FUZZ_REQUIRE(static_cast<int>(p.elevation) >= 1 && static_cast<int>(p.elevation) <= 3);
   FUZZ_REQUIRE(std::isfinite(p.separation));
 }
 

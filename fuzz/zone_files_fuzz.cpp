@@ -42,7 +42,7 @@ netadj::Network SpreadStations() {
 }
 
 // The zone's constants straight from the file, and every station projected.
-void ProjectDirectly(std::string_view constant_file, int datum, int zone, const netadj::Network& network) {
+void ProjectDirectly(std::string_view constant_file, netadj::Datum datum, int zone, const netadj::Network& network) {
   const auto file = fuzz::MemoryFile(constant_file);
   const auto record = netadj::ReadZoneRecord(*file, datum, zone);
   if (!record) return;
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::FuzzProject project;
   static const netadj::Network network = SpreadStations();
   if (size < 2) return 0;
-  const int datum = (data[0] & 1) != 0 ? 1 : 2;
-  const int units = 1 + (data[0] >> 1) % 4;
+  const netadj::Datum datum = (data[0] & 1) != 0 ? netadj::Datum::kNad27 : netadj::Datum::kNad83;
+  const auto units = static_cast<netadj::Units>(1 + (data[0] >> 1) % 4);
   const int zone = 1 + data[1] % 121;
   const std::string_view text = fuzz::AsText(data + 2, size - 2);
   const auto [constant_file, zone_names] = fuzz::SplitOnce(text);
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ProjectDirectly(constant_file, datum, zone, network);
 
   project.Reset();
-  project.Write(netadj::UsesNad27(datum) ? "NAD27.CON" : "NAD83.CON", constant_file);
+  project.Write(std::string(netadj::ZoneConstantFile(datum)), constant_file);
   project.Write("ZONE.DAT", zone_names);
   const bool check_output = !fuzz::CarriesNonFiniteText(text);
   project.Run(

@@ -6,7 +6,7 @@
 
 namespace korval::geodesy {
 
-Cartesian GeodeticToCartesian(double latitude, double longitude, double height, int datum) {
+Cartesian GeodeticToCartesian(double latitude, double longitude, double height, Datum datum) {
   const Ellipsoid& ellipsoid = EllipsoidOfDatum(datum);
   const double a = ellipsoid.a;
   const double e2 = ellipsoid.e2();
@@ -19,7 +19,7 @@ Cartesian GeodeticToCartesian(double latitude, double longitude, double height, 
   return c;
 }
 
-Geodetic CartesianToGeodetic(double x, double y, double z, int datum) {
+Geodetic CartesianToGeodetic(double x, double y, double z, Datum datum) {
   const Ellipsoid& ellipsoid = EllipsoidOfDatum(datum);
   const double a = ellipsoid.a;
   const double b = ellipsoid.b();

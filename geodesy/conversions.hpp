@@ -1,7 +1,7 @@
 // Geodetic <-> Earth-centred Cartesian coordinates.
 //
 // Angles in radians: latitude positive north, longitude positive EAST in
-// -pi..pi. Heights and X, Y, Z in metres. The datum code selects the
+// -pi..pi. Heights and X, Y, Z in metres. The datum selects the
 // ellipsoid (ellipsoid.hpp).
 //
 // CartesianToGeodetic is Bowring's closed form with one step and no
@@ -9,6 +9,8 @@
 // 9,000 m above the ellipsoid. On the Z axis (p = 0) it returns the pole:
 // latitude +90 or -90 degrees by the sign of Z, longitude 0, height |Z| - b.
 #pragma once
+
+#include "geodesy/ellipsoid.hpp"
 
 namespace korval::geodesy {
 
@@ -24,8 +26,8 @@ struct Geodetic {
   double height = 0;     // metres above the ellipsoid
 };
 
-Cartesian GeodeticToCartesian(double latitude, double longitude, double height, int datum);
+Cartesian GeodeticToCartesian(double latitude, double longitude, double height, Datum datum);
 
-Geodetic CartesianToGeodetic(double x, double y, double z, int datum);
+Geodetic CartesianToGeodetic(double x, double y, double z, Datum datum);
 
 }  // namespace korval::geodesy

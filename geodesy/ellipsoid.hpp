@@ -1,5 +1,4 @@
-// The reference ellipsoids of the two datums, and the datum code that selects
-// them.
+// The reference ellipsoids of the two datums, and the datum that selects them.
 //
 // The geodetic/Cartesian conversions use, for NAD 83, the semi-major axis
 // 6378137.0 m with the WGS 84 flattening 1/298.257223563, and for NAD 27 the
@@ -11,15 +10,18 @@
 
 #include <cmath>
 
+#include "geodesy/units.hpp"
+
 namespace korval::geodesy {
 
-// pi as the suite computes it.
-inline const double kPi = 4.0 * std::atan(1.0);
+// The datum of a project. The numbers are the datum codes of the adjustment
+// parameters (KORVAL.INF and the menu); a code is turned into a Datum once,
+// where the parameters are read.
+enum class Datum { kNad27 = 1, kNad83 = 2 };
+using enum Datum;  // geodesy::kNad83 names Datum::kNad83
 
-// Datum codes of the adjustment parameters: 1 = NAD 27, 2 = NAD 83. The
-// conversions treat 2 as NAD 83 and every other value as NAD 27.
-inline constexpr int kNad27 = 1;
-inline constexpr int kNad83 = 2;
+// The year in the datum's name: 27 or 83, as the report prints it ("NAD 83").
+inline int DatumYear(Datum datum) { return datum == kNad27 ? 27 : 83; }
 
 struct Ellipsoid {
   double a;  // semi-major axis, metres
@@ -36,11 +38,17 @@ struct Ellipsoid {
   }
 };
 
+// The semi-major axis of GRS 80 (and WGS 84), metres. Each use carries the
+// eccentricity it was published with (the last digits differ): the
+// conversions derive it from f, the inverse and the NAD 83 projections state
+// their own.
+inline constexpr double kGrs80SemiMajorAxis = 6378137.0;
+
 // NAD 83 for the conversions: a = 6378137.0 m, f = 1/298.257223563.
-inline constexpr Ellipsoid kNad83Conversion{6378137.0, 0.0033528106647474805};
+inline constexpr Ellipsoid kNad83Conversion{kGrs80SemiMajorAxis, 0.0033528106647474805};
 // Clarke 1866: a = 6378206.4 m, 1/f = 294.9786982138982 (b = 6356583.8 m).
 inline constexpr Ellipsoid kClarke1866{6378206.4, 0.0033900753039287908};
 
-inline const Ellipsoid& EllipsoidOfDatum(int datum) { return datum == kNad83 ? kNad83Conversion : kClarke1866; }
+inline const Ellipsoid& EllipsoidOfDatum(Datum datum) { return datum == kNad83 ? kNad83Conversion : kClarke1866; }
 
 }  // namespace korval::geodesy

@@ -9,6 +9,8 @@
 // kilometres. Two identical points give azimuth 0 and distance 1e-16 m.
 #pragma once
 
+#include "geodesy/ellipsoid.hpp"
+
 namespace korval::geodesy {
 
 // The ellipsoid of the inverse, set once per program: GRS 80 whatever the
@@ -18,7 +20,7 @@ struct InverseEllipsoid {
   double e2;  // first eccentricity squared
 };
 
-inline constexpr InverseEllipsoid kGrs80Inverse{6378137.0, 0.006694380022900787};
+inline constexpr InverseEllipsoid kGrs80Inverse{kGrs80SemiMajorAxis, 0.006694380022900787};
 
 struct InverseResult {
   double distance = 0;  // metres

@@ -1,21 +1,12 @@
 #include "netadj/band_solver.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
-
-#include "common/record.hpp"
-#include "common/stop.hpp"
+#include <utility>
 
 namespace korval::netadj {
 namespace {
-
-// The control point held in the minimally constrained mode gets this weight on
-// each component, whatever its record says.
-constexpr double kMinimalConstraintWeight = 1.0e6;
-
-const Layout kSingularLine = {Fixed(" *** STATION "), Text(8), Fixed(" MAKES THE NORMAL EQUATIONS SINGULAR")};
 
 // The values of one component in the tables of the run.
 struct ComponentView {
@@ -39,92 +30,94 @@ ComponentView ViewOf(Component component) {
   return {&Vector::dz, &Vector::wz, &ControlPoint::cz, &ControlPoint::wz, &Station::z, &Station::sz};
 }
 
-void AddObservations(const Network& network, const ComponentView& view, bool minimally_constrained,
-                     BandSystem& system) {
+void AddControl(NormalEquations& e, const ControlPoint& point, double weight, double value) {
+  const int k = UnknownOf(point.station);
+  e.n.At(k, k) += weight;
+  e.b[k] += weight * value;
+}
+
+void AddObservations(const Network& network, const ComponentView& view, Constraint constraint, NormalEquations& e) {
   if (!network.control.empty()) {
-    if (!minimally_constrained) {
+    if (constraint == Constraint::kAllControl) {
       for (const ControlPoint& point : network.control) {
-        const int k = point.station + 1;
-        system.At(k, k) += point.*(view.control_weight);
-        system.rhs[k] += point.*(view.control_weight) * point.*(view.control_value);
+        AddControl(e, point, point.*(view.control_weight), point.*(view.control_value));
       }
     } else {
       const ControlPoint& held = network.control.front();
-      const int k = held.station + 1;
-      system.At(k, k) += kMinimalConstraintWeight;
-      system.rhs[k] += kMinimalConstraintWeight * held.*(view.control_value);
+      AddControl(e, held, kMinimalConstraintWeight, held.*(view.control_value));
     }
   }
   for (const Vector& vector : network.vectors) {
-    const int f = vector.from + 1;
-    const int t = vector.to + 1;
+    const int f = UnknownOf(vector.from);
+    const int t = UnknownOf(vector.to);
     const double w = vector.*(view.weight);
-    system.At(f, f) += w;
-    system.At(t, t) += w;
-    system.At(std::min(f, t), std::max(f, t)) -= w;
-    system.rhs[f] -= w * vector.*(view.observed);
-    system.rhs[t] += w * vector.*(view.observed);
+    e.n.At(f, f) += w;
+    e.n.At(t, t) += w;
+    e.n.At(std::min(f, t), std::max(f, t)) -= w;
+    e.b[f] -= w * vector.*(view.observed);
+    e.b[t] += w * vector.*(view.observed);
   }
 }
-
-thread_local BandSystem run_system;
 
 }  // namespace
 
-void FormNormalEquations(const Network& network, Component component, const BandInfo& band,
-                         bool minimally_constrained, BandSystem& system) {
+NormalEquations FormNormalEquations(const Network& network, Component component, int band, Constraint constraint,
+                                    NormalEquations storage) {
   for (const Vector& vector : network.vectors) {
     // A vector outside the band would be added to the wrong element.
-    if (std::abs(vector.from - vector.to) > band.band) {
+    if (std::abs(vector.from - vector.to) > band) {
       throw std::logic_error("normal equations formed with a band narrower than the network");
     }
   }
-  system.Reset(static_cast<int>(network.stations.size()), band.band);
-  AddObservations(network, ViewOf(component), minimally_constrained, system);
-}
-
-int SolveComponent(Network& network, Component component, const BandInfo& band, bool minimally_constrained,
-                   BandSystem& system, DiagonalMethod method) {
   const int n = static_cast<int>(network.stations.size());
-  FormNormalEquations(network, component, band, minimally_constrained, system);
+  NormalEquations e = std::move(storage);
+  e.n.Reset(n, band);
+  e.b.assign(static_cast<size_t>(n) + 1, 0.0);
+  AddObservations(network, ViewOf(component), constraint, e);
+  return e;
+}
 
-  const int singular_row = FactorBand(system);
-  if (singular_row != 0) return singular_row - 1;
-  SolveBand(system);
-  std::vector<double>& solution = system.rhs;
-  for (int i = 1; i <= n; ++i) {
-    if (!std::isfinite(solution[i])) return i - 1;
-  }
-  if (method == DiagonalMethod::kBandOfInverse) {
-    InverseDiagonal(system);
+ComponentSolution SolveComponent(const Network& network, Component component, int band, Constraint constraint,
+                                 SolverWorkArea& work) {
+  const int n = static_cast<int>(network.stations.size());
+  NormalEquations e = FormNormalEquations(network, component, band, constraint, std::move(work.equations));
+  ComponentSolution solution;
+  BandFactor factor = FactorBand(std::move(e.n));
+  if (factor.singular) {
+    solution.singular_station = StationOf(*factor.singular);
   } else {
-    InverseDiagonalBySolves(system);
+    e.b = SolveBand(factor.u, std::move(e.b));
+    for (int i = 1; i <= n && !solution.singular_station; ++i) {
+      if (!std::isfinite(e.b[i])) solution.singular_station = StationOf(i);
+    }
   }
-  for (int i = 1; i <= n; ++i) {
-    const double variance = system.At(i, i);
-    if (!std::isfinite(variance) || variance < 0.0) return i - 1;
+  if (!solution.singular_station) {
+    factor.u = InverseBand(std::move(factor.u));
+    for (int i = 1; i <= n && !solution.singular_station; ++i) {
+      const double variance = factor.u.At(i, i);
+      if (!std::isfinite(variance) || variance < 0.0) solution.singular_station = StationOf(i);
+    }
   }
+  if (!solution.singular_station) {
+    solution.coordinate.resize(static_cast<size_t>(n));
+    solution.sigma.resize(static_cast<size_t>(n));
+    for (int s = 0; s < n; ++s) {
+      solution.coordinate[static_cast<size_t>(s)] = e.b[UnknownOf(s)];
+      solution.sigma[static_cast<size_t>(s)] = std::sqrt(factor.u.At(UnknownOf(s), UnknownOf(s)));
+    }
+  }
+  // The storage goes back to the work area for the next component.
+  work.equations.n = std::move(factor.u);
+  work.equations.b = std::move(e.b);
+  return solution;
+}
+
+void ApplySolution(Network& network, Component component, const ComponentSolution& solution) {
   const ComponentView view = ViewOf(component);
-  for (int i = 1; i <= n; ++i) {
-    Station& station = network.stations[static_cast<size_t>(i) - 1];
-    station.*(view.coordinate) = solution[i];
-    station.*(view.sigma) = std::sqrt(system.At(i, i));
+  for (size_t s = 0; s < network.stations.size(); ++s) {
+    network.stations[s].*(view.coordinate) = solution.coordinate[s];
+    network.stations[s].*(view.sigma) = solution.sigma[s];
   }
-  return -1;
-}
-
-void AdjustComponent(Network& network, Component component, const BandInfo& band, bool minimally_constrained) {
-  if (SolveComponent(network, component, band, minimally_constrained, run_system) >= 0) Stop(kCannotAdjust);
-}
-
-void AdjustComponent(Session& session, RecordFile& report, Network& network, Component component,
-                     const BandInfo& band, bool minimally_constrained) {
-  const int station = SolveComponent(network, component, band, minimally_constrained, run_system);
-  if (station < 0) return;
-  const Values line = {network.stations[static_cast<size_t>(station)].name};
-  session.console().Write(kSingularLine, line);
-  report.Write(kSingularLine, line);
-  Stop(kCannotAdjust);
 }
 
 }  // namespace korval::netadj

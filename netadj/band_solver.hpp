@@ -1,46 +1,58 @@
-// Normal equations of one coordinate component in band storage, their band
-// Cholesky factorisation, solution and the diagonal of their inverse.
+// The adjustment of one coordinate component: its normal equations in band
+// storage (one unknown per station), their solution and the standard errors
+// from the diagonal of their inverse. Pure numerics: the run (run.cpp) owns
+// the work area, writes the messages and stops.
 #pragma once
 
-#include "common/record_file.hpp"
-#include "common/session.hpp"
+#include <optional>
+#include <vector>
+
 #include "netadj/band_matrix.hpp"
 #include "netadj/network.hpp"
-#include "netadj/ordering.hpp"
 
 namespace korval::netadj {
 
-// How the diagonal of the inverse is obtained: from the band of the inverse
-// (the program's way) or by one triangular solve per row (the reference).
-enum class DiagonalMethod { kBandOfInverse, kSolvePerRow };
+// The normal equations of one component: N x = b, unknown UnknownOf(s) for station s.
+struct NormalEquations {
+  BandMatrix n;
+  UnknownVector b;  // [1..stations]
+};
 
-// The normal equations of `component` in `system`: every vector, and the
-// control (every control point with its own weight, or only the first one with
-// the weight 1.0e6 when minimally constrained).
-void FormNormalEquations(const Network& network, Component component, const BandInfo& band,
-                         bool minimally_constrained, BandSystem& system);
+// The storage the component solutions are made in, kept by the run so that
+// the three components and every pass share it. Its contents on entry do not
+// matter.
+struct SolverWorkArea {
+  NormalEquations equations;
+  // Bytes of storage held.
+  size_t BytesHeld() const { return equations.n.BytesHeld() + equations.b.capacity() * sizeof(double); }
+};
 
-// Forms the normal equations of `component` (vectors, and control: every
-// control point with its own weight, or only the first one with the weight
-// 1.0e6 when minimally constrained), solves them in `system` and writes that
-// component's adjusted coordinate and unscaled standard error into every
-// station. Returns -1; or, when the equations are singular (a pivot vanishes
-// or a result is not finite), the number of the first station concerned, and
-// then no station is changed.
-int SolveComponent(Network& network, Component component, const BandInfo& band, bool minimally_constrained,
-                   BandSystem& system, DiagonalMethod method = DiagonalMethod::kBandOfInverse);
+// The control point held in the minimally constrained mode gets this weight on
+// each component, whatever its record says.
+inline constexpr double kMinimalConstraintWeight = 1.0e6;
 
-// SolveComponent in a work area that lives for the whole run (the three
-// components and every pass share it). Singular equations stop the program
-// with "NETWORK CANNOT BE ADJUSTED - PREMATURE STOP".
-void AdjustComponent(Network& network, Component component, const BandInfo& band, bool minimally_constrained);
+// The normal equations of `component` with half band `band`: every vector,
+// and the control (every control point with its own weight, or only the first
+// one with kMinimalConstraintWeight when minimally constrained). Made in the
+// storage of `storage`. Throws std::logic_error when a vector lies outside the
+// band.
+NormalEquations FormNormalEquations(const Network& network, Component component, int band, Constraint constraint,
+                                    NormalEquations storage = {});
 
-// The same, and before the stop " *** STATION <name> MAKES THE NORMAL
-// EQUATIONS SINGULAR" on the console and in `report`.
-void AdjustComponent(Session& session, RecordFile& report, Network& network, Component component,
-                     const BandInfo& band, bool minimally_constrained);
+// One component adjusted: every station's coordinate and its standard error
+// of unit weight, or the station that makes the equations singular.
+struct ComponentSolution {
+  // The first station concerned when the equations are singular (a pivot
+  // vanishes, or a result is not finite); nothing else is then given.
+  std::optional<int> singular_station;
+  std::vector<double> coordinate;  // [station], metres
+  std::vector<double> sigma;       // [station], unscaled standard error, metres
+};
 
-// The closing text of a network that cannot be adjusted.
-inline constexpr std::string_view kCannotAdjust = "NETWORK CANNOT BE ADJUSTED - PREMATURE STOP";
+ComponentSolution SolveComponent(const Network& network, Component component, int band, Constraint constraint,
+                                 SolverWorkArea& work);
+
+// Writes a solution's coordinates and standard errors into the stations.
+void ApplySolution(Network& network, Component component, const ComponentSolution& solution);
 
 }  // namespace korval::netadj

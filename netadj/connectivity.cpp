@@ -2,20 +2,15 @@
 
 #include <vector>
 
-#include "common/record.hpp"
-#include "common/stop.hpp"
-#include "netadj/band_solver.hpp"
-
 namespace korval::netadj {
 namespace {
-
-const Layout kNoConnectionLine = {Fixed(" *** STATION "), Text(8), Fixed(" HAS NO CONNECTION TO CONTROL")};
 
 bool AllWeightsPositive(double wx, double wy, double wz) { return wx > 0.0 && wy > 0.0 && wz > 0.0; }
 
 }  // namespace
 
-std::vector<int> StationsWithoutControl(const Network& network, bool minimally_constrained) {
+std::vector<int> StationsWithoutControl(const Network& network, Constraint constraint) {
+  const bool minimally_constrained = constraint == Constraint::kMinimal;
   const size_t n = network.stations.size();
   // Vectors that carry weight in all three components join their two ends.
   std::vector<int> start(n + 1, 0);
@@ -60,18 +55,6 @@ std::vector<int> StationsWithoutControl(const Network& network, bool minimally_c
     if (!reached[s]) cut_off.push_back(static_cast<int>(s));
   }
   return cut_off;
-}
-
-void CheckConnectionToControl(Session& session, const Network& network, bool minimally_constrained,
-                              RecordFile& report) {
-  const std::vector<int> cut_off = StationsWithoutControl(network, minimally_constrained);
-  if (cut_off.empty()) return;
-  for (const int s : cut_off) {
-    const Values line = {network.stations[static_cast<size_t>(s)].name};
-    session.console().Write(kNoConnectionLine, line);
-    report.Write(kNoConnectionLine, line);
-  }
-  Stop(kCannotAdjust);
 }
 
 }  // namespace korval::netadj

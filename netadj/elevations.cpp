@@ -4,21 +4,17 @@
 #include <unordered_map>
 
 #include "common/fields.hpp"
-#include "common/record.hpp"
 #include "geodesy/conversions.hpp"
+#include "geodesy/units.hpp"
+#include "netadj/layouts.hpp"
 
 namespace korval::netadj {
 
 namespace {
 
-// A GEOID.OUT record: what a producer writes in columns 1-31 is its own.
-const Layout kGeoidRecord = {
-    Skip(31),       // 1-31
-    Decimal(9, 3),  // 32-40  geoid height N, metres
-    Text(8),        // 41-48  station name
-};
+using geodesy::kReportUsSurveyFeetPerMetre;
 
-double EllipsoidalHeight(const Station& station, int datum) {
+double EllipsoidalHeight(const Station& station, geodesy::Datum datum) {
   return geodesy::CartesianToGeodetic(station.x, station.y, station.z, datum).height;
 }
 
@@ -31,17 +27,17 @@ void ReadGeoidHeights(RecordFile& geoid_out, Network& network) {
     network.stations[i].geoid_height = 0.0;
     first_of_name.emplace(FormatText(network.stations[i].name, 8), i);
   }
-  Values values;
+  GeoidRecord record;
   for (;;) {
-    const ReadStatus status = geoid_out.Read(kGeoidRecord, values);
+    const ReadStatus status = kGeoidRecord.Read(geoid_out, record);
     if (status == ReadStatus::kEndOfFile) break;
     if (status == ReadStatus::kUnreadable) continue;
-    const auto found = first_of_name.find(FormatText(values.Text(1), 8));
-    if (found != first_of_name.end()) network.stations[found->second].geoid_height = values.Real(0);
+    const auto found = first_of_name.find(FormatText(record.name, 8));
+    if (found != first_of_name.end()) network.stations[found->second].geoid_height = record.geoid_height;
   }
 }
 
-Lines GeoidElevationSection(const Network& network, int datum) {
+Lines GeoidElevationSection(const Network& network, geodesy::Datum datum) {
   Lines lines = GeoidElevationHeading();
   for (const Station& s : network.stations) {
     if (s.geoid_height == 0.0) {
@@ -49,16 +45,16 @@ Lines GeoidElevationSection(const Network& network, int datum) {
       continue;
     }
     const double elevation = EllipsoidalHeight(s, datum) - s.geoid_height;
-    lines.push_back(GeoidElevationLine(s.name, s.geoid_height, elevation, elevation * kUsSurveyFeetPerMetre));
+    lines.push_back(GeoidElevationLine(s.name, s.geoid_height, elevation, elevation * kReportUsSurveyFeetPerMetre));
   }
   return lines;
 }
 
-Lines SeparationElevationSection(const Network& network, int datum, double separation) {
+Lines SeparationElevationSection(const Network& network, geodesy::Datum datum, double separation) {
   Lines lines = SeparationElevationHeading(separation);
   for (const Station& s : network.stations) {
     const double elevation = EllipsoidalHeight(s, datum) - separation;
-    lines.push_back(SeparationElevationLine(s.name, elevation, elevation * kUsSurveyFeetPerMetre));
+    lines.push_back(SeparationElevationLine(s.name, elevation, elevation * kReportUsSurveyFeetPerMetre));
   }
   return lines;
 }

@@ -5,11 +5,15 @@
 // before the first pass; each pass writes the adjusted coordinates and their
 // standard errors; robust re-weighting changes only the weights.
 //
-// Station numbers are 0-based indices into `stations`. Control points are the
-// first stations in file order when INFO.VEC has been read.
+// Station numbers are 0-based indices into `stations`, as every table of the
+// run is indexed. The normal equations number their unknowns from 1, as the
+// formulas do (band_matrix.hpp): station s is unknown UnknownOf(s) = s + 1.
+// Control points are the first stations in file order when INFO.VEC has been
+// read.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korval::netadj {
@@ -18,6 +22,16 @@ inline constexpr int kMaxControlPoints = 700;
 inline constexpr int kMaxStations = 3000;
 inline constexpr int kMaxVectors = 9899;      // the 9,900th vector stops the run
 inline constexpr long long kMaxTerms = 900000;  // normal-equation terms in band storage
+
+// The closing text of a network that cannot be adjusted (a station without a
+// path to control, singular normal equations).
+inline constexpr std::string_view kCannotAdjust = "NETWORK CANNOT BE ADJUSTED - PREMATURE STOP";
+
+// Which control holds the network (parameter 2 of KORVAL.INF, by its code).
+enum class Constraint {
+  kMinimal = 1,     // the first control point only, with a fixed weight
+  kAllControl = 2,  // every control point with its own standard deviations
+};
 
 struct Station {
   std::string name;              // 8 characters, blanks included
@@ -50,5 +64,20 @@ struct Network {
 
 // The coordinate component of a one-dimensional adjustment.
 enum class Component { kX, kY, kZ };
+
+// The unknown of the normal equations that belongs to station `station`, and back.
+inline int UnknownOf(int station) { return station + 1; }
+inline int StationOf(int unknown) { return unknown - 1; }
+
+// The band of the normal equations after the renumbering.
+struct BandInfo {
+  int band = 0;          // largest |FROM - TO| after renumbering
+  long long terms = 0;   // (n - 1) * band + n
+  int passes = 0;        // renumbering passes made (one band line each)
+  bool reverse_cuthill_mckee = false;  // the fallback numbering was needed
+};
+
+// Number of normal-equation terms in band storage: (n - 1) * band + n.
+inline long long TermsOf(int stations, int band) { return static_cast<long long>(stations - 1) * band + stations; }
 
 }  // namespace korval::netadj

@@ -4,23 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "common/record.hpp"
 #include "common/stop.hpp"
+#include "netadj/layouts.hpp"
 #include "netadj/ordering_neighbours.hpp"
 #include "netadj/ordering_rcm.hpp"
-#include "netadj/ordering_reduce.hpp"
 
 namespace korval::netadj {
 namespace {
 
-const Layout kBandLine = {Fixed(" BAND IS "), Integer(3), Fixed(" STATIONS")};
-
-const Layout kConnectionWarning = {
-    Fixed(" WARNING *** STATION "), Text(8), Fixed(" CONNECTED TO ONLY "), Integer(1), Fixed(" STATIONS"),
-};
-
-// One station name per record of the working file.
-const Layout kNameRecord = {Text(8)};
+// The band of the first pass is compared with this: wider than any band the
+// terms allow, so that the first pass is always followed by a second.
+constexpr int kBandBeforeTheFirstPass = 10000;
+// A station with fewer neighbours than this is named in the report.
+constexpr int kWellConnected = 2;
 
 // The outcome of one renumbering pass, in the numbering the pass started from.
 struct Pass {
@@ -36,50 +32,48 @@ void ApplyNumbering(Network& network, RecordFile& temp_ppp, const std::vector<in
   const int n = static_cast<int>(network.stations.size());
   new_number.assign(static_cast<size_t>(n) + 1, 0);
   for (int p = 1; p <= n; ++p) new_number[static_cast<size_t>(station_at[static_cast<size_t>(p)])] = p;
-  for (ControlPoint& point : network.control) point.station = new_number[static_cast<size_t>(point.station) + 1] - 1;
+  const auto renumbered = [&](int station) { return StationOf(new_number[static_cast<size_t>(UnknownOf(station))]); };
+  for (ControlPoint& point : network.control) point.station = renumbered(point.station);
   for (Vector& vector : network.vectors) {
-    vector.from = new_number[static_cast<size_t>(vector.from) + 1] - 1;
-    vector.to = new_number[static_cast<size_t>(vector.to) + 1] - 1;
+    vector.from = renumbered(vector.from);
+    vector.to = renumbered(vector.to);
   }
 
   // The names go out in position order and come back as the new table; the
   // rest of each station's record is not yet computed and stays with its slot.
   temp_ppp.Rewind();
   for (int p = 1; p <= n; ++p) {
-    temp_ppp.Write(kNameRecord, {network.stations[static_cast<size_t>(station_at[static_cast<size_t>(p)]) - 1].name});
+    kNameRecord.Write(temp_ppp, {network.stations[static_cast<size_t>(StationOf(station_at[static_cast<size_t>(p)]))].name});
   }
   temp_ppp.TruncateHere();
   temp_ppp.Rewind();
-  Values record;
+  NameRecord record;
   for (Station& station : network.stations) {
-    record.Clear();
-    temp_ppp.Read(kNameRecord, record);
-    station.name = record.Text(0);
+    record = NameRecord{};
+    kNameRecord.Read(temp_ppp, record);
+    station.name = record.name;
   }
 }
 
-Pass RenumberPass(Network& network, RecordFile& temp_ppp, OrderingMethod method) {
-  NeighbourLists lists =
-      method == OrderingMethod::kFast ? BuildNeighbourLists(network) : BuildNeighbourListsLiteral(network);
+Pass RenumberPass(Network& network, RecordFile& temp_ppp, NumberingPassFunction numbering) {
+  const PassNumbering found = numbering(network);
   Pass pass;
-  pass.neighbour_count = lists.count;
-  const Reduction reduction =
-      ReduceBand(lists, method == OrderingMethod::kFast ? ReductionMethod::kStations : ReductionMethod::kLiteral);
+  pass.neighbour_count = found.neighbour_count;
   // A network without vectors has no band; its stations reach nowhere.
-  pass.band = std::max(reduction.band, 0);
-  ApplyNumbering(network, temp_ppp, reduction.station_at, pass.new_number);
+  pass.band = std::max(found.reduction.band, 0);
+  ApplyNumbering(network, temp_ppp, found.reduction.station_at, pass.new_number);
   return pass;
 }
 
-void WriteBandLine(Session& session, int band) { session.console().Write(kBandLine, {band}); }
+void WriteBandLine(Session& session, int band) { kBandLine.Write(session.console(), band); }
 
 void WriteConnectionWarnings(const Network& network, const Pass& pass, RecordFile& report) {
   const int n = static_cast<int>(network.stations.size());
   for (int k = 1; k <= n; ++k) {
     const int count = pass.neighbour_count[static_cast<size_t>(k)];
-    if (count >= 2) continue;
-    const std::string& name = network.stations[static_cast<size_t>(pass.new_number[static_cast<size_t>(k)]) - 1].name;
-    report.Write(kConnectionWarning, {name, count});
+    if (count >= kWellConnected) continue;
+    const std::string& name = network.stations[static_cast<size_t>(StationOf(pass.new_number[static_cast<size_t>(k)]))].name;
+    kConnectionWarning.Write(report, name, count);
   }
 }
 
@@ -89,7 +83,7 @@ void WriteConnectionWarnings(const Network& network, const Pass& pass, RecordFil
 int RenumberByReverseCuthillMcKee(Network& network, RecordFile& temp_ppp) {
   const std::vector<int> order = ReverseCuthillMcKee(network);
   std::vector<int> station_at(order.size() + 1, 0);
-  for (size_t p = 0; p < order.size(); ++p) station_at[p + 1] = order[p] + 1;
+  for (size_t p = 0; p < order.size(); ++p) station_at[p + 1] = UnknownOf(order[p]);
   std::vector<int> new_number;
   ApplyNumbering(network, temp_ppp, station_at, new_number);
   std::vector<int> position(network.stations.size());
@@ -104,26 +98,23 @@ int RenumberByReverseCuthillMcKee(Network& network, RecordFile& temp_ppp) {
 
 }  // namespace
 
-long long TermsOf(int stations, int band) {
-  return static_cast<long long>(stations - 1) * band + stations;
-}
-
-BandInfo OrderStations(Session& session, Network& network, RecordFile& temp_ppp, RecordFile& report) {
-  return OrderStations(session, network, temp_ppp, report, OrderingMethod::kFast);
+PassNumbering NumberingPass(const Network& network) {
+  const NeighbourLists lists = BuildNeighbourLists(network);
+  return {ReduceBand(lists), lists.count};
 }
 
 BandInfo OrderStations(Session& session, Network& network, RecordFile& temp_ppp, RecordFile& report,
-                       OrderingMethod method) {
+                       NumberingPassFunction numbering) {
   if (network.control.empty()) {
     StopWith(session, " *** INSUFFICIENT AMOUNT OF CONTROL TO PERFORM THE         ADJUSTMENT ***");
   }
   for (size_t c = 0; c < network.control.size(); ++c) network.control[c].station = static_cast<int>(c);
 
   BandInfo info;
-  int previous_band = 10000;
+  int previous_band = kBandBeforeTheFirstPass;
   Pass pass;
   for (;;) {
-    pass = RenumberPass(network, temp_ppp, method);
+    pass = RenumberPass(network, temp_ppp, numbering);
     ++info.passes;
     WriteBandLine(session, pass.band);
     if (pass.band >= previous_band) break;

@@ -1,9 +1,8 @@
 #include "netadj/ordering_neighbours.hpp"
 
 namespace korval::netadj {
-namespace {
 
-NeighbourLists Empty(int stations) {
+NeighbourLists EmptyNeighbourLists(int stations) {
   NeighbourLists lists;
   lists.stations = stations;
   lists.offset.assign(static_cast<size_t>(stations) + 2, 0);
@@ -18,11 +17,9 @@ void SizeEntryArrays(NeighbourLists& lists, int total) {
   lists.back.assign(static_cast<size_t>(total) + 1, 0);
 }
 
-}  // namespace
-
 NeighbourLists BuildNeighbourLists(const Network& network) {
   const int n = static_cast<int>(network.stations.size());
-  NeighbourLists lists = Empty(n);
+  NeighbourLists lists = EmptyNeighbourLists(n);
 
   // Every vector end, with repeats, bucketed by station in vector order.
   std::vector<int> raw_start(static_cast<size_t>(n) + 2, 0);
@@ -79,46 +76,6 @@ NeighbourLists BuildNeighbourLists(const Network& network) {
     for (int j = 1; j <= lists.count[s]; ++j) {
       const int slot = lists.At(s, j);
       lists.back[static_cast<size_t>(slot)] = index_in[lists.entry[static_cast<size_t>(slot)]];
-    }
-  }
-  return lists;
-}
-
-NeighbourLists BuildNeighbourListsLiteral(const Network& network) {
-  const int n = static_cast<int>(network.stations.size());
-  NeighbourLists lists = Empty(n);
-  std::vector<int> entries(1, 0);
-  int total = 0;
-  for (int k = 1; k <= n; ++k) {
-    lists.offset[k] = total;
-    for (const Vector& v : network.vectors) {
-      const int from = v.from + 1;
-      const int to = v.to + 1;
-      if (from != k && to != k) continue;
-      const int other = from == k ? to : from;
-      bool known = false;
-      for (int j = 1; j <= lists.count[k]; ++j) {
-        if (entries[static_cast<size_t>(total + j)] == other) known = true;
-      }
-      if (known) continue;
-      entries.push_back(other);
-      ++lists.count[k];
-    }
-    total += lists.count[k];
-  }
-  lists.offset[n + 1] = total;
-  lists.entry = entries;
-  SizeEntryArrays(lists, total);
-
-  for (int s = 1; s <= n; ++s) {
-    for (int j = 1; j <= lists.count[s]; ++j) {
-      const int v = lists.entry[static_cast<size_t>(lists.At(s, j))];
-      for (int k = 1; k <= lists.count[v]; ++k) {
-        if (lists.entry[static_cast<size_t>(lists.At(v, k))] == s) {
-          lists.back[static_cast<size_t>(lists.At(s, j))] = k;
-          break;
-        }
-      }
     }
   }
   return lists;

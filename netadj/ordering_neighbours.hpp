@@ -36,10 +36,9 @@ struct NeighbourLists {
 // Built in one sweep over the vectors.
 NeighbourLists BuildNeighbourLists(const Network& network);
 
-// The same lists as written in the renumbering procedure: every vector scanned
-// for every station, and every back reference found by searching the
-// neighbour's list. Costs n * NM per pass; kept as the reference that the fast
-// version must equal entry for entry.
-NeighbourLists BuildNeighbourListsLiteral(const Network& network);
+// Empty lists for `stations` stations, and the entry arrays sized for `total`
+// entries: the steps every way of building the lists begins with.
+NeighbourLists EmptyNeighbourLists(int stations);
+void SizeEntryArrays(NeighbourLists& lists, int total);
 
 }  // namespace korval::netadj

@@ -11,20 +11,27 @@
 
 namespace korval::netadj {
 
-// Two bookkeepings of the same moves; both return the same numbering.
-enum class ReductionMethod {
-  kStations,  // positions kept per station, far neighbours as stations; one sweep
-  kLiteral,   // neighbour entries hold positions, rewritten at every step; two sweeps (reference)
-};
+// The moves from the numbering the lists describe (position = station
+// number): the band is measured, and the station at the lowest position that
+// reaches it either climbs half the band towards its farthest neighbour or
+// (when it did not change since the last move, or is where the last move put
+// a station) brings its farthest neighbour down half the band. After n scans
+// the smallest band seen wins.
+//
+// The moves do not always narrow the band, and where they lead depends on
+// the order of the neighbour lists: the numbering of a network is that of
+// exactly these moves, so both stay as they are.
+
+// Sentinel larger than any band, for the smallest band seen.
+inline constexpr int kNoBandYet = 100000;
 
 struct Reduction {
   int band = 0;                    // band of the numbering returned
   std::vector<int> station_at;     // [1..n]: the station at each position
-  long long moves = 0;             // stations moved (both sweeps of the literal method)
+  long long moves = 0;             // stations moved
 };
 
-// Reduces the band of the numbering `lists` describes. The literal method uses
-// the lists as working storage: their entries end holding positions.
-Reduction ReduceBand(NeighbourLists& lists, ReductionMethod method = ReductionMethod::kStations);
+// Reduces the band of the numbering `lists` describes.
+Reduction ReduceBand(const NeighbourLists& lists);
 
 }  // namespace korval::netadj

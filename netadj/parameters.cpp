@@ -6,11 +6,12 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/fields.hpp"
 #include "common/free_format.hpp"
-#include "common/record.hpp"
 #include "common/stop.hpp"
+#include "netadj/layouts.hpp"
 
 namespace korval::netadj {
 
@@ -24,26 +25,10 @@ constexpr int kFirstPageLines = 20;
 constexpr int kSecondPageLines = 27;
 constexpr int kLastFirstPageZone = 49;
 constexpr int kLastZone = 121;
+// TABLE.DAT lines are shown to their 80th column.
+constexpr int kTableWidth = 80;
 // Answers to the zone prompt are read from their first three characters.
 constexpr size_t kZoneAnswerWidth = 3;
-// A separation typed with a smaller magnitude is stored as this (metres).
-constexpr double kSmallestSeparation = 0.0001;
-
-// The one record of KORVAL.INF: seven integers in columns 2-28, the geoid
-// separation in columns 29-43.
-const Layout kParameterRecord = {
-    Skip(1), Integer(3),   //  2-4   datum
-    Skip(1), Integer(3),   //  6-8   constraint
-    Skip(1), Integer(3),   // 10-12  robust questions
-    Skip(1), Integer(3),   // 14-16  state plane conversion
-    Skip(1), Integer(3),   // 18-20  zone pick number
-    Skip(1), Integer(3),   // 22-24  output units
-    Skip(1), Integer(3),   // 26-28  elevation determination
-    Decimal(15, 4),        // 29-43  geoid separation, metres
-};
-
-const Layout kZoneMenuLine = {Skip(1), Fixed("(5) STATE PLANE ZONE PICK # "), Integer(3)};
-const Layout kSeparationMenuLine = {Skip(1), Fixed("(8) UNIQUE GEOID SEPARATION IS "), Decimal(12, 4)};
 
 // A whole number read from a file, held within the range of an int so that a
 // wild value cannot overflow; the menu shows such a value as asterisks.
@@ -51,88 +36,93 @@ int ToInt(double value) {
   return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
+// ---- Codes and types ----
+
+bool OneOrTwo(int code) { return code == 1 || code == 2; }
+
+// The parameters of the codes read from KORVAL.INF. A code out of its range
+// takes the default of its parameter, except the datum, which takes NAD 83.
+Parameters FromCodes(const ParameterCodes& c) {
+  Parameters p;
+  p.datum = c.datum == 1 ? Datum::kNad27 : Datum::kNad83;
+  if (OneOrTwo(c.constraint)) p.constraint = static_cast<Constraint>(c.constraint);
+  if (OneOrTwo(c.robust)) p.robust = static_cast<RobustPrompt>(c.robust);
+  if (OneOrTwo(c.state_plane)) p.state_plane = static_cast<StatePlane>(c.state_plane);
+  p.zone = c.zone;
+  if (c.units >= 1 && c.units <= 4) p.units = static_cast<Units>(c.units);
+  if (c.elevation >= 1 && c.elevation <= 3) p.elevation = static_cast<Elevation>(c.elevation);
+  p.separation = c.separation;
+  return p;
+}
+
+ParameterCodes CodesOf(const Parameters& p) {
+  return {static_cast<int>(p.datum),       static_cast<int>(p.constraint), static_cast<int>(p.robust),
+          static_cast<int>(p.state_plane), p.zone,                         static_cast<int>(p.units),
+          static_cast<int>(p.elevation),   p.separation};
+}
+
 // Reads KORVAL.INF: seven integers and one real, free-form. A value that cannot
 // be read, or the end of the file, ends the reading; what was read stays and
 // the rest keep their defaults.
 Parameters LoadParameters(RecordFile* file) {
-  Parameters p;
-  if (file == nullptr) return p;
-  std::array<double, 8> values = {static_cast<double>(p.datum),      static_cast<double>(p.constraint),
-                                  static_cast<double>(p.robust),     static_cast<double>(p.state_plane),
-                                  static_cast<double>(p.zone),       static_cast<double>(p.units),
-                                  static_cast<double>(p.elevation),  p.separation};
+  if (file == nullptr) return Parameters{};
+  const ParameterCodes defaults = CodesOf(Parameters{});
+  std::array<double, 8> values = {
+      static_cast<double>(defaults.datum),       static_cast<double>(defaults.constraint),
+      static_cast<double>(defaults.robust),      static_cast<double>(defaults.state_plane),
+      static_cast<double>(defaults.zone),        static_cast<double>(defaults.units),
+      static_cast<double>(defaults.elevation),   defaults.separation};
   const std::array<ListKind, 8> kinds = {ListKind::kInteger, ListKind::kInteger, ListKind::kInteger,
                                          ListKind::kInteger, ListKind::kInteger, ListKind::kInteger,
                                          ListKind::kInteger, ListKind::kReal};
   file->ReadList(values, kinds);
   file->Rewind();
-  p.datum = ToInt(values[0]);
-  p.constraint = ToInt(values[1]);
-  p.robust = ToInt(values[2]);
-  p.state_plane = ToInt(values[3]);
-  p.zone = ToInt(values[4]);
-  p.units = ToInt(values[5]);
-  p.elevation = ToInt(values[6]);
-  p.separation = values[7];
-  return p;
+  return FromCodes({ToInt(values[0]), ToInt(values[1]), ToInt(values[2]), ToInt(values[3]), ToInt(values[4]),
+                    ToInt(values[5]), ToInt(values[6]), values[7]});
 }
 
-bool OneOrTwo(int value) { return value == 1 || value == 2; }
-int Toggled(int value) { return value == 1 ? 2 : 1; }
-
-void Normalise(Parameters& p) {
-  if (!OneOrTwo(p.datum)) p.datum = 2;
-  if (!OneOrTwo(p.constraint)) p.constraint = 1;
-  if (!OneOrTwo(p.robust)) p.robust = 1;
-  if (!OneOrTwo(p.state_plane)) p.state_plane = 1;
-  if (p.state_plane == 1) p.zone = 0;
-  if (p.state_plane == 2 && p.zone <= 0) p.zone = 1;
-  if (p.units < 1 || p.units > 4) p.units = 1;
-  if (p.elevation < 1 || p.elevation > 3) p.elevation = 1;
+// A run without state plane output has no zone; one with it has a zone of 1
+// or more.
+void SettleZone(Parameters& p) {
+  if (p.state_plane == StatePlane::kNone) p.zone = kNoZone;
+  if (p.state_plane == StatePlane::kMade && p.zone <= 0) p.zone = 1;
 }
 
-const char* const kUnitsLines[] = {
-    "(6) STATE PLANE OUTPUT IN METERS",
-    "(6) STATE PLANE OUTPUT IN METERS AND SURVEY FEET",
-    "(6) STATE PLANE OUTPUT IN METERS AND INT. FEET",
-    "(6) STATE PLANE OUTPUT IN METERS SURVEY FT., AND INT. FEET",
-};
-
-const char* const kElevationLines[] = {
-    "(7) NO ELEVATION DETERMINATION",
-    "(7) USE GEOID HEIGHT FILE IN ELEVATION DETERMINATION",
-    "(7) USE ONE GEOID SEPARATION FOR ALL ELEVATIONS",
-};
-
-void ShowMenu(Console& console, const Parameters& p) {
-  console.Say("KORVAL PARAMETERS");
-  console.Say(p.datum == 1 ? "(1) DATUM IS NAD 27" : "(1) DATUM IS NAD 83");
-  console.Say(p.constraint == 1 ? "(2) MINIMALLY CONSTRAINED (USE 1 CONTROL PT.) SOLUTION"
-                                : "(2) CONSTRAINED (USE ALL CONTROL) SOLUTION");
-  console.Say(p.robust == 1 ? "(3) ROBUST PROMPT WILL NOT APPEAR" : "(3) ROBUST PROMPT WILL APPEAR");
-  console.Say(p.state_plane == 1 ? "(4) NO STATE PLANE CONVERSION" : "(4) STATE PLANE CONVERSION WILL BE MADE");
-  if (p.state_plane == 1) {
-    console.Say("(5) N.A.");
-  } else {
-    console.Write(kZoneMenuLine, {p.zone});
-  }
-  if (p.datum == 1) {
-    console.Say("(6) N.A. (ONLY SURVEY FEET IN NAD 27)");
-  } else if (p.state_plane == 1) {
-    console.Say("(6) N.A.");
-  } else {
-    console.Say(kUnitsLines[p.units - 1]);
-  }
-  console.Say(kElevationLines[p.elevation - 1]);
-  if (p.elevation == 3) {
-    console.Write(kSeparationMenuLine, {p.separation});
-  } else {
-    console.Say("(8) N.A.");
-  }
-  console.Say("ENTER 1-8 OR PRESS ENTER TO ACCEPT PARAMETERS");
+template <class Enum>
+Enum Toggled(Enum value) {
+  return static_cast<int>(value) == 1 ? static_cast<Enum>(2) : static_cast<Enum>(1);
 }
 
-char FirstCharacter(const std::string& answer) { return answer.empty() ? ' ' : answer.front(); }
+std::vector<std::string> Items(std::span<const std::string_view> texts) {
+  return std::vector<std::string>(texts.begin(), texts.end());
+}
+
+// ---- The parameter menu ----
+
+std::vector<std::string> MenuItems(const Parameters& p) {
+  const bool nad27 = p.datum == Datum::kNad27;
+  const bool state_plane = p.state_plane == StatePlane::kMade;
+  std::vector<std::string> items;
+  items.emplace_back(nad27 ? "DATUM IS NAD 27" : "DATUM IS NAD 83");
+  items.emplace_back(p.constraint == Constraint::kMinimal ? "MINIMALLY CONSTRAINED (USE 1 CONTROL PT.) SOLUTION"
+                                                          : "CONSTRAINED (USE ALL CONTROL) SOLUTION");
+  items.emplace_back(p.robust == RobustPrompt::kNotAsked ? "ROBUST PROMPT WILL NOT APPEAR"
+                                                         : "ROBUST PROMPT WILL APPEAR");
+  items.emplace_back(state_plane ? "STATE PLANE CONVERSION WILL BE MADE" : "NO STATE PLANE CONVERSION");
+  items.push_back(state_plane ? kZoneMenuItem.FormatLine(p.zone) : "N.A.");
+  if (nad27) {
+    items.emplace_back("N.A. (ONLY SURVEY FEET IN NAD 27)");
+  } else if (!state_plane) {
+    items.emplace_back("N.A.");
+  } else {
+    items.emplace_back(kUnitsChoices[static_cast<int>(p.units) - 1]);
+  }
+  items.emplace_back(kElevationChoices[static_cast<int>(p.elevation) - 1]);
+  items.push_back(p.elevation == Elevation::kOneSeparation ? kSeparationMenuItem.FormatLine(p.separation) : "N.A.");
+  return items;
+}
+
+// ---- The zone pages of TABLE.DAT ----
 
 // Turns a zone answer into a number the way the run always has: its first
 // three characters (blank becomes 0) are written to TEMP.PPP as one record and
@@ -148,7 +138,7 @@ std::optional<int> ZoneNumberThroughWorkFile(const std::string& answer, RecordFi
   temp_ppp.WriteLine(digits);
   temp_ppp.Rewind();
   // A slash or a lone comma leaves the value as it was: zone 0.
-  std::array<double, 1> value = {0};
+  std::array<double, 1> value = {kNoZone};
   const std::array<ListKind, 1> kind = {ListKind::kInteger};
   if (temp_ppp.ReadList(value, kind).status != ListStatus::kOk) return std::nullopt;
   return ToInt(value[0]);
@@ -168,44 +158,45 @@ int AskZone(Console& console, RecordFile& temp_ppp, std::initializer_list<std::s
   }
 }
 
-// Writes the next `count` lines of TABLE.DAT (80 columns each) to the console;
-// stops the program when the file ends first.
+// Writes the next `count` lines of TABLE.DAT to the console; stops the program
+// when the file ends first.
 void ShowTablePage(Console& console, RecordFile& table, int count) {
   for (int k = 0; k < count; ++k) {
     std::optional<std::string> line = table.ReadLine();
     if (!line) Stop(std::string(kZoneTable) + " IS TOO SHORT - PREMATURE STOP");
-    console.WriteLine(TrimRight(Columns(*line, 1, 80)));
+    console.WriteLine(TrimRight(Columns(*line, 1, kTableWidth)));
   }
 }
 
-// The zone pages of TABLE.DAT: a transverse Mercator pick is taken at the first
-// page; anything else leads to the Lambert page, where the zone is typed again.
+// A transverse Mercator pick is taken at the first page; anything else leads
+// to the Lambert page, where the zone is typed again.
 void ZoneDialogue(Session& session, RecordFile& temp_ppp, Parameters& p) {
-  RecordFile* table = session.OpenDataFile(kZoneTable);
-  if (table == nullptr) Stop(std::string(kZoneTable) + " NOT FOUND - PREMATURE STOP");
+  RecordFile& table = session.OpenDataFileOrStop(kZoneTable, std::string(kZoneTable) + " NOT FOUND - PREMATURE STOP");
   Console& console = session.console();
   for (;;) {
-    table->Rewind();
-    ShowTablePage(console, *table, kFirstPageLines);
-    p.zone = 0;
+    table.Rewind();
+    ShowTablePage(console, table, kFirstPageLines);
+    p.zone = kNoZone;
     p.zone = AskZone(console, temp_ppp, {"", "INPUT ZONE # OR PRESS ENTER IF YOU WANT LAMBERT ZONES"});
     if (p.zone >= 1 && p.zone <= kLastFirstPageZone) break;
-    ShowTablePage(console, *table, kSecondPageLines);
+    ShowTablePage(console, table, kSecondPageLines);
     p.zone = AskZone(console, temp_ppp, {"INPUT ZONE # (1-121) OR PRESS ENTER TO REPEAT LIST"});
     if (p.zone >= 1 && p.zone <= kLastZone) break;
   }
   session.Close(table);
 }
 
+// ---- Items 6, 7 and 8 ----
+
 void UnitsDialogue(Console& console, Parameters& p) {
   bool refused = false;
-  if (p.datum == 1) {
+  if (p.datum == Datum::kNad27) {
     console.EmptyLine();
     console.Say("N.A. - NAD27 OUTPUT ONLY IN SURVEY FEET");
     console.EmptyLine();
     refused = true;
   }
-  if (p.state_plane == 1) {
+  if (p.state_plane == StatePlane::kNone) {
     console.Say("NEED TO DEFINE STATE PLANE AS OUTPUT BEFORE UNITS DEFINED");
     refused = true;
   }
@@ -214,26 +205,15 @@ void UnitsDialogue(Console& console, Parameters& p) {
     refused = true;
   }
   if (refused) return;
-  console.Say("(1) STATE PLANE OUTPUT IN METERS");
-  console.Say("(2) STATE PLANE OUTPUT IN METERS AND SURVEY FEET");
-  console.Say("(3) STATE PLANE OUTPUT IN METERS AND INT. FEET");
-  console.Say("(4) STATE PLANE OUTPUT IN METERS SURVEY FT., AND INT. FEET");
-  console.Say("PICK A # (1-4) <1>");
-  const char first = FirstCharacter(console.ReadAnswer());
-  p.units = (first >= '2' && first <= '4') ? first - '0' : 1;
+  p.units = static_cast<Units>(console.AskMenu({}, Items(kUnitsChoices), kUnitsPrompt).value_or(1));
 }
 
 void ElevationDialogue(Console& console, Parameters& p) {
-  if (p.datum == 1) {
+  if (p.datum == Datum::kNad27) {
     console.Say("IN NAD 27 STATE PLANE COOR. ONLY OUTPUT IN SURVEY FT.");
     return;
   }
-  console.Say("(1) NO ELEVATION DETERMINATION");
-  console.Say("(2) USE GEOID HEIGHT FILE IN ELEVATION DETERMINATION");
-  console.Say("(3) USE ONE GEOID SEPARATION FOR ALL ELEVATIONS");
-  console.Say("PICK A # (1-3) <1>");
-  const char first = FirstCharacter(console.ReadAnswer());
-  p.elevation = (first == '2' || first == '3') ? first - '0' : 1;
+  p.elevation = static_cast<Elevation>(console.AskMenu({}, Items(kElevationChoices), kElevationPrompt).value_or(1));
 }
 
 void SeparationDialogue(Console& console, Parameters& p) {
@@ -248,8 +228,7 @@ void StoreParameters(Session& session, RecordFile*& file, const Parameters& p) {
     return;
   }
   file->Rewind();
-  file->Write(kParameterRecord,
-              {p.datum, p.constraint, p.robust, p.state_plane, p.zone, p.units, p.elevation, p.separation});
+  kParameterRecord.Write(*file, CodesOf(p));
   file->TruncateHere();
   session.Close(file);
 }
@@ -261,37 +240,35 @@ Parameters SettleParameters(Session& session, RecordFile& temp_ppp) {
   Parameters p = LoadParameters(file);
   Console& console = session.console();
   for (;;) {
-    Normalise(p);
-    ShowMenu(console, p);
-    const char choice = FirstCharacter(console.ReadAnswer());
-    switch (choice) {
-      case '1':
+    SettleZone(p);
+    switch (console.AskMenu(kParameterMenuHeading, MenuItems(p), kParameterMenuPrompt).value_or(0)) {
+      case 1:
         p.datum = Toggled(p.datum);
         break;
-      case '2':
+      case 2:
         p.constraint = Toggled(p.constraint);
         break;
-      case '3':
+      case 3:
         p.robust = Toggled(p.robust);
         break;
-      case '4':
-        if (p.state_plane == 2) {
-          p.state_plane = 1;
+      case 4:
+        if (p.state_plane == StatePlane::kMade) {
+          p.state_plane = StatePlane::kNone;
         } else {
-          p.state_plane = 2;
+          p.state_plane = StatePlane::kMade;
           ZoneDialogue(session, temp_ppp, p);
         }
         break;
-      case '5':
+      case 5:
         ZoneDialogue(session, temp_ppp, p);
         break;
-      case '6':
+      case 6:
         UnitsDialogue(console, p);
         break;
-      case '7':
+      case 7:
         ElevationDialogue(console, p);
         break;
-      case '8':
+      case 8:
         SeparationDialogue(console, p);
         break;
       default:

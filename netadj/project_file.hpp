@@ -1,4 +1,6 @@
-// Reading the project vector file INFO.VEC for the adjustment.
+// Reading the project vector file INFO.VEC for the adjustment, with the
+// suite's shared decoder (common/project_records.hpp): the rules by which it
+// takes each line are the ones the import programs place their records by.
 #pragma once
 
 #include <string>
@@ -7,16 +9,19 @@
 
 #include "common/record_file.hpp"
 #include "common/session.hpp"
+#include "geodesy/ellipsoid.hpp"
 #include "netadj/network.hpp"
 
 namespace korval::netadj {
+
+using geodesy::Datum;
 
 // Reads the control section and the vector section of `info_vec` into
 // `network` with every reading rule and limit; control positions become X, Y, Z
 // on `datum`; standard deviations become weights. Stops the program (with its
 // console message) on a limit or on the end of the file inside the control
 // section.
-void ReadProjectFile(Session& session, RecordFile& info_vec, int datum, Network& network);
+void ReadProjectFile(Session& session, RecordFile& info_vec, geodesy::Datum datum, Network& network);
 
 // Number of the first station named `name`; a new name is appended. A 3,001st
 // station stops the program.

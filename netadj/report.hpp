@@ -2,7 +2,7 @@
 // console blocks that repeat parts of the report.
 //
 // Each function formats one block (or one line) through the record layouts
-// of report.cpp and returns its lines without line endings; the run decides
+// of layouts.hpp and returns its lines without line endings; the run decides
 // where they go. Report and console lines begin with one blank in column 1;
 // an empty string is an empty line. Readers of the report (the coordinate
 // export and the tolerance test) find the station list by "STATION" in
@@ -16,6 +16,7 @@
 
 #include "common/console.hpp"
 #include "common/record_file.hpp"
+#include "geodesy/ellipsoid.hpp"
 #include "netadj/statistics.hpp"
 
 namespace korval::netadj {
@@ -26,7 +27,7 @@ void WriteLines(RecordFile& file, const Lines& lines);
 void WriteLines(Console& console, const Lines& lines);
 
 // Opening lines, once per run.
-Lines DatumLines(int datum);  // datum code 1 = NAD 27, 2 = NAD 83
+Lines DatumLines(geodesy::Datum datum);
 Lines MinimallyConstrainedLines();
 // The "GPS NETWORK ADJUSTMENT" block (report and console).
 Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long terms);

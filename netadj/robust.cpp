@@ -32,13 +32,13 @@ void ReweightControl(Network& network) {
   }
 }
 
-bool OfferRobustReweighting(Console& console, RecordFile& report, Network& network, bool minimally_constrained) {
+bool OfferRobustReweighting(Console& console, RecordFile& report, Network& network, Constraint constraint) {
   const bool vectors = console.AskYesNo({"DO YOU WANT TO RE-WEIGHT (ROBUST) YOUR VECTORS (Y/N)? <N>"});
   if (vectors) {
     WriteLines(report, VectorsReweightedLines());
     ReweightVectors(network);
   }
-  if (minimally_constrained) return vectors;
+  if (constraint == Constraint::kMinimal) return vectors;
 
   const bool control = console.AskYesNo({"DO YOU WANT TO RE-WEIGHT (ROBUST) CONTROL COOR. (Y/N)? <N>"});
   if (control) {

@@ -28,6 +28,6 @@ void ReweightControl(Network& network);
 // Asks the robust questions on the console, re-weights as answered and notes
 // each re-weighting in the report. True when another pass follows. The
 // control question is asked only in a constrained adjustment.
-bool OfferRobustReweighting(Console& console, RecordFile& report, Network& network, bool minimally_constrained);
+bool OfferRobustReweighting(Console& console, RecordFile& report, Network& network, Constraint constraint);
 
 }  // namespace korval::netadj

@@ -2,11 +2,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/stop.hpp"
 #include "netadj/band_solver.hpp"
 #include "netadj/connectivity.hpp"
 #include "netadj/elevations.hpp"
+#include "netadj/layouts.hpp"
 #include "netadj/network.hpp"
 #include "netadj/ordering.hpp"
 #include "netadj/parameters.hpp"
@@ -22,16 +24,19 @@ namespace {
 
 constexpr std::string_view kBanner = "COMPUTER PROGRAM \"KORVAL THE VECTOR\" VER. 1.02 04-10-99";
 
-// Opens a file the run cannot do without; stops with `failure` on the console
-// when it cannot be opened.
-RecordFile& OpenOrStop(Session& session, std::string_view name, OpenMode mode, std::string_view failure) {
-  RecordFile* file = session.Open(name, mode);
-  if (file == nullptr) {
-    session.console().Say(failure);
-    Stop();
-  }
-  return *file;
-}
+// What one run holds from the reading of INFO.VEC to its end.
+struct Adjustment {
+  Session& session;
+  RecordFile& report;
+  const Parameters& parameters;
+  Network network;
+  BandInfo band;
+  // The storage of the normal equations, shared by the three components and
+  // every pass.
+  SolverWorkArea work;
+
+  Console& console() { return session.console(); }
+};
 
 void WriteToBoth(RecordFile& report, Console& console, const Lines& lines) {
   WriteLines(report, lines);
@@ -42,10 +47,40 @@ const std::string& NameOf(const Network& network, int station) {
   return network.stations[static_cast<size_t>(station)].name;
 }
 
+// Names every station without a path to held control, on the console and in
+// the report, and stops; returns when every station is connected.
+void CheckConnectionToControl(Adjustment& run) {
+  const std::vector<int> cut_off = StationsWithoutControl(run.network, run.parameters.constraint);
+  if (cut_off.empty()) return;
+  for (const int s : cut_off) {
+    kNoConnectionLine.Write(run.console(), NameOf(run.network, s));
+    kNoConnectionLine.Write(run.report, NameOf(run.network, s));
+  }
+  Stop(kCannotAdjust);
+}
+
+// The three component solutions of a pass. Singular normal equations name
+// their station on the console and in the report, and stop the run with no
+// station changed.
+void AdjustComponents(Adjustment& run) {
+  for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
+    const ComponentSolution solution =
+        SolveComponent(run.network, component, run.band.band, run.parameters.constraint, run.work);
+    if (solution.singular_station) {
+      const std::string& name = NameOf(run.network, *solution.singular_station);
+      kSingularLine.Write(run.console(), name);
+      kSingularLine.Write(run.report, name);
+      Stop(kCannotAdjust);
+    }
+    ApplySolution(run.network, component, solution);
+  }
+}
+
 // The vector residual lines, the network precision and the statistical tests
 // of one pass, and the control residuals when all control is used.
-void WriteStatistics(RecordFile& report, Console& console, const Network& network, const PassStatistics& stats,
-                     bool minimally_constrained) {
+void WriteStatistics(Adjustment& run, const PassStatistics& stats) {
+  const Network& network = run.network;
+  RecordFile& report = run.report;
   WriteLines(report, ResultsHeading());
   WriteLines(report, VectorResidualHeading());
   for (size_t m = 0; m < network.vectors.size(); ++m) {
@@ -59,12 +94,12 @@ void WriteStatistics(RecordFile& report, Console& console, const Network& networ
     largest_from = NameOf(network, largest.from);
     largest_to = NameOf(network, largest.to);
   }
-  WriteToBoth(report, console, PrecisionBlock(stats.precision, largest_from, largest_to));
-  WriteToBoth(report, console, UnitWeightBlock(stats.sigma0, stats.degrees_of_freedom));
+  WriteToBoth(report, run.console(), PrecisionBlock(stats.precision, largest_from, largest_to));
+  WriteToBoth(report, run.console(), UnitWeightBlock(stats.sigma0, stats.degrees_of_freedom));
   WriteLines(report, ChiSquareBlock(stats.sigma0, stats.chi_square));
   WriteLines(report, MultiplierBlock(stats.degrees_of_freedom, stats.multiplier));
 
-  if (minimally_constrained) return;
+  if (run.parameters.constraint == Constraint::kMinimal) return;
   WriteLines(report, ControlResidualHeading());
   for (size_t k = 0; k < network.control.size(); ++k) {
     report.WriteLine(ControlResidualLine(NameOf(network, network.control[k].station), stats.control[k]));
@@ -74,55 +109,53 @@ void WriteStatistics(RecordFile& report, Console& console, const Network& networ
 // The station list of a pass with its 95 % error estimates, and VECTOR.GEO
 // rewritten with the same positions. Keeps each station's latitude and west
 // longitude for the state plane step.
-void WriteStations(Session& session, RecordFile& report, Network& network, double multiplier, int datum) {
-  WriteLines(report, StationHeading());
-  RecordFile* positions = &OpenOrStop(session, "VECTOR.GEO", OpenMode::kUnknown, " VECTOR.GEO CANNOT BE OPENED - STOP");
-  for (Station& s : network.stations) {
-    const StationEstimate estimate = EstimateStation(s, multiplier, datum);
+void WriteStations(Adjustment& run, double multiplier) {
+  WriteLines(run.report, StationHeading());
+  RecordFile& positions =
+      run.session.OpenOrStop("VECTOR.GEO", OpenMode::kUnknown, " VECTOR.GEO CANNOT BE OPENED - STOP");
+  for (Station& s : run.network.stations) {
+    const StationEstimate estimate = EstimateStation(s, multiplier, run.parameters.datum);
     s.latitude = estimate.latitude;
     s.longitude_west = -estimate.longitude;
-    positions->WriteLine(PositionRecord(s.name, estimate));
-    WriteLines(report, StationBlock(s.name, estimate));
+    positions.WriteLine(PositionRecord(s.name, estimate));
+    WriteLines(run.report, StationBlock(s.name, estimate));
   }
-  positions->TruncateHere();
-  session.Close(positions);
+  positions.TruncateHere();
+  run.session.Close(positions);
 }
 
 // One adjustment pass with the current weights: the three component
 // solutions, the statistics and the station list.
-void AdjustPass(Session& session, RecordFile& report, Network& network, const BandInfo& band, int datum,
-                bool minimally_constrained) {
-  for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
-    AdjustComponent(session, report, network, component, band, minimally_constrained);
-  }
-
-  const PassStatistics stats = EvaluatePass(network, datum, minimally_constrained);
-  WriteStatistics(report, session.console(), network, stats, minimally_constrained);
+void AdjustPass(Adjustment& run) {
+  AdjustComponents(run);
+  const PassStatistics stats = EvaluatePass(run.network, run.parameters.datum, run.parameters.constraint);
+  WriteStatistics(run, stats);
 
   // The solver's standard errors are those of unit weight.
-  for (Station& s : network.stations) {
+  for (Station& s : run.network.stations) {
     s.sx *= stats.sigma0;
     s.sy *= stats.sigma0;
     s.sz *= stats.sigma0;
   }
-  WriteStations(session, report, network, stats.multiplier, datum);
+  WriteStations(run, stats.multiplier);
 }
 
 // The elevation section asked for by the parameters, if any.
-void WriteElevations(Session& session, RecordFile& report, Network& network, const Parameters& parameters) {
-  if (parameters.elevation == 2) {
-    RecordFile* geoid_out = session.Open("GEOID.OUT", OpenMode::kExisting);
+void WriteElevations(Adjustment& run) {
+  const Parameters& parameters = run.parameters;
+  if (parameters.elevation == Elevation::kGeoidFile) {
+    RecordFile* geoid_out = run.session.Open("GEOID.OUT", OpenMode::kExisting);
     if (geoid_out == nullptr) {
       constexpr std::string_view kMissing = " GEOID.OUT NOT FOUND - NO ELEVATIONS COMPUTED";
-      session.console().Say(kMissing);
-      report.WriteLine(kMissing);
+      run.console().Say(kMissing);
+      run.report.WriteLine(kMissing);
       Stop();
     }
-    ReadGeoidHeights(*geoid_out, network);
-    session.Close(geoid_out);
-    WriteLines(report, GeoidElevationSection(network, parameters.datum));
-  } else if (parameters.elevation == 3 && parameters.separation != 0.0) {
-    WriteLines(report, SeparationElevationSection(network, parameters.datum, parameters.separation));
+    ReadGeoidHeights(*geoid_out, run.network);
+    run.session.Close(geoid_out);
+    WriteLines(run.report, GeoidElevationSection(run.network, parameters.datum));
+  } else if (parameters.elevation == Elevation::kOneSeparation && parameters.separation != 0.0) {
+    WriteLines(run.report, SeparationElevationSection(run.network, parameters.datum, parameters.separation));
   }
 }
 
@@ -133,38 +166,38 @@ void Run(Session& session) {
   console.Say(kBanner);
   console.EmptyLine();
 
-  RecordFile& temp_ppp = OpenOrStop(session, "TEMP.PPP", OpenMode::kUnknown, " TEMP.PPP CANNOT BE OPENED - STOP");
+  RecordFile& temp_ppp = session.OpenOrStop("TEMP.PPP", OpenMode::kUnknown, " TEMP.PPP CANNOT BE OPENED - STOP");
   const Parameters parameters = SettleParameters(session, temp_ppp);
-  RecordFile& report = OpenOrStop(session, "OUT.VEC", OpenMode::kUnknown, " OUT.VEC CANNOT BE OPENED - STOP");
-  RecordFile* info_vec = &OpenOrStop(session, "INFO.VEC", OpenMode::kExisting, " INFO.VEC NOT FOUND - STOP");
+  RecordFile& report = session.OpenOrStop("OUT.VEC", OpenMode::kUnknown, " OUT.VEC CANNOT BE OPENED - STOP");
+  RecordFile& info_vec = session.OpenOrStop("INFO.VEC", OpenMode::kExisting, " INFO.VEC NOT FOUND - STOP");
 
-  const bool minimally_constrained = parameters.constraint != 2;
   WriteLines(report, DatumLines(parameters.datum));
-  if (minimally_constrained) WriteLines(report, MinimallyConstrainedLines());
+  if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
 
-  Network network;
-  network.stations.reserve(kMaxStations);
-  network.control.reserve(kMaxControlPoints);
-  network.vectors.reserve(kMaxVectors);
-  ReadProjectFile(session, *info_vec, parameters.datum, network);
+  Adjustment run{session, report, parameters, {}, {}, {}};
+  run.network.stations.reserve(kMaxStations);
+  run.network.control.reserve(kMaxControlPoints);
+  run.network.vectors.reserve(kMaxVectors);
+  ReadProjectFile(session, info_vec, parameters.datum, run.network);
   session.Close(info_vec);
 
-  const BandInfo band = OrderStations(session, network, temp_ppp, report);
-  CheckConnectionToControl(session, network, minimally_constrained, report);
+  run.band = OrderStations(session, run.network, temp_ppp, report);
+  CheckConnectionToControl(run);
   WriteToBoth(report, console,
-              NetworkSizeBlock(static_cast<int>(network.control.size()), static_cast<int>(network.stations.size()),
-                               static_cast<int>(network.vectors.size()), band.terms));
+              NetworkSizeBlock(static_cast<int>(run.network.control.size()),
+                               static_cast<int>(run.network.stations.size()),
+                               static_cast<int>(run.network.vectors.size()), run.band.terms));
 
   for (;;) {
-    AdjustPass(session, report, network, band, parameters.datum, minimally_constrained);
-    if (parameters.robust != 2) break;
-    if (!OfferRobustReweighting(console, report, network, minimally_constrained)) break;
+    AdjustPass(run);
+    if (parameters.robust == RobustPrompt::kNotAsked) break;
+    if (!OfferRobustReweighting(console, report, run.network, parameters.constraint)) break;
   }
 
-  if (parameters.state_plane == 2) {
-    StatePlaneListing(session, report, network, parameters.datum, parameters.zone, parameters.units);
+  if (parameters.state_plane == StatePlane::kMade) {
+    StatePlaneListing(session, report, run.network, parameters.datum, parameters.zone, parameters.units);
   }
-  WriteElevations(session, report, network, parameters);
+  WriteElevations(run);
 }
 
 }  // namespace korval::netadj

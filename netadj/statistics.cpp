@@ -12,9 +12,8 @@ namespace korval::netadj {
 
 namespace {
 
+using geodesy::kArcSecondsPerHalfTurn;
 using geodesy::kPi;
-
-constexpr double kArcSecondsPerHalfTurn = 648000.0;
 
 // Chi-square values at the 5 % level by degrees of freedom 1 to 30 (the last
 // row serves every larger number): the 2.5 % point and the 95 % point, as the
@@ -59,7 +58,7 @@ double SnoopingNumber(double residual_size, double error_estimate) {
   return 0.0;
 }
 
-bool IsSnooped(double snooping_number) { return snooping_number >= 3.0; }
+bool IsSnooped(double snooping_number) { return snooping_number >= kSnoopingLimit; }
 
 double PartsPerMillion(double residual_size, double length) {
   // A vector of zero observed length has no proportional error to show.
@@ -67,7 +66,7 @@ double PartsPerMillion(double residual_size, double length) {
   return 0.0;
 }
 
-VectorResidual ComputeVectorResidual(const Network& network, const Vector& vector, int datum) {
+VectorResidual ComputeVectorResidual(const Network& network, const Vector& vector, geodesy::Datum datum) {
   const Station& from = network.stations[static_cast<size_t>(vector.from)];
   const Station& to = network.stations[static_cast<size_t>(vector.to)];
   const double ax = to.x - from.x;
@@ -150,8 +149,8 @@ double ControlWeightedSum(const Network& network) {
   return sum;
 }
 
-int DegreesOfFreedom(int vectors, int control_points, int stations, bool minimally_constrained) {
-  if (minimally_constrained) return 3 * (vectors - stations) + 3;
+int DegreesOfFreedom(int vectors, int control_points, int stations, Constraint constraint) {
+  if (constraint == Constraint::kMinimal) return 3 * (vectors - stations) + 3;
   return 3 * (vectors + control_points - stations);
 }
 
@@ -173,34 +172,33 @@ ChiSquareResult ChiSquareTest(double sigma0, int degrees_of_freedom) {
 }
 
 double FMultiplier(int degrees_of_freedom) {
-  // Without redundancy the multiplier stays at its preset 20.0.
   for (auto row = kMultiplierTable.rbegin(); row != kMultiplierTable.rend(); ++row) {
     if (degrees_of_freedom >= row->from_dof) return row->multiplier;
   }
-  return 20.0;
+  return kMultiplierWithoutRedundancy;
 }
 
-PassStatistics EvaluatePass(const Network& network, int datum, bool minimally_constrained) {
+PassStatistics EvaluatePass(const Network& network, geodesy::Datum datum, Constraint constraint) {
   PassStatistics stats;
   stats.vectors.reserve(network.vectors.size());
   for (const Vector& v : network.vectors) stats.vectors.push_back(ComputeVectorResidual(network, v, datum));
   stats.precision = SummariseResiduals(network.vectors, stats.vectors);
   stats.weighted_sum = stats.precision.weighted_sum;
-  if (!minimally_constrained) {
+  if (constraint == Constraint::kAllControl) {
     stats.weighted_sum += ControlWeightedSum(network);
     stats.control.reserve(network.control.size());
     for (const ControlPoint& c : network.control) stats.control.push_back(ComputeControlResidual(network, c));
   }
   stats.degrees_of_freedom =
       DegreesOfFreedom(static_cast<int>(network.vectors.size()), static_cast<int>(network.control.size()),
-                       static_cast<int>(network.stations.size()), minimally_constrained);
+                       static_cast<int>(network.stations.size()), constraint);
   stats.sigma0 = UnitWeightError(stats.weighted_sum, stats.degrees_of_freedom);
   stats.chi_square = ChiSquareTest(stats.sigma0, stats.degrees_of_freedom);
   stats.multiplier = FMultiplier(stats.degrees_of_freedom);
   return stats;
 }
 
-StationEstimate EstimateStation(const Station& station, double f, int datum) {
+StationEstimate EstimateStation(const Station& station, double f, geodesy::Datum datum) {
   const geodesy::Geodetic origin = geodesy::CartesianToGeodetic(station.x, station.y, station.z, datum);
 
   // Displace the station by the multiplied standard error along each axis in

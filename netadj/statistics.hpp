@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "geodesy/ellipsoid.hpp"
 #include "netadj/network.hpp"
 
 namespace korval::netadj {
@@ -31,13 +32,14 @@ struct VectorResidual {
 // Snooping number: the 3-D residual in units of its error estimate; 0 when
 // either is 0.
 double SnoopingNumber(double residual_size, double error_estimate);
-// A vector is suspect from 3.0 error estimates on.
+// A vector is suspect from this many error estimates on.
+inline constexpr double kSnoopingLimit = 3.0;
 bool IsSnooped(double snooping_number);
 // Parts per million of a length; 0 for a vector of zero observed length.
 double PartsPerMillion(double residual_size, double length);
 
 // The residual values of one vector from the adjusted coordinates of its ends.
-VectorResidual ComputeVectorResidual(const Network& network, const Vector& vector, int datum);
+VectorResidual ComputeVectorResidual(const Network& network, const Vector& vector, geodesy::Datum datum);
 
 // The network values of the vector residuals of a pass.
 struct NetworkPrecision {
@@ -62,7 +64,7 @@ ControlResidual ComputeControlResidual(const Network& network, const ControlPoin
 double ControlWeightedSum(const Network& network);
 
 // Degrees of freedom of the three component adjustments together.
-int DegreesOfFreedom(int vectors, int control_points, int stations, bool minimally_constrained);
+int DegreesOfFreedom(int vectors, int control_points, int stations, Constraint constraint);
 
 // Standard error of unit weight: sqrt(V / DOF); without redundancy (DOF 0 or
 // less) the weighted sum itself.
@@ -78,6 +80,8 @@ struct ChiSquareResult {
 ChiSquareResult ChiSquareTest(double sigma0, int degrees_of_freedom);
 
 // The 95 % confidence F statistic multiplier of the standard errors.
+// Without redundancy (no degrees of freedom) it stays at its preset value.
+inline constexpr double kMultiplierWithoutRedundancy = 20.0;
 double FMultiplier(int degrees_of_freedom);
 
 // Everything the report shows of one pass before the station list.
@@ -89,10 +93,10 @@ struct PassStatistics {
   int degrees_of_freedom = 0;
   double sigma0 = 0;
   ChiSquareResult chi_square;
-  double multiplier = 20.0;
+  double multiplier = kMultiplierWithoutRedundancy;
 };
 
-PassStatistics EvaluatePass(const Network& network, int datum, bool minimally_constrained);
+PassStatistics EvaluatePass(const Network& network, geodesy::Datum datum, Constraint constraint);
 
 // The adjusted position of a station with its 95 % error estimates.
 struct StationEstimate {
@@ -105,6 +109,6 @@ struct StationEstimate {
 // From the adjusted coordinates and the SCALED standard errors of `station`,
 // with the multiplier `f`. The error estimates are lengths on the GRS 80
 // ellipsoid whatever the datum.
-StationEstimate EstimateStation(const Station& station, double f, int datum);
+StationEstimate EstimateStation(const Station& station, double f, geodesy::Datum datum);
 
 }  // namespace korval::netadj

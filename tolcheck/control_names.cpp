@@ -6,12 +6,12 @@ namespace korval::tolcheck {
 
 ControlSection ReadControlNames(RecordFile& info_vec, std::vector<std::string>& names) {
   names.clear();
-  Values record;
+  ControlMark mark;
   for (;;) {
-    if (info_vec.Read(kControlMarkRecord, record) != ReadStatus::kOk) return ControlSection::kIncomplete;
-    if (record.Char(0) != ' ') continue;
-    names.push_back(record.Text(1));
-    if (record.Int(2) != 0) return ControlSection::kComplete;
+    if (kControlMarkLayout.Read(info_vec, mark) != ReadStatus::kOk) return ControlSection::kIncomplete;
+    if (mark.flag != ' ') continue;
+    names.push_back(mark.name);
+    if (mark.last_control_mark != 0) return ControlSection::kComplete;
   }
 }
 

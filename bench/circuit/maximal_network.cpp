@@ -5,6 +5,7 @@
 
 #include "common/grid_positions.hpp"
 #include "common/project_records.hpp"
+#include "geodesy/units.hpp"
 
 namespace korval::circuit::bench {
 
@@ -100,7 +101,7 @@ NetworkFiles MaximalNetwork() {
     }
   }
 
-  const double pi = 4.0 * std::atan(1.0);
+  const double pi = geodesy::kPi;
   for (int cluster = 0; cluster < kClusters; ++cluster) {
     const double centre_angle = 2 * pi * cluster / kClusters;
     const Point centre{60000.0 + 20000.0 * std::cos(centre_angle), 20000.0 * std::sin(centre_angle)};

@@ -9,9 +9,13 @@
 #include "netadj/ordering.hpp"
 #include "netadj/ordering_neighbours.hpp"
 #include "netadj/ordering_reduce.hpp"
+#include "tests/support/netadj_reference/netadj_reference.hpp"
 
 namespace korval::netadj {
 namespace {
+
+// The program's bookkeeping, or the literal one of the tests' support library.
+enum class OrderingMethod { kFast, kLiteral };
 
 const Network& Generated(const std::string& order) {
   static const Network random_order = bench::LoadGeneratedNetwork("random");
@@ -31,7 +35,8 @@ void OrderWholeNetwork(benchmark::State& state, const std::string& order, Orderi
     RunProgram(in, out, ".", [&](Session& session) {
       RecordFile* temp_ppp = session.OpenScratch();
       RecordFile* report = session.OpenScratch();
-      info = OrderStations(session, network, *temp_ppp, *report, method);
+      info = OrderStations(session, network, *temp_ppp, *report,
+                           method == OrderingMethod::kFast ? NumberingPass : reference::LiteralNumberingPass);
     });
   }
   state.counters["passes"] = info.passes;
@@ -46,8 +51,8 @@ void OnePass(benchmark::State& state, const std::string& order, OrderingMethod m
   Reduction reduction;
   for (auto _ : state) {
     NeighbourLists lists = method == OrderingMethod::kFast ? BuildNeighbourLists(network)
-                                                           : BuildNeighbourListsLiteral(network);
-    reduction = ReduceBand(lists, method == OrderingMethod::kFast ? ReductionMethod::kStations : ReductionMethod::kLiteral);
+                                                           : reference::BuildNeighbourListsLiteral(network);
+    reduction = method == OrderingMethod::kFast ? ReduceBand(lists) : reference::ReduceBandLiteral(lists);
     benchmark::DoNotOptimize(reduction.band);
   }
   state.counters["band"] = reduction.band;
@@ -58,7 +63,7 @@ void NeighbourListsOnly(benchmark::State& state, OrderingMethod method) {
   const Network& network = Generated("random");
   for (auto _ : state) {
     NeighbourLists lists = method == OrderingMethod::kFast ? BuildNeighbourLists(network)
-                                                           : BuildNeighbourListsLiteral(network);
+                                                           : reference::BuildNeighbourListsLiteral(network);
     benchmark::DoNotOptimize(lists.entry.data());
   }
 }

@@ -1,6 +1,7 @@
 // One component of the largest network: normal equations, factor, solution and
 // the diagonal of the inverse, with the diagonal from the band of the inverse
-// (the program's way) and from one triangular solve per row (the reference).
+// (the program's way) and from one triangular solve per row (the reference of
+// the tests' support library).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -11,6 +12,7 @@
 #include "netadj/band_matrix.hpp"
 #include "netadj/band_solver.hpp"
 #include "netadj/ordering.hpp"
+#include "tests/support/netadj_reference/netadj_reference.hpp"
 
 namespace korval::netadj {
 namespace {
@@ -65,38 +67,56 @@ const Ordered& WidestBand() {
   return ordered;
 }
 
+// How the diagonal of the inverse is obtained: from the band of the inverse
+// (the program's way) or by one triangular solve per row (the reference).
+enum class DiagonalMethod { kBandOfInverse, kSolvePerRow };
+
+// The reference's component: the same normal equations, factor and solution,
+// and the diagonal of the inverse by one solve per row.
+void SolveComponentBySolves(const Network& network, int band, NormalEquations& storage) {
+  NormalEquations e = FormNormalEquations(network, Component::kX, band, Constraint::kAllControl, std::move(storage));
+  BandFactor factor = FactorBand(std::move(e.n));
+  e.b = SolveBand(factor.u, std::move(e.b));
+  storage.n = reference::InverseDiagonalBySolves(std::move(factor.u));
+  storage.b = std::move(e.b);
+  benchmark::DoNotOptimize(storage.n.At(1, 1));
+}
+
 void Component(benchmark::State& state, const Ordered& (*source)(), DiagonalMethod method) {
   const Ordered& ordered = source();
-  Network network = ordered.network;
-  BandSystem system;
+  const Network& network = ordered.network;
+  SolverWorkArea work;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(SolveComponent(network, Component::kX, ordered.band, false, system, method));
+    if (method == DiagonalMethod::kBandOfInverse) {
+      benchmark::DoNotOptimize(SolveComponent(network, Component::kX, ordered.band.band, Constraint::kAllControl, work));
+    } else {
+      SolveComponentBySolves(network, ordered.band.band, work.equations);
+    }
   }
   state.counters["band"] = ordered.band.band;
   state.counters["terms"] = static_cast<double>(ordered.band.terms);
-  state.counters["work_area_MB"] = static_cast<double>(system.BytesHeld()) / 1e6;
+  state.counters["work_area_MB"] = static_cast<double>(work.BytesHeld()) / 1e6;
 }
 
 // The parts of one solution, each timed on a copy of the system as the step
-// before left it: 0 factor, 1 solution, 2 and 3 the diagonal of the inverse.
+// before left it: 0 factor, 1 solution, 2 the band of the inverse, 3 the
+// diagonal of the inverse by one solve per row.
 void Parts(benchmark::State& state, const Ordered& (*source)(), int part) {
   const Ordered& ordered = source();
-  BandSystem before;
-  FormNormalEquations(ordered.network, Component::kX, ordered.band, false, before);
-  if (part > 0) FactorBand(before);
-  BandSystem system;
+  const NormalEquations normal =
+      FormNormalEquations(ordered.network, Component::kX, ordered.band.band, Constraint::kAllControl);
+  const BandMatrix before = part > 0 ? FactorBand(normal.n).u : normal.n;
+  BandMatrix matrix;
+  UnknownVector b;
   for (auto _ : state) {
     state.PauseTiming();
-    system.n = before.n;
-    system.band = before.band;
-    system.a = before.a;
-    system.rhs = before.rhs;
-    system.row = before.row;
+    matrix = before;
+    b = normal.b;
     state.ResumeTiming();
-    if (part == 0) benchmark::DoNotOptimize(FactorBand(system));
-    if (part == 1) SolveBand(system);
-    if (part == 2) InverseDiagonal(system);
-    if (part == 3) InverseDiagonalBySolves(system);
+    if (part == 0) benchmark::DoNotOptimize(FactorBand(std::move(matrix)).singular);
+    if (part == 1) benchmark::DoNotOptimize(SolveBand(matrix, std::move(b)).data());
+    if (part == 2) benchmark::DoNotOptimize(InverseBand(std::move(matrix)).At(1, 1));
+    if (part == 3) benchmark::DoNotOptimize(reference::InverseDiagonalBySolves(std::move(matrix)).At(1, 1));
   }
 }
 

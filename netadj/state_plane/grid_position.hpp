@@ -1,7 +1,11 @@
 // A station projected into a state plane zone.
 #pragma once
 
+#include "geodesy/units.hpp"
+
 namespace korval::netadj {
+
+using geodesy::kArcSecondsPerHalfTurn;
 
 struct GridPosition {
   double x = 0;            // easting: metres (NAD 83) or U.S. survey feet (NAD 27)
@@ -9,9 +13,6 @@ struct GridPosition {
   double scale = 1;        // grid scale factor at the station
   double convergence = 0;  // radians; positive east of the central meridian
 };
-
-// Angular constants of the state plane formulas.
-inline constexpr double kArcSecondsPerHalfTurn = 648000.0;
 
 // The west longitude (radians) moved by whole turns so that it lies within half
 // a turn of the central meridian (west, radians): a station of Alaska zone 10

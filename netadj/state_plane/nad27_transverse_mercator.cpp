@@ -17,13 +17,15 @@ constexpr double kMetresPerArcSecond = 30.92241724;
 constexpr double kSineCubic = 3.9174;
 // The part of the cubic easting term that the formula applies itself (1/m^2, times 1e15).
 constexpr double kOwnCubic = 4.0831;
+// The foot factor the formulas print (x' = 3.28083333 C5 H'): 3937/1200 cut to
+// eight decimals. The zone constants C1..C6 were made with it, so it stays.
 constexpr double kFormulaFeetPerMetre = 3.28083333;
 // Feet of meridian arc per arc-second of latitude, less the series T.
 constexpr double kFeetPerArcSecondOfArc = 101.2794065;
 // Twice the polar radius of curvature squared, in units of 1e12 square feet.
 constexpr double kScaleDenominator = 881.749162;
 
-constexpr double kUsFeetPerMetre = 3937.0 / 1200.0;
+using geodesy::kUsSurveyFeetPerMetre;
 
 double Rho() { return kArcSecondsPerHalfTurn / geodesy::kPi; }
 
@@ -74,7 +76,7 @@ double Nad27HigherOrderEasting(const Nad27TransverseMercatorZone& zone, double l
   const double series = (5.0 - 18.0 * t2 + t2 * t2 + 14.0 * eta2 - 58.0 * t2 * eta2) / 120.0;
   const double brought = -applied * n * n / (2.0 * c * c) + 3.0 * zone_cubic * own * n * n * n * n;
   const double l2 = l * l;
-  return zone.c5 * kUsFeetPerMetre * n * l * l2 * (third + (series - brought) * l2);
+  return zone.c5 * kUsSurveyFeetPerMetre * n * l * l2 * (third + (series - brought) * l2);
 }
 
 double Nad27HigherOrderNorthing(const Nad27TransverseMercatorZone& zone, double latitude, double l) {
@@ -95,7 +97,7 @@ double Nad27HigherOrderNorthing(const Nad27TransverseMercatorZone& zone, double 
   const double sixth = (61.0 - 58.0 * t2 + t2 * t2) / 720.0 - own * own / 2.0 - own * sec2 / 3.0 +
                        11.0 * sec2 * sec2 / 72.0 - t2 * sec2 / 8.0;
   const double l4 = l * l * l * l;
-  return zone.c5 * kUsFeetPerMetre * n * t * l4 * (fourth + sixth * l * l);
+  return zone.c5 * kUsSurveyFeetPerMetre * n * t * l4 * (fourth + sixth * l * l);
 }
 
 GridPosition Nad27TransverseMercator(const Nad27TransverseMercatorZone& zone, double latitude,

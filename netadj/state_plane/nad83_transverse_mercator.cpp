@@ -9,7 +9,7 @@ namespace korval::netadj {
 namespace {
 
 // GRS 80.
-constexpr double kSemiMajorAxis = 6378137.0;               // metres
+using geodesy::kGrs80SemiMajorAxis;
 constexpr double kEccentricitySquared = 0.006694380022923196;
 constexpr double kSecondEccentricitySquared = kEccentricitySquared / (1.0 - kEccentricitySquared);
 constexpr double kRectifyingRadius = 6367449.14577;        // metres
@@ -43,7 +43,7 @@ GridPosition Nad83TransverseMercator(const Nad83TransverseMercatorZone& zone, do
 
   const double arc = k0 * RectifyingLatitude(latitude) * kRectifyingRadius;
   const double arc0 = k0 * RectifyingLatitude(zone.origin_latitude) * kRectifyingRadius;
-  const double radius = k0 * kSemiMajorAxis / std::sqrt(1.0 - kEccentricitySquared * s * s);
+  const double radius = k0 * kGrs80SemiMajorAxis / std::sqrt(1.0 - kEccentricitySquared * s * s);
   const double eta2 = kSecondEccentricitySquared * c * c;
 
   const double a2 = radius * t / 2.0;

@@ -52,12 +52,14 @@ std::optional<ZoneConstants> Nad27Zone(int zone, std::span<const double> r) {
 
 }  // namespace
 
-int ZoneRecordLength(int datum, int zone) {
-  if (UsesNad27(datum)) return IsTransverseMercatorZone(zone) ? 6 : 11;
+std::string_view ZoneConstantFile(Datum datum) { return datum == Datum::kNad27 ? "NAD27.CON" : "NAD83.CON"; }
+
+int ZoneRecordLength(Datum datum, int zone) {
+  if (datum == Datum::kNad27) return IsTransverseMercatorZone(zone) ? 6 : 11;
   return IsTransverseMercatorZone(zone) ? 7 : 10;
 }
 
-std::optional<std::vector<double>> ReadZoneRecord(RecordFile& file, int datum, int zone) {
+std::optional<std::vector<double>> ReadZoneRecord(RecordFile& file, Datum datum, int zone) {
   if (zone < 1) return std::nullopt;
   file.Rewind();
   std::vector<double> record;
@@ -70,9 +72,9 @@ std::optional<std::vector<double>> ReadZoneRecord(RecordFile& file, int datum, i
   return record;
 }
 
-std::optional<ZoneConstants> MakeZoneConstants(int datum, int zone, std::span<const double> record) {
+std::optional<ZoneConstants> MakeZoneConstants(Datum datum, int zone, std::span<const double> record) {
   if (record.size() != static_cast<size_t>(ZoneRecordLength(datum, zone))) return std::nullopt;
-  return UsesNad27(datum) ? Nad27Zone(zone, record) : Nad83Zone(zone, record);
+  return datum == Datum::kNad27 ? Nad27Zone(zone, record) : Nad83Zone(zone, record);
 }
 
 GridPosition Project(const ZoneConstants& zone, double latitude, double longitude_west) {

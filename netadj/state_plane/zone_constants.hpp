@@ -16,10 +16,12 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "common/record_file.hpp"
+#include "geodesy/ellipsoid.hpp"
 #include "netadj/state_plane/grid_position.hpp"
 #include "netadj/state_plane/nad27_lambert.hpp"
 #include "netadj/state_plane/nad27_transverse_mercator.hpp"
@@ -32,16 +34,18 @@ inline constexpr int kFirstLambertZone = 50;
 
 inline bool IsTransverseMercatorZone(int zone) { return zone < kFirstLambertZone; }
 
-// Datum codes below 2 take the NAD 27 constants and formulas, all others NAD 83.
-inline bool UsesNad27(int datum) { return datum < 2; }
+using geodesy::Datum;
+
+// The zone constant file of the datum: NAD27.CON or NAD83.CON.
+std::string_view ZoneConstantFile(Datum datum);
 
 // Numbers in the record of `zone` for the datum.
-int ZoneRecordLength(int datum, int zone);
+int ZoneRecordLength(Datum datum, int zone);
 
 // Reads the record of `zone` (1 or more) from the start of a constant file.
 // Nothing when the file ends before it or a number of it or of a lower zone
 // cannot be read.
-std::optional<std::vector<double>> ReadZoneRecord(RecordFile& file, int datum, int zone);
+std::optional<std::vector<double>> ReadZoneRecord(RecordFile& file, Datum datum, int zone);
 
 using ZoneConstants =
     std::variant<Nad83TransverseMercatorZone, Nad83LambertZone, Nad27TransverseMercatorZone, Nad27LambertZone>;
@@ -50,7 +54,7 @@ using ZoneConstants =
 // radians and arc-seconds. Nothing when the numbers cannot be a zone (a scale
 // denominator of 1 or less, equal or polar standard parallels, a cone constant
 // outside 0..1): the formulas would divide by zero.
-std::optional<ZoneConstants> MakeZoneConstants(int datum, int zone, std::span<const double> record);
+std::optional<ZoneConstants> MakeZoneConstants(Datum datum, int zone, std::span<const double> record);
 
 // Projects a station (latitude north, longitude west, radians) with the
 // formulas of the zone's datum and kind.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/session.hpp"
 #include "tests/support/project.hpp"
@@ -59,6 +62,47 @@ TEST(NumberEntry, RangeRefusalRepeatsThePrompt) {
   console.AskNumbers({"TWO VALUES"}, values, [](std::span<const double> v) { return v[0] >= 0; });
   EXPECT_DOUBLE_EQ(values[0], 1.0);
   EXPECT_DOUBLE_EQ(values[1], 5.0);
+}
+
+TEST(MenuQuestion, NumbersTheItemsAndTakesTheFirstCharacterOfTheAnswer) {
+  const std::vector<std::string> items = {"METERS", "SURVEY FEET", "INT. FEET"};
+  const struct {
+    std::string input;
+    std::optional<int> pick;
+  } cases[] = {{"2\n", 2}, {"3x\n", 3}, {"1\n", 1}, {"\n", std::nullopt}, {" 2\n", std::nullopt},
+               {"4\n", std::nullopt}, {"0\n", std::nullopt}, {"Q\n", std::nullopt}};
+  for (const auto& c : cases) {
+    std::istringstream in(c.input);
+    std::ostringstream out;
+    Console console(in, out);
+    EXPECT_EQ(console.AskMenu("UNITS", items, "PICK A # (1-3) <1>"), c.pick) << c.input;
+    EXPECT_EQ(out.str(), " UNITS\r\n (1) METERS\r\n (2) SURVEY FEET\r\n (3) INT. FEET\r\n PICK A # (1-3) <1>\r\n");
+  }
+  // Without a heading, and at the end of console input the program stops.
+  std::istringstream in;
+  std::ostringstream out;
+  Console console(in, out);
+  EXPECT_THROW(console.AskMenu({}, items, "PICK"), ProgramStop);
+  EXPECT_EQ(out.str().substr(0, 12), " (1) METERS\r");
+}
+
+TEST(ProgramStop, AFileThatMustOpenStopsWithItsMessageAndClosingText) {
+  TempProject project;
+  project.Write("INFO.VEC", {"kept"});
+  auto missing = RunWithAnswers(
+      project,
+      [](Session& session) {
+        RecordFile& info = session.OpenOrStop("INFO.VEC", OpenMode::kExisting, " INFO.VEC NOT FOUND - STOP");
+        EXPECT_EQ(*info.ReadLine(), "kept");
+        session.Close(info);
+        session.OpenOrStop("OUT.VEC", OpenMode::kExisting, " OUT.VEC NOT FOUND", "PREMATURE STOP");
+        ADD_FAILURE() << "the run went on";
+      },
+      {});
+  EXPECT_EQ(missing.lines, (std::vector<std::string>{" OUT.VEC NOT FOUND", "PREMATURE STOP"}));
+  auto no_data = RunWithAnswers(
+      project, [](Session& session) { session.OpenDataFileOrStop("NO-SUCH.DAT", "NO-SUCH.DAT NOT FOUND"); }, {});
+  EXPECT_EQ(no_data.lines, std::vector<std::string>{"NO-SUCH.DAT NOT FOUND"});
 }
 
 TEST(ProgramStop, ClosingLineFromColumnOneAndStatusZero) {

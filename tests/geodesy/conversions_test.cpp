@@ -17,7 +17,7 @@ TEST(Conversions, AgreeWithIndependentReferenceWithinATenthOfAMillimetre) {
   const auto rows = testing::ReadNumberTable("geodesy/fixtures/cartesian.csv");
   ASSERT_GT(rows.size(), 200u);
   for (const auto& r : rows) {
-    const int datum = static_cast<int>(r[0]);
+    const Datum datum = r[0] == 1 ? kNad27 : kNad83;  // the datum code of the table
     const double lat = r[1] * kDeg, lon = r[2] * kDeg, h = r[3];
     const Cartesian c = GeodeticToCartesian(lat, lon, h, datum);
     EXPECT_NEAR(c.x, r[4], 1e-4);
@@ -52,11 +52,10 @@ TEST(Conversions, LongitudeQuadrants) {
   EXPECT_NEAR(CartesianToGeodetic(east.x, east.y, east.z, kNad83).longitude, 1.7453292519943295, 1e-12);
 }
 
-TEST(Conversions, EveryDatumCodeButTwoIsClarke1866) {
-  const Cartesian clarke = GeodeticToCartesian(0.0, 0.0, 0.0, 1);
+TEST(Conversions, Nad27IsClarke1866AndNad83Grs80) {
+  const Cartesian clarke = GeodeticToCartesian(0.0, 0.0, 0.0, kNad27);
   EXPECT_DOUBLE_EQ(clarke.x, 6378206.4);
-  EXPECT_DOUBLE_EQ(GeodeticToCartesian(0.0, 0.0, 0.0, 0).x, 6378206.4);
-  EXPECT_DOUBLE_EQ(GeodeticToCartesian(0.0, 0.0, 0.0, 2).x, 6378137.0);
+  EXPECT_DOUBLE_EQ(GeodeticToCartesian(0.0, 0.0, 0.0, kNad83).x, 6378137.0);
   EXPECT_NEAR(kClarke1866.b(), 6356583.8, 1e-6);
 }
 

@@ -1,6 +1,9 @@
 #include "geodesy/dms.hpp"
+#include "geodesy/units.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "geodesy/ellipsoid.hpp"
 
@@ -8,6 +11,15 @@ namespace korval::geodesy {
 namespace {
 
 double FromDms(int d, int m, double s) { return (d + m / 60.0 + s / 3600.0) * kPi / 180.0; }
+
+// The constants are the values the suite has always computed, to the bit.
+TEST(Units, PiAndTheDegreeConversionAreTheComputedValues) {
+  EXPECT_EQ(kPi, 4.0 * std::atan(1.0));
+  EXPECT_EQ(DmsToRadians(40, 33, 44.89366), (40 + 33 / 60.0 + 44.89366 / 3600.0) * (4.0 * std::atan(1.0)) / 180.0);
+  EXPECT_EQ(kUsSurveyFeetPerMetre, 3937.0 / 1200.0);
+  EXPECT_EQ(std::nextafter(kUsSurveyFeetPerMetre, 0.0), kReportUsSurveyFeetPerMetre);
+  EXPECT_NEAR(kInternationalFeetPerMetre * 0.3048, 1.0, 1e-16);
+}
 
 TEST(RadiansToDms, SplitsAndTruncates) {
   const Dms dms = RadiansToDms(FromDms(77, 30, 12.34567));

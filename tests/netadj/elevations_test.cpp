@@ -13,7 +13,7 @@ namespace {
 using geodesy::kPi;
 
 Station StationAt(const char* name, double height) {
-  const geodesy::Cartesian c = geodesy::GeodeticToCartesian(39.0 * kPi / 180, -105.0 * kPi / 180, height, 2);
+  const geodesy::Cartesian c = geodesy::GeodeticToCartesian(39.0 * kPi / 180, -105.0 * kPi / 180, height, geodesy::kNad83);
   Station s;
   s.name = FormatText(name, 8);
   s.x = c.x;
@@ -54,7 +54,7 @@ TEST_F(GeoidFileTest, TakesLastValueOfKnownNamesOnly) {
   EXPECT_EQ(n.stations[2].geoid_height, 0.0);
   EXPECT_EQ(n.stations[3].geoid_height, 0.0);  // a repeated name: only its first station
 
-  const Lines section = GeoidElevationSection(n, 2);
+  const Lines section = GeoidElevationSection(n, geodesy::kNad83);
   ASSERT_EQ(section.size(), 8u);
   EXPECT_EQ(section[2], " GPS DERIVED ELEVATIONS USING INDIVIDUAL GEOID HEIGHTS");
   // h 100 m, N -30 m: 130 m, 426.5083 ft.
@@ -68,7 +68,7 @@ TEST_F(GeoidFileTest, TakesLastValueOfKnownNamesOnly) {
 TEST(SeparationElevationTest, OneSeparationForEveryStation) {
   Network n;
   n.stations = {StationAt("BM 4", 71.5), StationAt("BM 5", -10.0)};
-  const Lines section = SeparationElevationSection(n, 2, -28.5);
+  const Lines section = SeparationElevationSection(n, geodesy::kNad83, -28.5);
   ASSERT_EQ(section.size(), 7u);
   EXPECT_EQ(section[2], " GPS DERIVED ELEVATIONS IN FEET - ASSUMED GEOID HEIGHT OF  -28.5000 METERS");
   EXPECT_EQ(section[5], " BM 4    " + std::string(19, ' ') + "  100.0000 328.0833");

@@ -63,7 +63,7 @@ inline std::string VectorRecord(const std::string& from, const std::string& to, 
 
 inline std::array<double, 3> Cartesian(const TruePoint& p) {
   const geodesy::Cartesian c =
-      geodesy::GeodeticToCartesian(p.latitude * kPi / 180, -p.longitude_west * kPi / 180, p.height, 2);
+      geodesy::GeodeticToCartesian(p.latitude * kPi / 180, -p.longitude_west * kPi / 180, p.height, geodesy::kNad83);
   return {c.x, c.y, c.z};
 }
 
@@ -124,7 +124,8 @@ class DenseAdjustment {
  public:
   // Reads INFO.VEC records: control records up to the last-control mark, then
   // vector records up to the end (records with a flag are passed over).
-  explicit DenseAdjustment(const std::vector<std::string>& info_vec, int datum = 2) : datum_(datum) {
+  explicit DenseAdjustment(const std::vector<std::string>& info_vec, int datum = 2)
+      : datum_(datum == 1 ? geodesy::kNad27 : geodesy::kNad83) {
     size_t i = 0;
     for (; i < info_vec.size(); ++i) {
       const std::string& r = info_vec[i];
@@ -133,7 +134,7 @@ class DenseAdjustment {
       c.station = Station(Columns(r, 2, 8));
       const double lat = (Int(r, 11, 2) + Int(r, 14, 2) / 60.0 + Real(r, 17, 8, 5) / 3600.0) * kPi / 180;
       const double lon = -(Int(r, 34, 3) + Int(r, 38, 2) / 60.0 + Real(r, 41, 8, 5) / 3600.0) * kPi / 180;
-      const geodesy::Cartesian xyz = geodesy::GeodeticToCartesian(lat, lon, Real(r, 57, 12, 4), datum);
+      const geodesy::Cartesian xyz = geodesy::GeodeticToCartesian(lat, lon, Real(r, 57, 12, 4), datum_);
       c.value = {xyz.x, xyz.y, xyz.z};
       c.weight = {Weight(Real(r, 25, 8, 4)), Weight(Real(r, 49, 8, 4)), Weight(Real(r, 69, 8, 4))};
       control_.push_back(c);
@@ -312,7 +313,7 @@ class DenseAdjustment {
     return x;
   }
 
-  int datum_ = 2;
+  geodesy::Datum datum_ = geodesy::kNad83;
   std::vector<std::string> names_;
   std::vector<Control> control_;
   std::vector<Observation> vectors_;

@@ -14,6 +14,7 @@
 #include "netadj/ordering_rcm.hpp"
 #include "netadj/ordering_reduce.hpp"
 #include "tests/netadj/ordering_test_networks.hpp"
+#include "tests/support/netadj_reference/netadj_reference.hpp"
 #include "tests/support/project.hpp"
 
 namespace korval::netadj {
@@ -22,6 +23,9 @@ namespace {
 using testing::MakeGridNetwork;
 using testing::MakeNetwork;
 using testing::RecordOrder;
+using reference::BuildNeighbourListsLiteral;
+using reference::LiteralNumberingPass;
+using reference::ReduceBandLiteral;
 using ::korval::testing::RunWithAnswers;
 using ::korval::testing::TempProject;
 
@@ -33,7 +37,7 @@ struct Ordered {
   std::vector<std::string> report;  // OUT.VEC
 };
 
-Ordered Order(const Network& network, OrderingMethod method = OrderingMethod::kFast) {
+Ordered Order(const Network& network, NumberingPassFunction pass = NumberingPass) {
   TempProject project;
   Ordered ordered;
   ordered.network = network;
@@ -42,7 +46,7 @@ Ordered Order(const Network& network, OrderingMethod method = OrderingMethod::kF
       [&](Session& session) {
         RecordFile* temp_ppp = session.Open("TEMP.PPP", OpenMode::kUnknown);
         RecordFile* report = session.Open("OUT.VEC", OpenMode::kUnknown);
-        ordered.info = OrderStations(session, ordered.network, *temp_ppp, *report, method);
+        ordered.info = OrderStations(session, ordered.network, *temp_ppp, *report, pass);
       },
       {});
   for (const std::string& line : ordered.run.lines) {
@@ -100,11 +104,11 @@ TEST(OrderStations, ChainNumberedOutOfOrderEndsWithTwoBandLinesOfOne) {
 // down) and the first sweep ends at its n-th scan on band 3, the best it saw.
 TEST(ReduceBand, FirstPassOverTheChainMakesTheMovesOfTheProcedure) {
   const Network chain = MakeNetwork(5, 1, {{0, 4}, {4, 1}, {1, 3}, {3, 2}});
-  for (const ReductionMethod search : {ReductionMethod::kStations, ReductionMethod::kLiteral}) {
+  for (const bool literal : {false, true}) {
     NeighbourLists lists = BuildNeighbourListsLiteral(chain);
     EXPECT_EQ(std::vector<int>(lists.entry.begin() + 1, lists.entry.end()),
               (std::vector<int>{5, 5, 4, 4, 2, 3, 1, 2}));
-    const Reduction reduction = ReduceBand(lists, search);
+    const Reduction reduction = literal ? ReduceBandLiteral(lists) : ReduceBand(lists);
     EXPECT_EQ(reduction.band, 3);
     EXPECT_EQ(reduction.moves, 4);
     EXPECT_EQ(reduction.station_at, (std::vector<int>{0, 3, 5, 4, 2, 1}));
@@ -135,8 +139,8 @@ TEST(OrderStations, FastBookkeepingMakesTheLiteralMovesExactly) {
   for (unsigned seed = 11; seed <= 16; ++seed) {
     for (const RecordOrder order : {RecordOrder::kRandom, RecordOrder::kSweep}) {
       const Network network = MakeGridNetwork(120 + 37 * static_cast<int>(seed % 5), 5, 400, order, seed).network;
-      const Ordered fast = Order(network, OrderingMethod::kFast);
-      const Ordered literal = Order(network, OrderingMethod::kLiteral);
+      const Ordered fast = Order(network, NumberingPass);
+      const Ordered literal = Order(network, LiteralNumberingPass);
       EXPECT_EQ(fast.run.lines, literal.run.lines);
       EXPECT_EQ(fast.report, literal.report);
       ASSERT_EQ(fast.network.stations.size(), literal.network.stations.size());
@@ -175,9 +179,9 @@ TEST(NeighbourLists, OneSweepEqualsTheStationByStationScan) {
 TEST(ReduceBand, ReturnedBandIsTheLargestSpanOfItsNumberingAndNeverWorseThanTheStart) {
   for (unsigned seed = 21; seed <= 30; ++seed) {
     const Network network = MakeGridNetwork(60 + 13 * static_cast<int>(seed % 7), 2, 170, RecordOrder::kRandom, seed).network;
-    for (const ReductionMethod search : {ReductionMethod::kStations, ReductionMethod::kLiteral}) {
+    for (const bool literal : {false, true}) {
       NeighbourLists lists = BuildNeighbourLists(network);
-      const Reduction reduction = ReduceBand(lists, search);
+      const Reduction reduction = literal ? ReduceBandLiteral(lists) : ReduceBand(lists);
       std::vector<int> position(network.stations.size());
       for (size_t p = 1; p < reduction.station_at.size(); ++p) {
         position[static_cast<size_t>(reduction.station_at[p]) - 1] = static_cast<int>(p) - 1;
@@ -297,8 +301,8 @@ TEST(ReduceBand, StationBookkeepingReturnsTheLiteralNumbering) {
     const Network network = MakeGridNetwork(stations, 1 + static_cast<int>(seed % 4), vectors, order, seed).network;
     NeighbourLists for_stations = BuildNeighbourLists(network);
     NeighbourLists for_literal = BuildNeighbourLists(network);
-    const Reduction fast = ReduceBand(for_stations, ReductionMethod::kStations);
-    const Reduction literal = ReduceBand(for_literal, ReductionMethod::kLiteral);
+    const Reduction fast = ReduceBand(for_stations);
+    const Reduction literal = ReduceBandLiteral(for_literal);
     EXPECT_EQ(fast.band, literal.band) << "seed " << seed;
     EXPECT_EQ(fast.station_at, literal.station_at) << "seed " << seed;
     if (literal.moves > fast.moves) ++second_sweeps;

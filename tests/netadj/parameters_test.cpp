@@ -80,14 +80,20 @@ TEST(ParameterDialogue, LoadingKeepsWhatWasReadAndNormalises) {
     std::string stored;
     Parameters expected;
   };
+  using enum Constraint;
+  using enum RobustPrompt;
+  using enum StatePlane;
+  using enum Units;
   const Case cases[] = {
       // Reading ends at the letter: the rest keep their defaults.
-      {"1, 2, 2 X 4 5", {1, 2, 2, 1, 0, 1, 1, 0.0001}},
-      // Out of range: datum to 2, the toggles and units/elevation to 1, zone to 1.
-      {"  7  9  0  2 -3  8  5        1.5000", {2, 1, 1, 2, 1, 1, 1, 1.5}},
+      {"1, 2, 2 X 4 5", {Datum::kNad27, kAllControl, kAsked, StatePlane::kNone, 0, kMetres, Elevation::kNone, 0.0001}},
+      // Out of range: datum to NAD 83, the toggles and units/elevation to their first choice, zone to 1.
+      {"  7  9  0  2 -3  8  5        1.5000",
+       {Datum::kNad83, kMinimal, kNotAsked, kMade, 1, kMetres, Elevation::kNone, 1.5}},
       // A zone above 121 stays as read; state plane off drops the zone.
-      {"  2  1  1  2 150  4  3  -28.5", {2, 1, 1, 2, 150, 4, 3, -28.5}},
-      {"  2  1  1  1 77  2  1", {2, 1, 1, 1, 0, 2, 1, 0.0001}},
+      {"  2  1  1  2 150  4  3  -28.5",
+       {Datum::kNad83, kMinimal, kNotAsked, kMade, 150, kMetresAndBothFeet, Elevation::kOneSeparation, -28.5}},
+      {"  2  1  1  1 77  2  1", {Datum::kNad83, kMinimal, kNotAsked, StatePlane::kNone, 0, kMetresAndUsFeet, Elevation::kNone, 0.0001}},
       {"", {}},
   };
   for (const Case& c : cases) {
@@ -132,14 +138,14 @@ TEST(ParameterDialogue, MenuLinesFollowTheValues) {
 TEST(ParameterDialogue, AnswerFourTwiceTurnsStatePlaneOnWithAZoneAndOffAgain) {
   TempProject project;
   const Settled on = Settle(project, {"4", "12", ""});
-  EXPECT_EQ(on.parameters.state_plane, 2);
+  EXPECT_EQ(on.parameters.state_plane, StatePlane::kMade);
   EXPECT_EQ(on.parameters.zone, 12);
   EXPECT_EQ(Count(on.run.lines, " INPUT ZONE # OR PRESS ENTER IF YOU WANT LAMBERT ZONES"), 1);
   EXPECT_EQ(Count(on.run.lines, " (5) STATE PLANE ZONE PICK #  12"), 1);
 
   TempProject again;
   const Settled off = Settle(again, {"4", "12", "4", ""});
-  EXPECT_EQ(off.parameters.state_plane, 1);
+  EXPECT_EQ(off.parameters.state_plane, StatePlane::kNone);
   EXPECT_EQ(off.parameters.zone, 0);
   EXPECT_EQ(Columns(again.Lines("KORVAL.INF")[0], 14, 7), "  1   0");
 }
@@ -171,7 +177,7 @@ TEST(ParameterDialogue, ZonePagesOfTheTable) {
     const Settled s = Settle(project, answers);
     const std::string label = c.answers.front();
     EXPECT_EQ(s.parameters.zone, c.zone) << label;
-    EXPECT_EQ(s.parameters.state_plane, 2) << label;
+    EXPECT_EQ(s.parameters.state_plane, StatePlane::kMade) << label;
     EXPECT_EQ(Count(s.run.lines, " STATE PLANE ZONES - TRANSVERSE MERCATOR (PICK # 1-49)"), c.first_pages) << label;
     EXPECT_EQ(Count(s.run.lines, " STATE PLANE ZONES - LAMBERT CONFORMAL CONIC (PICK # 50-121)"), c.second_pages)
         << label;
@@ -182,7 +188,7 @@ TEST(ParameterDialogue, ZonePagesOfTheTable) {
 TEST(ParameterDialogue, AZoneChosenWhileStatePlaneIsOffIsDropped) {
   TempProject project;
   const Settled s = Settle(project, {"5", "12", ""});
-  EXPECT_EQ(s.parameters.state_plane, 1);
+  EXPECT_EQ(s.parameters.state_plane, StatePlane::kNone);
   EXPECT_EQ(s.parameters.zone, 0);
   EXPECT_EQ(LastMenu(s.run.lines)[5], " (5) N.A.");
 }
@@ -234,18 +240,18 @@ TEST(ParameterDialogue, UnitsAndElevationsWithNad27OnlyWriteNotes) {
   EXPECT_EQ(*(note + 3), " NEED TO DEFINE A STATE PLANE ZONE BEFORE UNITS DEFINED");
   EXPECT_EQ(Count(lines, " IN NAD 27 STATE PLANE COOR. ONLY OUTPUT IN SURVEY FT."), 1);
   EXPECT_EQ(Count(lines, " PICK A # (1-4) <1>") + Count(lines, " PICK A # (1-3) <1>"), 0);
-  EXPECT_EQ(s.parameters.units, 2);
-  EXPECT_EQ(s.parameters.elevation, 2);
+  EXPECT_EQ(s.parameters.units, Units::kMetresAndUsFeet);
+  EXPECT_EQ(s.parameters.elevation, Elevation::kGeoidFile);
 }
 
 TEST(ParameterDialogue, UnitsAndElevationMenus) {
   TempProject project;
   project.Write("KORVAL.INF", {"  2  1  1  2 60  1  1"});
-  EXPECT_EQ(Settle(project, {"6", "4", ""}).parameters.units, 4);
-  EXPECT_EQ(Settle(project, {"6", "9", ""}).parameters.units, 1);
-  EXPECT_EQ(Settle(project, {"6", "3x", ""}).parameters.units, 3);
-  EXPECT_EQ(Settle(project, {"7", "3", ""}).parameters.elevation, 3);
-  EXPECT_EQ(Settle(project, {"7", "", ""}).parameters.elevation, 1);
+  EXPECT_EQ(Settle(project, {"6", "4", ""}).parameters.units, Units::kMetresAndBothFeet);
+  EXPECT_EQ(Settle(project, {"6", "9", ""}).parameters.units, Units::kMetres);
+  EXPECT_EQ(Settle(project, {"6", "3x", ""}).parameters.units, Units::kMetresAndInternationalFeet);
+  EXPECT_EQ(Settle(project, {"7", "3", ""}).parameters.elevation, Elevation::kOneSeparation);
+  EXPECT_EQ(Settle(project, {"7", "", ""}).parameters.elevation, Elevation::kNone);
 }
 
 TEST(ParameterDialogue, SeparationEntry) {
@@ -265,9 +271,9 @@ TEST(ParameterDialogue, SeparationEntry) {
 TEST(ParameterDialogue, AnyOtherAnswerAcceptsAndTogglesSwitch) {
   TempProject project;
   const Settled s = Settle(project, {"1", "2", "3", "X"});
-  EXPECT_EQ(s.parameters.datum, 1);
-  EXPECT_EQ(s.parameters.constraint, 2);
-  EXPECT_EQ(s.parameters.robust, 2);
+  EXPECT_EQ(s.parameters.datum, Datum::kNad27);
+  EXPECT_EQ(s.parameters.constraint, Constraint::kAllControl);
+  EXPECT_EQ(s.parameters.robust, RobustPrompt::kAsked);
   EXPECT_EQ(Count(s.run.lines, " KORVAL PARAMETERS"), 4);
   EXPECT_EQ(project.Lines("KORVAL.INF")[0], "   1   2   2   1   0   1   1         0.0001");
 }

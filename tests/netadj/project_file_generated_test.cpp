@@ -40,9 +40,12 @@ TEST(ProjectFileGenerated, GeneratedNetworkReadsOrdersAndAdjustsOntoItsControl) 
           RecordFile* report = session.Open("OUT.VEC", OpenMode::kUnknown);
           ReadProjectFile(session, *info_vec, geodesy::kNad83, network);
           const BandInfo band = OrderStations(session, network, *temp_ppp, *report);
-          CheckConnectionToControl(session, network, false, *report);
+          ASSERT_TRUE(StationsWithoutControl(network, Constraint::kAllControl).empty());
+          SolverWorkArea work;
           for (const Component c : {Component::kX, Component::kY, Component::kZ}) {
-            AdjustComponent(session, *report, network, c, band, false);
+            const ComponentSolution solution = SolveComponent(network, c, band.band, Constraint::kAllControl, work);
+            ASSERT_FALSE(solution.singular_station);
+            ApplySolution(network, c, solution);
           }
         },
         {});

@@ -40,7 +40,7 @@ struct Loaded {
   Network network;
 };
 
-Loaded Load(const std::vector<std::string>& lines, int datum = geodesy::kNad83) {
+Loaded Load(const std::vector<std::string>& lines, geodesy::Datum datum = geodesy::kNad83) {
   TempProject project;
   project.Write("INFO.VEC", lines);
   Loaded loaded;
@@ -91,7 +91,7 @@ TEST(ProjectFile, ReadsControlThenVectorsIntoStationsInOrderOfAppearance) {
 }
 
 TEST(ProjectFile, ControlPositionIsWestLongitudeTurnedEastAndWeightsComeFromTheSigmas) {
-  for (const int datum : {geodesy::kNad27, geodesy::kNad83}) {
+  for (const geodesy::Datum datum : {geodesy::kNad27, geodesy::kNad83}) {
     const Loaded loaded = Load({ControlLine("CTRL1", 1, ' ', 0.02, 0.0, 0.00004)}, datum);
     ASSERT_EQ(loaded.network.control.size(), 1u);
     const ControlPoint& point = loaded.network.control[0];

@@ -18,8 +18,8 @@ double Radians(int degrees, int minutes, double seconds) {
 }
 
 TEST(ReportOpeningTest, WritesDatumAndNetworkSize) {
-  EXPECT_EQ(DatumLines(2), (Lines{"", " ANALYSIS IS PERFORMED ON THE NAD 83 DATUM ", ""}));
-  EXPECT_EQ(DatumLines(1)[1], " ANALYSIS IS PERFORMED ON THE NAD 27 DATUM ");
+  EXPECT_EQ(DatumLines(geodesy::kNad83), (Lines{"", " ANALYSIS IS PERFORMED ON THE NAD 83 DATUM ", ""}));
+  EXPECT_EQ(DatumLines(geodesy::kNad27)[1], " ANALYSIS IS PERFORMED ON THE NAD 27 DATUM ");
   EXPECT_EQ(MinimallyConstrainedLines(), (Lines{" FOLLOWING ADJUSTMENT IS MINIMALLY CONSTRAINED", ""}));
   EXPECT_EQ(NetworkSizeBlock(700, 3000, 9899, 899701),
             (Lines{" GPS NETWORK ADJUSTMENT", "", " NUMBER OF CONTROL PTS.  =   700", " NUMBER OF STATIONS =  3000",

@@ -59,7 +59,7 @@ struct Dialogue {
   Network network;
 };
 
-Dialogue Ask(const std::string& answers, bool minimally_constrained) {
+Dialogue Ask(const std::string& answers, Constraint constraint) {
   std::istringstream in(answers);
   std::ostringstream out;
   Console console(in, out);
@@ -67,7 +67,7 @@ Dialogue Ask(const std::string& answers, bool minimally_constrained) {
   auto report = RecordFile::Open(project.Path("OUT.VEC"), OpenMode::kUnknown);
   Dialogue d;
   d.network = SmallNetwork();
-  d.another = OfferRobustReweighting(console, *report, d.network, minimally_constrained);
+  d.another = OfferRobustReweighting(console, *report, d.network, constraint);
   d.console = out.str();
   d.report = report->lines();
   return d;
@@ -77,30 +77,30 @@ const char kVectorQuestion[] = " DO YOU WANT TO RE-WEIGHT (ROBUST) YOUR VECTORS 
 const char kControlQuestion[] = " DO YOU WANT TO RE-WEIGHT (ROBUST) CONTROL COOR. (Y/N)? <N>\r\n";
 
 TEST(RobustQuestionsTest, MinimallyConstrainedAsksOnlyForVectors) {
-  const Dialogue yes = Ask("y\n", true);
+  const Dialogue yes = Ask("y\n", Constraint::kMinimal);
   EXPECT_TRUE(yes.another);
   EXPECT_EQ(yes.console, kVectorQuestion);
   EXPECT_EQ(yes.report, (std::vector<std::string>{"", " VECTORS HAVE BEEN RE-WEIGHTED IN FOLLOWING ADJUSTMENT", ""}));
   EXPECT_NEAR(yes.network.vectors[0].wx, 2500.0, 1e-6);
   EXPECT_EQ(yes.network.control[0].wx, 1e4);
 
-  const Dialogue no = Ask("\n", true);
+  const Dialogue no = Ask("\n", Constraint::kMinimal);
   EXPECT_FALSE(no.another);
   EXPECT_TRUE(no.report.empty());
   EXPECT_EQ(no.network.vectors[0].wx, 1e4);
 }
 
 TEST(RobustQuestionsTest, ConstrainedAsksForControlToo) {
-  const Dialogue none = Ask("n\nN\n", false);
+  const Dialogue none = Ask("n\nN\n", Constraint::kAllControl);
   EXPECT_FALSE(none.another);
   EXPECT_EQ(none.console, std::string(kVectorQuestion) + kControlQuestion);
 
-  const Dialogue vectors = Ask("Y\n\n", false);
+  const Dialogue vectors = Ask("Y\n\n", Constraint::kAllControl);
   EXPECT_TRUE(vectors.another);
   EXPECT_EQ(vectors.report.size(), 3u);
 
   // X repeats the question; the control answer alone starts a new pass.
-  const Dialogue control = Ask("X\nn\nmaybe\ny\n", false);
+  const Dialogue control = Ask("X\nn\nmaybe\ny\n", Constraint::kAllControl);
   EXPECT_TRUE(control.another);
   EXPECT_EQ(control.console, std::string(kVectorQuestion) + kVectorQuestion + kControlQuestion + kControlQuestion);
   EXPECT_EQ(control.report,
@@ -108,13 +108,13 @@ TEST(RobustQuestionsTest, ConstrainedAsksForControlToo) {
   EXPECT_EQ(control.network.vectors[0].wx, 1e4);
   EXPECT_NEAR(control.network.control[0].wx, 2500.0, 1e-6);
 
-  const Dialogue both = Ask("y\ny\n", false);
+  const Dialogue both = Ask("y\ny\n", Constraint::kAllControl);
   EXPECT_TRUE(both.another);
   EXPECT_EQ(both.report.size(), 6u);
 }
 
 TEST(RobustQuestionsTest, EndOfInputStops) {
-  EXPECT_THROW(Ask("", true), ProgramStop);
+  EXPECT_THROW(Ask("", Constraint::kMinimal), ProgramStop);
 }
 
 }  // namespace

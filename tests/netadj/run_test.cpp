@@ -114,6 +114,23 @@ TEST(RunTest, LimitStopLeavesOnlyTheOpeningLines) {
                                                                " FOLLOWING ADJUSTMENT IS MINIMALLY CONSTRAINED", ""}));
 }
 
+TEST(RunTest, StationsCutOffFromControlAreNamedAndTheRunStops) {
+  TempProject project;
+  auto info = e2e::MakeProject(5, 1, 4, 53);
+  info.push_back(e2e::VectorRecord("LOST1", "LOST2", {10.0, 20.0, 30.0}, {0.005, 0.005, 0.008}));
+  const RunResult run = RunProject(project, info, e2e::KorvalInf(2, 2, 1, 0, 1, 1, 0.0001), {""});
+  EXPECT_EQ(run.exit_status, 0);
+  const std::vector<std::string> named = {" *** STATION LOST1    HAS NO CONNECTION TO CONTROL",
+                                          " *** STATION LOST2    HAS NO CONNECTION TO CONTROL"};
+  ASSERT_GE(run.lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(run.lines.end() - 3, run.lines.end() - 1), named);
+  EXPECT_EQ(run.lines.back(), "NETWORK CANNOT BE ADJUSTED - PREMATURE STOP");
+  const auto report = project.Lines("OUT.VEC");
+  ASSERT_GE(report.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(report.end() - 2, report.end()), named);
+  EXPECT_EQ(Find(report, " GPS NETWORK ADJUSTMENT"), report.size());
+}
+
 TEST(RunTest, EndOfConsoleInputAtRobustQuestionStops) {
   TempProject project;
   const auto info = e2e::MakeProject(5, 1, 4, 47);

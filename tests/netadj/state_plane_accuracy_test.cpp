@@ -20,8 +20,8 @@ constexpr double kArcSecondsPerRadian = 648000.0 / 3.14159265358979323846;
 // Defined for the offshore band, and serving the whole state as well.
 constexpr int kLouisianaOffshore = 73;
 
-ZoneConstants DeliveredZone(int datum, int zone) {
-  const std::string name = UsesNad27(datum) ? "NAD27.CON" : "NAD83.CON";
+ZoneConstants DeliveredZone(Datum datum, int zone) {
+  const std::string name(ZoneConstantFile(datum));
   auto file = RecordFile::Open(std::filesystem::path(KORVAL_SOURCE_DIR) / "data" / name, OpenMode::kExisting);
   EXPECT_TRUE(file) << name;
   if (!file) return Nad83TransverseMercatorZone{};
@@ -64,21 +64,23 @@ TEST(StatePlaneAccuracy, EveryZoneOnBothDatumsAgreesWithProj) {
   Departures offshore;
   std::map<std::pair<int, int>, ZoneConstants> zones;
   for (const auto& r : rows) {
-    const int datum = static_cast<int>(r[0]);
+    const int code = static_cast<int>(r[0]);  // the datum code: 1 NAD 27, 2 NAD 83
+    const Datum datum = code == 1 ? Datum::kNad27 : Datum::kNad83;
     const int pick = static_cast<int>(r[1]);
-    auto found = zones.find({datum, pick});
-    if (found == zones.end()) found = zones.emplace(std::make_pair(datum, pick), DeliveredZone(datum, pick)).first;
+    auto found = zones.find({code, pick});
+    if (found == zones.end()) found = zones.emplace(std::make_pair(code, pick), DeliveredZone(datum, pick)).first;
     const GridPosition grid = Project(found->second, r[2] * kDegree, r[3] * kDegree);
-    const double linear = UsesNad27(datum) ? 0.01 : 0.001;
+    const bool nad27 = datum == Datum::kNad27;
+    const double linear = nad27 ? 0.01 : 0.001;
     const double dx = grid.x - r[4], dy = grid.y - r[5], dk = grid.scale - r[6];
     const double dg = grid.convergence * kArcSecondsPerRadian - r[7];
-    const std::string where = "datum " + std::to_string(datum) + " zone " + std::to_string(pick) + " at " +
+    const std::string where = "datum " + std::to_string(code) + " zone " + std::to_string(pick) + " at " +
                               std::to_string(r[2]) + " N " + std::to_string(r[3]) + " W";
     EXPECT_NEAR(dx, 0.0, linear) << where;
     EXPECT_NEAR(dy, 0.0, linear) << where;
     EXPECT_NEAR(dk, 0.0, 3e-7) << where;
     EXPECT_NEAR(dg, 0.0, 0.1) << where;
-    const std::string kind = std::string(UsesNad27(datum) ? "NAD 27 " : "NAD 83 ") +
+    const std::string kind = std::string(nad27 ? "NAD 27 " : "NAD 83 ") +
                              (IsTransverseMercatorZone(pick) ? "transverse Mercator" : "Lambert");
     worst[kind].Take(dx, dy, dk, dg);
     if (UsesNad27(datum) && pick == kLouisianaOffshore) offshore.Take(dx, dy, dk, dg);

@@ -34,7 +34,10 @@ struct Listing {
   std::vector<std::string> vector_cor;
 };
 
-Listing List(const TempProject& project, const std::vector<Station>& stations, int datum, int zone, int units) {
+// The datum and the units by their codes, as KORVAL.INF gives them.
+Listing List(const TempProject& project, const std::vector<Station>& stations, int datum_code, int zone, int units_code) {
+  const Datum datum = datum_code == 1 ? Datum::kNad27 : Datum::kNad83;
+  const Units units = static_cast<Units>(units_code);
   Network network;
   network.stations = stations;
   Listing listing;
@@ -121,13 +124,6 @@ TEST(StatePlaneListing, Nad27IsInFeetWhateverTheUnits) {
   EXPECT_EQ(l.vector_cor, std::vector<std::string>{l.report[7]});
 }
 
-TEST(StatePlaneListing, AnyDatumCodeBelowTwoIsNad27) {
-  TempProject a, b;
-  const Listing zero = List(a, {At("P1", 44.0, 89.0)}, 0, 120, 1);
-  const Listing one = List(b, {At("P1", 44.0, 89.0)}, 1, 120, 1);
-  EXPECT_EQ(zero.report, one.report);
-}
-
 TEST(StatePlaneListing, ProjectCopiesOfTheZoneFilesWin) {
   TempProject project;
   std::vector<std::string> names(121, " SOMEWHERE");
@@ -182,36 +178,36 @@ TEST(ZoneRecords, ZoneFortyNineAndFiftyReadTheRightRecords) {
   project.WriteRaw("NAD83.CON", content);
   auto file = RecordFile::Open(project.Path("NAD83.CON"), OpenMode::kExisting);
   ASSERT_TRUE(file);
-  const auto zone49 = ReadZoneRecord(*file, 2, 49);
+  const auto zone49 = ReadZoneRecord(*file, Datum::kNad83, 49);
   ASSERT_TRUE(zone49);
   EXPECT_EQ(*zone49, (std::vector<double>{4900, 4901, 4902, 4903, 4904, 4905, 4906}));
-  const auto zone50 = ReadZoneRecord(*file, 2, 50);
+  const auto zone50 = ReadZoneRecord(*file, Datum::kNad83, 50);
   ASSERT_TRUE(zone50);
   ASSERT_EQ(zone50->size(), 10u);
   EXPECT_EQ(zone50->front(), 5000);
   EXPECT_EQ(zone50->back(), 5009);
-  EXPECT_FALSE(ReadZoneRecord(*file, 2, 52));
-  EXPECT_FALSE(ReadZoneRecord(*file, 2, 0));
+  EXPECT_FALSE(ReadZoneRecord(*file, Datum::kNad83, 52));
+  EXPECT_FALSE(ReadZoneRecord(*file, Datum::kNad83, 0));
 }
 
 TEST(ZoneRecords, RecordLengthsByDatumAndZone) {
-  EXPECT_EQ(ZoneRecordLength(2, 49), 7);
-  EXPECT_EQ(ZoneRecordLength(2, 50), 10);
-  EXPECT_EQ(ZoneRecordLength(1, 49), 6);
-  EXPECT_EQ(ZoneRecordLength(1, 50), 11);
-  EXPECT_EQ(ZoneRecordLength(0, 121), 11);
-  EXPECT_EQ(ZoneRecordLength(3, 1), 7);
+  EXPECT_EQ(ZoneRecordLength(Datum::kNad83, 49), 7);
+  EXPECT_EQ(ZoneRecordLength(Datum::kNad83, 50), 10);
+  EXPECT_EQ(ZoneRecordLength(Datum::kNad27, 49), 6);
+  EXPECT_EQ(ZoneRecordLength(Datum::kNad27, 50), 11);
+  EXPECT_EQ(ZoneRecordLength(Datum::kNad27, 121), 11);
+  EXPECT_EQ(ZoneRecordLength(Datum::kNad83, 1), 7);
 }
 
 TEST(ZoneRecords, ConstantsThatWouldDivideByZeroAreRefused) {
   const std::vector<double> tm = {85, 50, 1, 30, 30, 200000, 0};
-  EXPECT_FALSE(MakeZoneConstants(2, 1, tm));
+  EXPECT_FALSE(MakeZoneConstants(Datum::kNad83, 1, tm));
   const std::vector<double> parallel = {40, 0, 40, 0, 105, 30, 39, 20, 914401.8289, 304800.6096};
-  EXPECT_FALSE(MakeZoneConstants(2, 60, parallel));
+  EXPECT_FALSE(MakeZoneConstants(Datum::kNad83, 60, parallel));
   std::vector<double> lambert27(11, 1.0);
   lambert27[5] = 1.5;  // a cone constant is the sine of a latitude
-  EXPECT_FALSE(MakeZoneConstants(1, 60, lambert27));
-  EXPECT_FALSE(MakeZoneConstants(2, 1, std::vector<double>(6, 1.0)));
+  EXPECT_FALSE(MakeZoneConstants(Datum::kNad27, 60, lambert27));
+  EXPECT_FALSE(MakeZoneConstants(Datum::kNad83, 1, std::vector<double>(6, 1.0)));
 }
 
 TEST(Convergence, SignAndCarryOfTheSeconds) {

@@ -13,7 +13,7 @@ namespace {
 
 using geodesy::kPi;
 
-constexpr int kNad83 = 2;
+using geodesy::kNad83;
 
 Station StationAt(const char* name, double x, double y, double z) {
   Station s;
@@ -155,9 +155,9 @@ TEST(NetworkPrecisionTest, SumsResidualsOfAllVectors) {
 }
 
 TEST(DegreesOfFreedomTest, CountsBothConstraintModes) {
-  EXPECT_EQ(DegreesOfFreedom(20, 3, 10, false), 39);  // 3 (NM + NC - NS)
-  EXPECT_EQ(DegreesOfFreedom(20, 3, 10, true), 33);   // 3 (NM - NS) + 3
-  EXPECT_EQ(DegreesOfFreedom(2, 1, 3, true), 0);
+  EXPECT_EQ(DegreesOfFreedom(20, 3, 10, Constraint::kAllControl), 39);  // 3 (NM + NC - NS)
+  EXPECT_EQ(DegreesOfFreedom(20, 3, 10, Constraint::kMinimal), 33);   // 3 (NM - NS) + 3
+  EXPECT_EQ(DegreesOfFreedom(2, 1, 3, Constraint::kMinimal), 0);
   EXPECT_DOUBLE_EQ(UnitWeightError(40.0, 10), 2.0);
   // Without redundancy the weighted sum stands for itself.
   EXPECT_EQ(UnitWeightError(0.25, 0), 0.25);
@@ -216,7 +216,7 @@ TEST(EvaluatePassTest, AddsControlTermsOnlyWhenConstrained) {
   n.control = {c};
   n.vectors = {VectorOf(0, 1, 1000.0, 0, 0, 10000, 10000, 10000)};
 
-  const PassStatistics constrained = EvaluatePass(n, kNad83, false);
+  const PassStatistics constrained = EvaluatePass(n, kNad83, Constraint::kAllControl);
   ASSERT_EQ(constrained.control.size(), 1u);
   EXPECT_NEAR(constrained.control[0].dx, 0.02, 1e-9);  // control minus adjusted
   EXPECT_NEAR(constrained.control[0].ex, 0.02, 1e-15);
@@ -225,7 +225,7 @@ TEST(EvaluatePassTest, AddsControlTermsOnlyWhenConstrained) {
   EXPECT_NEAR(constrained.sigma0, constrained.weighted_sum, 1e-15);
   EXPECT_EQ(constrained.multiplier, 20.0);
 
-  const PassStatistics minimal = EvaluatePass(n, kNad83, true);
+  const PassStatistics minimal = EvaluatePass(n, kNad83, Constraint::kMinimal);
   EXPECT_TRUE(minimal.control.empty());
   EXPECT_NEAR(minimal.weighted_sum, 1.0, 1e-7);
   EXPECT_EQ(minimal.degrees_of_freedom, 0);  // 3 (1 - 2) + 3

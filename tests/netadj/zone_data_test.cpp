@@ -61,14 +61,15 @@ TEST(ZoneData, TablePagesListEveryPickWithItsName) {
 }
 
 TEST(ZoneData, ConstantFilesHoldAllZonesAndNoMore) {
-  for (int datum : {1, 2}) {
-    const auto file = Delivered(datum == 1 ? "NAD27.CON" : "NAD83.CON");
+  for (const Datum datum : {Datum::kNad27, Datum::kNad83}) {
+    const std::string name(ZoneConstantFile(datum));
+    const auto file = Delivered(name);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->size(), 121u);
     for (int zone = 1; zone <= 121; ++zone) {
       const auto record = ReadZoneRecord(*file, datum, zone);
-      ASSERT_TRUE(record) << datum << " " << zone;
-      EXPECT_TRUE(MakeZoneConstants(datum, zone, *record)) << datum << " " << zone;
+      ASSERT_TRUE(record) << name << " " << zone;
+      EXPECT_TRUE(MakeZoneConstants(datum, zone, *record)) << name << " " << zone;
     }
     EXPECT_FALSE(ReadZoneRecord(*file, datum, 122));
   }
@@ -82,8 +83,8 @@ TEST(ZoneData, EveryZoneMapsItsOriginToTheFalseCoordinates) {
   const auto nad27 = Delivered("NAD27.CON");
   ASSERT_TRUE(nad83 && nad27);
   for (int zone = 1; zone <= 121; ++zone) {
-    const auto record = *ReadZoneRecord(*nad83, 2, zone);
-    const ZoneConstants constants = *MakeZoneConstants(2, zone, record);
+    const auto record = *ReadZoneRecord(*nad83, Datum::kNad83, zone);
+    const ZoneConstants constants = *MakeZoneConstants(Datum::kNad83, zone, record);
     double latitude, meridian, false_easting, false_northing;
     if (IsTransverseMercatorZone(zone)) {
       latitude = (record[3] + record[4] / 60) * kDegree;

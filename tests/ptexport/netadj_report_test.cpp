@@ -14,7 +14,7 @@ constexpr double kDeg = 3.14159265358979323846 / 180.0;
 void Append(netadj::Lines& to, const netadj::Lines& more) { to.insert(to.end(), more.begin(), more.end()); }
 
 netadj::Lines StationList() {
-  netadj::Lines report = netadj::DatumLines(2);
+  netadj::Lines report = netadj::DatumLines(geodesy::kNad83);
   Append(report, netadj::NetworkSizeBlock(1, 3, 3, 6));
   Append(report, netadj::ResultsHeading());
   Append(report, netadj::StationHeading());

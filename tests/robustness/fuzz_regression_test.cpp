@@ -64,7 +64,7 @@ AdjustmentView ReadAsAdjustment(const std::vector<std::string>& lines) {
   AdjustmentView view;
   netadj::Network network;
   try {
-    netadj::ReadProjectFile(session, *file, 2, network);
+    netadj::ReadProjectFile(session, *file, geodesy::kNad83, network);
     view.complete = true;
   } catch (const ProgramStop&) {
   }

@@ -9,6 +9,7 @@
 
 #include "common/fields.hpp"
 #include "common/record.hpp"
+#include "geodesy/units.hpp"
 
 namespace korval::testing {
 
@@ -113,7 +114,8 @@ inline Lines ReportIndividualElevations(const std::vector<GeoidLine>& stations) 
       line += "  NO PROVIDED GEOID HEIGHT";
       lines.push_back(line);
     } else {
-      lines.push_back(FormatLine(kLine, {s.name, s.geoid_height, s.elevation, s.elevation * 3.280833333333333}));
+      lines.push_back(
+          FormatLine(kLine, {s.name, s.geoid_height, s.elevation, s.elevation * geodesy::kReportUsSurveyFeetPerMetre}));
     }
   }
   return lines;
@@ -127,7 +129,7 @@ inline Lines ReportSingleSeparationElevations(double separation, const std::vect
   Lines lines = {"", "", FormatLine(kHeading, {separation}), "",
                  " STATION                 ELEVATION (M.) ELEVATION (FT.)"};
   for (const GeoidLine& s : stations) {
-    lines.push_back(FormatLine(kLine, {s.name, s.elevation, s.elevation * 3.280833333333333}));
+    lines.push_back(FormatLine(kLine, {s.name, s.elevation, s.elevation * geodesy::kReportUsSurveyFeetPerMetre}));
   }
   return lines;
 }

@@ -15,7 +15,7 @@ namespace {
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 netadj::Lines AdjustmentReport(bool minimally_constrained, const std::vector<std::pair<std::string, netadj::StationEstimate>>& stations) {
-  netadj::Lines report = netadj::DatumLines(2);
+  netadj::Lines report = netadj::DatumLines(geodesy::kNad83);
   if (minimally_constrained) {
     const netadj::Lines marker = netadj::MinimallyConstrainedLines();
     report.insert(report.end(), marker.begin(), marker.end());

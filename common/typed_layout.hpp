@@ -1,0 +1,251 @@
+// Record layouts bound to the values they carry, so that a layout and the
+// values written with it or read from it cannot disagree.
+//
+// An untyped Layout (record.hpp) takes its values as a list matched to its
+// value fields by position: a value missing from the list writes blanks and an
+// extra one is dropped without a word. The two forms here close that gap:
+//
+//  - RecordLayout<R> binds each value field to a member of the struct R:
+//
+//      const RecordLayout<VectorRecord> kVectorLayout = {
+//          CharacterOf(&VectorRecord::flag),    // 1      flag
+//          TextOf(8, &VectorRecord::from),      // 2-9    from-station
+//          Skip(1),                             // 10
+//          ...
+//      };
+//
+//    Writing takes every value from its member and reading stores every value
+//    in its member. A member of the wrong type for its field (a double for a
+//    text field) does not compile; a value field without a member is refused
+//    when the layout is built.
+//
+//  - LineLayout<T...> is a line of a few values given in order (a console or
+//    report line with a count or a name in it):
+//
+//      const LineLayout<int> kBandLine = {Fixed(" BAND IS "), Integer(3), Fixed(" STATIONS")};
+//      kBandLine.Format(band);
+//
+//    The number of values and their types are fixed by T...; the layout is
+//    checked against them when it is built.
+//
+// A layout that does not match is a fault of the program: it throws
+// std::logic_error when it is built, which for the layouts of a program is at
+// its start, so that every test of the program fails at once.
+//
+// Both forms write and read through the one engine of record.hpp; the untyped
+// Layout of either is at hand (`layout()`) for code that still works with
+// value lists.
+#pragma once
+
+#include <concepts>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/record.hpp"
+#include "common/record_file.hpp"
+
+namespace korval {
+
+namespace layout_check {
+
+// Throws std::logic_error with `what` when `ok` is false.
+void Require(bool ok, const char* what);
+
+}  // namespace layout_check
+
+// One field of a RecordLayout<R>: a field without a value (Skip, Fixed,
+// NewLine), or a value field with the member of R that holds its value.
+template <class R>
+class BoundField {
+ public:
+  using Member = std::variant<std::monostate, std::string R::*, char R::*, int R::*, long long R::*, double R::*>;
+
+  // A field that carries no value. A value field must name its member
+  // (TextOf, CharacterOf, IntegerOf, DecimalOf).
+  BoundField(Field field) : field_(std::move(field)) {
+    layout_check::Require(!CarriesValue(field_.kind) && field_.kind != FieldKind::kRepeat,
+                          "a value field of a record layout is bound to no member");
+  }
+  BoundField(Field field, Member member) : field_(std::move(field)), member_(member) {}
+
+  const Field& field() const { return field_; }
+  bool bound() const { return member_.index() != 0; }
+
+  FieldValue Get(const R& record) const {
+    return std::visit(
+        [&](auto member) -> FieldValue {
+          if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+            return FieldValue(std::string());
+          } else {
+            return FieldValue(record.*member);
+          }
+        },
+        member_);
+  }
+
+  void Set(R& record, const Values& values, size_t index) const {
+    std::visit(
+        [&](auto member) {
+          using M = decltype(member);
+          if constexpr (std::is_same_v<M, std::string R::*>) {
+            record.*member = values.Text(index);
+          } else if constexpr (std::is_same_v<M, char R::*>) {
+            record.*member = values.Char(index);
+          } else if constexpr (std::is_same_v<M, int R::*>) {
+            record.*member = static_cast<int>(values.Int(index));
+          } else if constexpr (std::is_same_v<M, long long R::*>) {
+            record.*member = values.Int(index);
+          } else if constexpr (std::is_same_v<M, double R::*>) {
+            record.*member = values.Real(index);
+          }
+        },
+        member_);
+  }
+
+ private:
+  Field field_;
+  Member member_;
+};
+
+template <class R>
+BoundField<R> TextOf(int width, std::string R::*member) {
+  return BoundField<R>(Text(width), member);
+}
+template <class R>
+BoundField<R> CharacterOf(char R::*member) {
+  return BoundField<R>(Character(), member);
+}
+template <class R>
+BoundField<R> IntegerOf(int width, int R::*member) {
+  return BoundField<R>(Integer(width), member);
+}
+template <class R>
+BoundField<R> IntegerOf(int width, long long R::*member) {
+  return BoundField<R>(Integer(width), member);
+}
+template <class R>
+BoundField<R> DecimalOf(int width, int decimals, double R::*member) {
+  return BoundField<R>(Decimal(width, decimals), member);
+}
+
+// A record layout whose value fields are the members of R.
+template <class R>
+class RecordLayout {
+ public:
+  RecordLayout(std::initializer_list<BoundField<R>> fields) : fields_(fields) {
+    for (const BoundField<R>& bound : fields_) {
+      layout_.push_back(bound.field());
+      if (bound.bound()) ++value_count_;
+    }
+  }
+
+  const Layout& layout() const { return layout_; }
+
+  // The values of `record` in layout order, for code that works with value lists.
+  Values ToValues(const R& record) const {
+    Values values;
+    values.Reserve(value_count_);
+    for (const BoundField<R>& bound : fields_) {
+      if (bound.bound()) values.Add(bound.Get(record));
+    }
+    return values;
+  }
+
+  // A record from values in layout order; members whose values are missing
+  // keep their defaults.
+  R FromValues(const Values& values) const {
+    R record{};
+    size_t index = 0;
+    for (const BoundField<R>& bound : fields_) {
+      if (!bound.bound()) continue;
+      if (index >= values.size()) break;
+      bound.Set(record, values, index++);
+    }
+    return record;
+  }
+
+  std::vector<std::string> Format(const R& record) const { return FormatRecord(layout_, ToValues(record)); }
+  std::string FormatLine(const R& record) const { return korval::FormatLine(layout_, ToValues(record)); }
+
+  // Reads a record of one line; nothing when a numeric field cannot be read.
+  std::optional<R> Parse(std::string_view line) const {
+    Values values;
+    values.Reserve(value_count_);
+    if (ParseLine(layout_, line, values) != ReadStatus::kOk) return std::nullopt;
+    return FromValues(values);
+  }
+
+  // Reads the next record of `file` (as many lines as the layout spans).
+  // On kUnreadable, `record` holds the fields read before the one that failed.
+  ReadStatus Read(RecordFile& file, R& record) const {
+    Values values;
+    values.Reserve(value_count_);
+    const ReadStatus status = file.Read(layout_, values);
+    if (status != ReadStatus::kEndOfFile) record = FromValues(values);
+    return status;
+  }
+
+  void Write(RecordFile& file, const R& record) const { file.Write(layout_, ToValues(record)); }
+  void Write(Console& console, const R& record) const { console.Write(layout_, ToValues(record)); }
+
+ private:
+  std::vector<BoundField<R>> fields_;
+  Layout layout_;
+  size_t value_count_ = 0;
+};
+
+namespace layout_check {
+
+// Whether a value of type T may stand in a field of `kind`.
+template <class T>
+bool Fits(FieldKind kind) {
+  using V = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<V, char>) {
+    return kind == FieldKind::kCharacter || kind == FieldKind::kText;
+  } else if constexpr (std::is_integral_v<V>) {
+    return kind == FieldKind::kInteger;
+  } else if constexpr (std::is_floating_point_v<V>) {
+    return kind == FieldKind::kDecimal;
+  } else {
+    static_assert(std::is_convertible_v<V, std::string_view>, "a line value is text, a character or a number");
+    return kind == FieldKind::kText || kind == FieldKind::kCharacter;
+  }
+}
+
+// The value fields of a layout in order (Repeat groups are not allowed).
+std::vector<FieldKind> ValueKinds(const Layout& layout);
+
+}  // namespace layout_check
+
+// A layout of a few values of the types T..., given in order.
+template <class... T>
+class LineLayout {
+ public:
+  LineLayout(std::initializer_list<Field> fields) : layout_(fields) {
+    const std::vector<FieldKind> kinds = layout_check::ValueKinds(layout_);
+    layout_check::Require(kinds.size() == sizeof...(T), "a line layout has another number of values than its types");
+    size_t k = 0;
+    const bool fits = (layout_check::Fits<T>(kinds[k++]) && ...);
+    layout_check::Require(fits, "a line layout has a value of the wrong type for its field");
+  }
+
+  const Layout& layout() const { return layout_; }
+
+  std::vector<std::string> Format(const T&... values) const { return FormatRecord(layout_, Values{FieldValue(values)...}); }
+  std::string FormatLine(const T&... values) const { return korval::FormatLine(layout_, Values{FieldValue(values)...}); }
+
+  void Write(RecordFile& file, const T&... values) const { file.Write(layout_, Values{FieldValue(values)...}); }
+  void Write(Console& console, const T&... values) const { console.Write(layout_, Values{FieldValue(values)...}); }
+
+ private:
+  Layout layout_;
+};
+
+}  // namespace korval

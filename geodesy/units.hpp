@@ -1,0 +1,40 @@
+// The units of the suite: angles in radians inside, degrees-minutes-seconds
+// and arc-seconds where surveyors read and write them; lengths in metres
+// inside, feet where the reports print them.
+#pragma once
+
+namespace korval::geodesy {
+
+// pi: the double nearest to it, the very value 4 atan(1) that the suite has
+// always computed (every stored and printed result was made with it). A
+// constant, not a computed value, so that other constants made from it at
+// namespace scope never see it before it is set.
+inline constexpr double kPi = 3.141592653589793;
+
+// Arc-seconds in half a turn (180 degrees): radians * kArcSecondsPerHalfTurn / pi
+// are arc-seconds.
+inline constexpr double kArcSecondsPerHalfTurn = 648000.0;
+
+// Degrees, minutes and seconds of one sense (all north or all west, as a
+// record prints them) to radians: (d + m / 60 + s / 3600) * pi / 180, in that
+// order of operations, so that every reader of a printed angle gets the same bits.
+inline double DmsToRadians(double degrees, double minutes, double seconds) {
+  return (degrees + minutes / 60.0 + seconds / 3600.0) * kPi / 180.0;
+}
+
+// U.S. survey feet per metre: 3937/1200 exactly (a U.S. survey foot is 1200/3937 m).
+inline constexpr double kUsSurveyFeetPerMetre = 3937.0 / 1200.0;
+
+// The U.S. survey feet per metre of the adjustment report's feet columns (the
+// state plane feet lines and the elevations in feet): 3937/1200 written to 16
+// digits, 3.280833333333333, which is one unit in the last place below
+// kUsSurveyFeetPerMetre. The report has always been computed with it; it is
+// kept deliberately, since the exact factor could move a printed last digit
+// where a product lies on a rounding boundary.
+inline constexpr double kReportUsSurveyFeetPerMetre = 3.280833333333333;
+
+// International feet per metre: 1/0.3048 (the foot is 0.3048 m exactly), the
+// double nearest to the exact quotient.
+inline constexpr double kInternationalFeetPerMetre = 3.2808398950131235;
+
+}  // namespace korval::geodesy

@@ -83,7 +83,7 @@ TEST(StatePlaneAccuracy, EveryZoneOnBothDatumsAgreesWithProj) {
     const std::string kind = std::string(nad27 ? "NAD 27 " : "NAD 83 ") +
                              (IsTransverseMercatorZone(pick) ? "transverse Mercator" : "Lambert");
     worst[kind].Take(dx, dy, dk, dg);
-    if (UsesNad27(datum) && pick == kLouisianaOffshore) offshore.Take(dx, dy, dk, dg);
+    if (nad27 && pick == kLouisianaOffshore) offshore.Take(dx, dy, dk, dg);
   }
   std::printf("NAD 27 Louisiana Offshore     %4d points: X %.4f Y %.4f ft\n", offshore.points, offshore.x,
               offshore.y);

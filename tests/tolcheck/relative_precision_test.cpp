@@ -46,9 +46,8 @@ const std::vector<std::string> kInfoVec = {
 
 // An adjustment report of one or more passes (robust re-weighting between
 // them), with an elevation section after the last, in NETADJ's own lines.
-netadj::Lines AdjustmentReport(const std::vector<Pass>& passes, bool minimally_constrained = false,
-                               int datum = 2) {
-  netadj::Lines report = netadj::DatumLines(datum);
+netadj::Lines AdjustmentReport(const std::vector<Pass>& passes, bool minimally_constrained = false) {
+  netadj::Lines report = netadj::DatumLines(geodesy::Datum::kNad83);
   const auto append = [&report](const netadj::Lines& lines) { report.insert(report.end(), lines.begin(), lines.end()); };
   if (minimally_constrained) append(netadj::MinimallyConstrainedLines());
   append(netadj::NetworkSizeBlock(1, 4, 5, 10));

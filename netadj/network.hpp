@@ -12,6 +12,7 @@
 // read.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,10 +51,20 @@ struct ControlPoint {
   double wx = 0, wy = 0, wz = 0;
 };
 
+// The correlation coefficients of a vector's three components, as a record of
+// INFO.VEC carries them after column 78: rho(dX,dY), rho(dX,dZ), rho(dY,dZ).
+// The vector's covariance is D R D, D its three standard deviations.
+struct Correlations {
+  double xy = 0, xz = 0, yz = 0;
+};
+
 struct Vector {
   int from = 0, to = 0;          // station numbers
   double dx = 0, dy = 0, dz = 0; // observed to-minus-from differences, metres
   double wx = 0, wy = 0, wz = 0; // 1/s^2 of the component standard deviations
+  // Present when the record carries correlations (all zero ones included);
+  // absent for a record that ends at column 78, which is uncorrelated.
+  std::optional<Correlations> correlations;
 };
 
 struct Network {

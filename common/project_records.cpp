@@ -1,6 +1,58 @@
 #include "common/project_records.hpp"
 
+#include <array>
+#include <cmath>
+
+#include "common/fields.hpp"
+
 namespace korval {
+
+namespace {
+
+// One value field of a line with its columns.
+struct FieldSpan {
+  int first = 1;
+  int width = 0;
+  FieldKind kind = FieldKind::kText;
+  int decimals = 0;
+};
+
+// The value-carrying fields of a single-line layout with their columns, the
+// first field at `first_column`.
+std::vector<FieldSpan> ValueFieldSpans(const Layout& layout, int first_column) {
+  std::vector<FieldSpan> spans;
+  int column = first_column;
+  for (const Field& field : layout) {
+    if (CarriesValue(field.kind)) spans.push_back({column, field.width, field.kind, field.decimals});
+    column += field.width;
+  }
+  return spans;
+}
+
+std::string ColumnsText(const FieldSpan& span) {
+  if (span.width == 1) return "COLUMN " + std::to_string(span.first);
+  return "COLUMNS " + std::to_string(span.first) + "-" + std::to_string(span.first + span.width - 1);
+}
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// A standard deviation as the record holds it, 4 decimals, without the blanks
+// that fill its field.
+std::string SigmaText(double sigma) {
+  const std::string text = FormatDecimal(sigma, 16, 4);
+  return text.substr(text.find_first_not_of(' '));
+}
+
+std::string LimitText(double limit) { return std::to_string(static_cast<long long>(limit)); }
+
+void AddIfLarge(std::vector<std::string>& reasons, std::string_view what, double sigma, double limit) {
+  if (sigma > limit) {
+    reasons.push_back("STANDARD DEVIATION OF " + std::string(what) + " " + SigmaText(sigma) + " M IS ABOVE " +
+                      LimitText(limit) + " M");
+  }
+}
+
+}  // namespace
 
 std::optional<ControlRecord> ReadControlRecord(std::string_view line) { return kControlLayout.Parse(line); }
 
@@ -16,6 +68,52 @@ VectorEnds ReadVectorEnds(std::string_view line) {
 std::string FormatControlRecord(const ControlRecord& record) { return kControlLayout.FormatLine(record); }
 
 std::string FormatVectorRecord(const VectorRecord& record) { return kVectorLayout.FormatLine(record); }
+
+std::string FormatVectorRecord(const VectorRecord& record, const VectorCorrelations& correlations) {
+  return FormatVectorRecord(record) + kVectorCorrelationsLayout.FormatLine(correlations);
+}
+
+bool PositiveDefinite(const VectorCorrelations& r) {
+  for (const double rho : {r.xy, r.xz, r.yz}) {
+    if (!(std::fabs(rho) < 1.0)) return false;
+  }
+  const double determinant = 1.0 + 2.0 * r.xy * r.xz * r.yz - r.xy * r.xy - r.xz * r.xz - r.yz * r.yz;
+  return determinant > 0.0;
+}
+
+CorrelationColumns ReadVectorCorrelations(std::string_view line) {
+  const std::vector<FieldSpan> spans = ValueFieldSpans(kVectorCorrelationsLayout.layout(), kCorrelationsFirstColumn);
+  const FieldSpan& last = spans.back();
+  const int width = last.first + last.width - kCorrelationsFirstColumn;
+  CorrelationColumns read;
+  if (IsBlank(Columns(line, kCorrelationsFirstColumn, width))) return read;
+  // A blank field would read as 0: here it is a coefficient left out.
+  std::array<double, 3> rho{};
+  for (size_t k = 0; k < spans.size(); ++k) {
+    const std::string field = Columns(line, spans[k].first, spans[k].width);
+    if (IsBlank(field)) {
+      read.refusal = ColumnsText(spans[k]) + " ARE BLANK";
+      return read;
+    }
+    const std::optional<double> value = ParseDecimal(field, spans[k].decimals);
+    if (!value) {
+      read.refusal = ColumnsText(spans[k]) + " CANNOT BE READ AS A NUMBER";
+      return read;
+    }
+    if (!(std::fabs(*value) < 1.0)) {
+      read.refusal = "THE CORRELATION IN " + ColumnsText(spans[k]) + " IS NOT BETWEEN -1 AND 1";
+      return read;
+    }
+    rho[k] = *value;
+  }
+  const VectorCorrelations correlations{rho[0], rho[1], rho[2]};
+  if (!PositiveDefinite(correlations)) {
+    read.refusal = "THE CORRELATIONS DO NOT FORM A POSITIVE-DEFINITE MATRIX";
+    return read;
+  }
+  read.correlations = correlations;
+  return read;
+}
 
 ControlLine::Kind AdjustmentKind(const ControlRecord& record) {
   if (record.flag != ' ') return ControlLine::kIgnored;
@@ -47,6 +145,50 @@ Line Taken(std::optional<Record> record) {
 ControlLine AdjustmentControlLine(std::string_view line) { return Taken<ControlLine>(ReadControlRecord(line)); }
 
 VectorLine AdjustmentVectorLine(std::string_view line) { return Taken<VectorLine>(ReadVectorRecord(line)); }
+
+std::string LineNote(size_t number, std::string_view line, std::string_view reason) {
+  std::string note = " LINE " + std::to_string(number) + " OF " + std::string(kProjectVectorFileName);
+  if (!reason.empty()) note += " (" + std::string(reason) + ")";
+  return note + ": " + TrimRight(line);
+}
+
+std::string UnreadableReason(const Layout& layout, std::string_view line) {
+  Values values;
+  if (ParseLine(layout, line, values) == ReadStatus::kOk) return {};
+  // The values read are those of the fields before the one that failed.
+  const std::vector<FieldSpan> spans = ValueFieldSpans(layout, 1);
+  if (values.size() >= spans.size()) return "CANNOT BE READ";
+  const FieldSpan& failed = spans[values.size()];
+  return ColumnsText(failed) + " CANNOT BE READ AS A " +
+         (failed.kind == FieldKind::kInteger ? "WHOLE NUMBER" : "NUMBER");
+}
+
+std::vector<std::string> LargeSigmaReasons(const VectorRecord& record) {
+  std::vector<std::string> reasons;
+  AddIfLarge(reasons, "DELTA X", record.sx, kLargestLikelyVectorSigma);
+  AddIfLarge(reasons, "DELTA Y", record.sy, kLargestLikelyVectorSigma);
+  AddIfLarge(reasons, "DELTA Z", record.sz, kLargestLikelyVectorSigma);
+  return reasons;
+}
+
+std::vector<std::string> LargeSigmaReasons(const ControlRecord& record) {
+  std::vector<std::string> reasons;
+  AddIfLarge(reasons, "THE LATITUDE", record.latitude_sd, kLargestLikelyControlSigma);
+  AddIfLarge(reasons, "THE LONGITUDE", record.longitude_sd, kLargestLikelyControlSigma);
+  AddIfLarge(reasons, "THE HEIGHT", record.height_sd, kLargestLikelyControlSigma);
+  return reasons;
+}
+
+std::string ControlSectionFailureNote(const RecordFile& file) {
+  const size_t number = file.position();
+  if (number > 0 && number <= file.size()) {
+    const std::string& line = file.lines()[number - 1];
+    const std::string reason = UnreadableReason(kControlMarkRecord, line);
+    if (!reason.empty()) return LineNote(number, line, reason);
+  }
+  return " " + std::string(kProjectVectorFileName) +
+         " ENDS BEFORE ITS LAST CONTROL RECORD (A DIGIT OTHER THAN 0 IN COLUMN 78)";
+}
 
 Values ToValues(const ControlRecord& record) { return kControlLayout.ToValues(record); }
 

@@ -8,7 +8,8 @@
 // vectors puts them in front of it: the end mark stays the last record read.
 //
 // Both record kinds are 78 columns wide; column 1 is the flag column (blank =
-// in use) and readers ignore everything after column 78.
+// in use). A vector record may carry the correlations of its three components
+// in columns 79-108; readers ignore every other column after 78.
 #pragma once
 
 #include <cstddef>
@@ -95,6 +96,27 @@ inline const RecordLayout<VectorRecord> kVectorLayout = {
     DecimalOf(7, 4, &VectorRecord::sz),   // 72-78  standard deviation of delta Z, metres
 };
 
+// The correlation coefficients of a vector's three components, in the columns
+// after its vector record. A record with nothing (or only blanks) after column
+// 78 is uncorrelated; one with three zeros carries correlations that are zero.
+// The vector's covariance is D R D, D its three standard deviations and R the
+// matrix of these coefficients.
+struct VectorCorrelations {
+  double xy = 0;  // rho(delta X, delta Y)
+  double xz = 0;  // rho(delta X, delta Z)
+  double yz = 0;  // rho(delta Y, delta Z)
+};
+
+// The first column of the correlations: the one after the vector record.
+inline constexpr int kCorrelationsFirstColumn = 79;
+
+// Read from, and written after, column 78 of the vector record's line.
+inline const RecordLayout<VectorCorrelations> kVectorCorrelationsLayout = {
+    DecimalOf(10, 6, &VectorCorrelations::xy),  // 79-88   correlation of delta X and delta Y
+    DecimalOf(10, 6, &VectorCorrelations::xz),  // 89-98   correlation of delta X and delta Z
+    DecimalOf(10, 6, &VectorCorrelations::yz),  // 99-108  correlation of delta Y and delta Z
+};
+
 // The columns of a control record that a reader passing over the control
 // section needs: the flag, the name and the last-control mark. A record whose
 // position cannot be read still gives these.
@@ -144,6 +166,22 @@ VectorEnds ReadVectorEnds(std::string_view line);
 
 std::string FormatControlRecord(const ControlRecord& record);
 std::string FormatVectorRecord(const VectorRecord& record);
+// The vector record with its correlations in columns 79-108.
+std::string FormatVectorRecord(const VectorRecord& record, const VectorCorrelations& correlations);
+
+// True when the coefficients form a positive-definite correlation matrix:
+// each of them below 1 in size and the determinant above 0.
+bool PositiveDefinite(const VectorCorrelations& correlations);
+
+// What columns 79-108 of a vector record's line hold. Blank or missing
+// columns: no correlations and no refusal (the record is uncorrelated).
+// Three numbers forming a positive-definite matrix: the correlations.
+// Anything else: no correlations, and the reason they are refused.
+struct CorrelationColumns {
+  std::optional<VectorCorrelations> correlations;
+  std::string refusal;  // empty unless the columns hold something unusable
+};
+CorrelationColumns ReadVectorCorrelations(std::string_view line);
 
 // How the adjustment takes a line of the control section.
 struct ControlLine {
@@ -173,6 +211,42 @@ struct VectorLine {
 VectorLine AdjustmentVectorLine(std::string_view line);
 // The same for a vector record already read.
 VectorLine::Kind AdjustmentKind(const VectorRecord& record);
+
+// ---- Notes on the lines of INFO.VEC ----
+//
+// A line that a program passes over, or reads but doubts, is named on the
+// console after the program's own message: its number, the reason and the
+// line itself, so that the user can find and mend it.
+
+inline constexpr std::string_view kProjectVectorFileName = "INFO.VEC";
+
+// " LINE 12 OF INFO.VEC (reason): <the line>"; without the parenthesis when
+// `reason` is empty.
+std::string LineNote(size_t number, std::string_view line, std::string_view reason = {});
+
+// The reason of a record set aside in column 1.
+inline constexpr std::string_view kSetAsideReason = "SET ASIDE IN COLUMN 1";
+
+// Why `line` cannot be read with `layout`: the columns of the first numeric
+// field that cannot be read ("COLUMNS 19-31 CANNOT BE READ AS A NUMBER").
+// Empty when the line can be read.
+std::string UnreadableReason(const Layout& layout, std::string_view line);
+
+// Standard deviations larger than any a sound record carries: read and used as
+// they stand, but named, since a number shifted by one column by hand turns
+// 0.0060 into 40.0060 (metres).
+inline constexpr double kLargestLikelyVectorSigma = 1.0;
+inline constexpr double kLargestLikelyControlSigma = 10.0;
+
+// One reason for each standard deviation of the record above its limit
+// ("STANDARD DEVIATION OF DELTA Y 40.0060 M IS ABOVE 1 M").
+std::vector<std::string> LargeSigmaReasons(const VectorRecord& record);
+std::vector<std::string> LargeSigmaReasons(const ControlRecord& record);
+
+// Why a reader of the control marks (flag, name, column 78) that has just
+// failed on `file` found no last control record: the note on the line whose
+// column 78 cannot be read, or a line saying that the file ended first.
+std::string ControlSectionFailureNote(const RecordFile& file);
 
 // ---- The untyped forms, for code that works with value lists ----
 

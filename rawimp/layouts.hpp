@@ -1,5 +1,6 @@
-// The layouts of RAWIMP's own lines: the base as shown on the console, and
-// the correlation columns that follow a vector record of INFO.VEC.
+// The layouts of RAWIMP's own lines: the base as shown on the console. The
+// records of INFO.VEC, the correlation columns of a vector included, are the
+// suite's (common/project_records.hpp).
 #pragma once
 
 #include "common/record.hpp"
@@ -24,16 +25,6 @@ inline const Layout kBaseLine = {
     Decimal(9, 5),    // 34-42  longitude west, seconds
     Skip(1),          // 43
     Decimal(10, 4),   // 44-53  height, metres
-};
-
-// The correlation coefficients of a vector's three components, written after
-// column 78 of its vector record. A record with nothing after column 78 is
-// uncorrelated; the adjustment ignores these columns unless it weights
-// vectors with their full covariance.
-inline const Layout kVectorCorrelations = {
-    Decimal(10, 6),   // 79-88   correlation of delta X and delta Y
-    Decimal(10, 6),   // 89-98   correlation of delta X and delta Z
-    Decimal(10, 6),   // 99-108  correlation of delta Y and delta Z
 };
 
 }  // namespace korval::rawimp

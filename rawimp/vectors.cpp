@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "common/fields.hpp"
-#include "rawimp/layouts.hpp"
-
 namespace korval::rawimp {
 
 namespace {
@@ -16,16 +13,6 @@ constexpr double kCorrelationScale = 1e6;
 double Length(double dx, double dy, double dz) { return std::sqrt(dx * dx + dy * dy + dz * dz); }
 
 double AsWritten(double correlation) { return std::round(correlation * kCorrelationScale) / kCorrelationScale; }
-
-// True when the correlations form a positive-definite matrix: each below 1 in
-// size and the determinant above 0.
-bool PositiveDefinite(const std::array<double, 3>& r) {
-  for (double rho : r) {
-    if (!(std::fabs(rho) < 1.0)) return false;
-  }
-  const double determinant = 1.0 + 2.0 * r[0] * r[1] * r[2] - r[0] * r[0] - r[1] * r[1] - r[2] * r[2];
-  return determinant > 0.0;
-}
 
 }  // namespace
 
@@ -72,7 +59,7 @@ ImportedVector VectorFromMeasurement(const std::string& from, const std::string&
   const std::array<double, 3> correlations = {AsWritten(c[0] / std::sqrt(cxx * cyy)),
                                               AsWritten(c[1] / std::sqrt(cxx * czz)),
                                               AsWritten(c[2] / std::sqrt(cyy * czz))};
-  if (!PositiveDefinite(correlations)) {
+  if (!PositiveDefinite(VectorCorrelations{correlations[0], correlations[1], correlations[2]})) {
     use = CovarianceUse::kNotPositiveDefinite;
     return vector;
   }
@@ -82,12 +69,9 @@ ImportedVector VectorFromMeasurement(const std::string& from, const std::string&
 }
 
 std::string FormatImportedVector(const ImportedVector& vector) {
-  std::string line = FormatVectorRecord(vector.record);
-  if (vector.correlations) {
-    const std::array<double, 3>& rho = *vector.correlations;
-    line += FormatLine(kVectorCorrelations, Values{rho[0], rho[1], rho[2]});
-  }
-  return line;
+  if (!vector.correlations) return FormatVectorRecord(vector.record);
+  const std::array<double, 3>& rho = *vector.correlations;
+  return FormatVectorRecord(vector.record, VectorCorrelations{rho[0], rho[1], rho[2]});
 }
 
 }  // namespace korval::rawimp

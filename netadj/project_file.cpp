@@ -1,5 +1,6 @@
 #include "netadj/project_file.hpp"
 
+#include <optional>
 #include <string>
 
 #include "common/fields.hpp"
@@ -27,7 +28,38 @@ double AngleOf(long long degrees, long long minutes, double seconds) {
   Stop();
 }
 
-void IgnoreLine(Session& session) { session.console().Say("LINE IGNORED IN INPUT FILE"); }
+// The note on the line just read: its number, `reason` and the line itself.
+void NoteLine(Session& session, const RecordFile& info_vec, std::string_view reason) {
+  const size_t number = info_vec.position();
+  session.console().Say(LineNote(number, info_vec.lines()[number - 1], reason));
+}
+
+void IgnoreLine(Session& session, const RecordFile& info_vec, std::string_view reason) {
+  session.console().Say("LINE IGNORED IN INPUT FILE");
+  NoteLine(session, info_vec, reason);
+}
+
+// Why the line just read is ignored: its unreadable field, or its flag.
+std::string IgnoredReason(const RecordFile& info_vec, const Layout& layout, ReadStatus status) {
+  if (status == ReadStatus::kOk) return std::string(kSetAsideReason);
+  return UnreadableReason(layout, info_vec.lines()[info_vec.position() - 1]);
+}
+
+// Standard deviations read as they stand but doubted.
+template <class Record>
+void NoteLargeSigmas(Session& session, const RecordFile& info_vec, const Record& record) {
+  for (const std::string& reason : LargeSigmaReasons(record)) NoteLine(session, info_vec, reason);
+}
+
+// The correlations of the vector record just read, when its columns 79-108
+// hold usable ones; columns that hold anything else are named and the vector
+// is weighted without correlations.
+std::optional<Correlations> CorrelationsOfLine(Session& session, const RecordFile& info_vec) {
+  const CorrelationColumns columns = ReadVectorCorrelations(info_vec.lines()[info_vec.position() - 1]);
+  if (!columns.refusal.empty()) NoteLine(session, info_vec, "CORRELATIONS NOT USED: " + columns.refusal);
+  if (!columns.correlations) return std::nullopt;
+  return Correlations{columns.correlations->xy, columns.correlations->xz, columns.correlations->yz};
+}
 
 // Appends a station of a name not yet known.
 int AppendStation(Session& session, Network& network, const std::string& key) {
@@ -66,9 +98,10 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
     if (status == ReadStatus::kEndOfFile) StopWith(session, "UNEXPECTED END TO DATA");
     const ControlLine::Kind kind = status == ReadStatus::kOk ? AdjustmentKind(record) : ControlLine::kIgnored;
     if (kind == ControlLine::kIgnored) {
-      IgnoreLine(session);
+      IgnoreLine(session, info_vec, IgnoredReason(info_vec, kControlRecord, status));
       continue;
     }
+    NoteLargeSigmas(session, info_vec, record);
     // Control points are the first stations, in file order; a repeated name is
     // not merged (vector ends later find the first of them).
     Station station;
@@ -88,7 +121,7 @@ void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network)
     if (status == ReadStatus::kEndOfFile) return;
     switch (status == ReadStatus::kOk ? AdjustmentKind(record) : VectorLine::kIgnored) {
       case VectorLine::kIgnored:
-        IgnoreLine(session);
+        IgnoreLine(session, info_vec, IgnoredReason(info_vec, kVectorRecord, status));
         continue;
       case VectorLine::kSameEnds:
         continue;
@@ -97,7 +130,9 @@ void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network)
       case VectorLine::kVector:
         break;
     }
+    NoteLargeSigmas(session, info_vec, record);
     Vector vector;
+    vector.correlations = CorrelationsOfLine(session, info_vec);
     vector.from = FindStation(session, network, index, record.from);
     vector.to = FindStation(session, network, index, record.to);
     vector.dx = record.dx;

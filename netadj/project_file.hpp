@@ -18,9 +18,14 @@ using geodesy::Datum;
 
 // Reads the control section and the vector section of `info_vec` into
 // `network` with every reading rule and limit; control positions become X, Y, Z
-// on `datum`; standard deviations become weights. Stops the program (with its
-// console message) on a limit or on the end of the file inside the control
-// section.
+// on `datum`; standard deviations become weights; the correlations of columns
+// 79-108 go with their vector. Every ignored line is followed on the console
+// by its number, the reason and the line; so is a line with a standard
+// deviation larger than any sound record carries (read as it stands) and a
+// vector line whose correlation columns hold anything but usable
+// correlations (the vector is then read without them). Stops the program
+// (with its console message) on a limit or on the end of the file inside the
+// control section.
 void ReadProjectFile(Session& session, RecordFile& info_vec, geodesy::Datum datum, Network& network);
 
 // Number of the first station named `name`; a new name is appended. A 3,001st

@@ -106,8 +106,13 @@ TEST(RunTest, LimitStopLeavesOnlyTheOpeningLines) {
                            "*B        40 01  0.00000  0.0050 105  0  0.00000  0.0050   1500.0000  0.0100 1"},
                  e2e::KorvalInf(1, 1, 1, 0, 1, 1, 0.0001), {""});
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(Find(run.lines, "LINE IGNORED IN INPUT FILE"), run.lines.size() - 4);
-  EXPECT_EQ(run.lines[run.lines.size() - 3], " LINE IGNORED IN INPUT FILE");
+  // Each ignored line is followed by its number, reason and text.
+  EXPECT_EQ(Find(run.lines, "LINE IGNORED IN INPUT FILE"), run.lines.size() - 6);
+  EXPECT_EQ(run.lines[run.lines.size() - 5],
+            " LINE 1 OF INFO.VEC (SET ASIDE IN COLUMN 1): "
+            "*A        40 00  0.00000  0.0050 105  0  0.00000  0.0050   1500.0000  0.0100 1");
+  EXPECT_EQ(run.lines[run.lines.size() - 4], " LINE IGNORED IN INPUT FILE");
+  EXPECT_EQ(run.lines[run.lines.size() - 3].rfind(" LINE 2 OF INFO.VEC (SET ASIDE IN COLUMN 1): *B ", 0), 0u);
   EXPECT_EQ(run.lines[run.lines.size() - 2], " UNEXPECTED END TO DATA");
   EXPECT_EQ(run.lines.back(), "Stop - Program terminated.");
   EXPECT_EQ(project.Lines("OUT.VEC"), (std::vector<std::string>{"", " ANALYSIS IS PERFORMED ON THE NAD 83 DATUM ", "",

@@ -40,10 +40,12 @@ void ReadVectors(RecordFile& info, Console& console, Network& network) {
     const std::optional<VectorRecord> record = ReadVectorRecord(*line);
     if (!record) {
       console.Say(" BAD LINE OF INPUT FOUND");
+      console.Say(LineNote(info.position(), *line, UnreadableReason(kVectorRecord, *line)));
       continue;
     }
     if (record->flag != ' ') continue;
     if (EndsVectorSection(record->from)) break;
+    for (const std::string& reason : LargeSigmaReasons(*record)) console.Say(LineNote(info.position(), *line, reason));
     if (network.vectors.size() >= static_cast<size_t>(kMaxVectors)) {
       console.Say(" MAXIMUM NUMBER OF VECTORS EXCEEDED - STOP");
       Stop(kIncompleteDataClosing);

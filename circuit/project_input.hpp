@@ -13,7 +13,9 @@ inline constexpr std::string_view kIncompleteDataClosing = "INCOMPLETE DATA FOUN
 // Reads the vector section of INFO.VEC (after the control record that carries
 // the last-control mark) into the vector table, numbering the stations in the
 // order their names first appear. Unreadable records are reported with
-// " BAD LINE OF INPUT FOUND" and skipped; flagged records are skipped
+// " BAD LINE OF INPUT FOUND" and a line with their number, the unreadable
+// columns and the record, and skipped; a standard deviation above 1 m is
+// named the same way and read as it stands; flagged records are skipped
 // silently; an end-mark record or a blank from-station name ends the section.
 // Standard errors below 0.0001 m are raised to 0.0001 m. Stops the program
 // when the station or vector table overflows.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "common/grid_positions.hpp"
+#include "common/project_records.hpp"
 #include "common/stop.hpp"
 #include "common/view_job.hpp"
 #include "look/job_file.hpp"
@@ -16,8 +17,10 @@ namespace {
 constexpr std::string_view kClosingText = " TYPE VIEW AND PRESS ENTER - SELECT PROJECT VECTOR";
 
 // No job: the plain closing line, so that the user is not sent to the viewer.
-[[noreturn]] void FailureEnd(Session& session) {
+// `note` says why, when the files were there but INFO.VEC could not be read.
+[[noreturn]] void FailureEnd(Session& session, std::string_view note = {}) {
   session.console().Say(" ERROR - VECTOR.COR OR INFO.VEC NOT FOUND");
+  if (!note.empty()) session.console().Say(note);
   Stop();
 }
 
@@ -46,7 +49,7 @@ void Run(Session& session) {
   // that a project file without its last control record leaves the previous
   // job as it was instead of half of a new one.
   const auto controls = ReadControlRecords(*project);
-  if (!controls) FailureEnd(session);
+  if (!controls) FailureEnd(session, ControlSectionFailureNote(*project));
   const std::vector<JobStation> stations = PlaceControlStations(*controls, GridPositions::Read(*listing));
   const std::vector<JobVector> vectors = ReadVectorLines(*project);
   WriteJob(*job, stations, vectors);

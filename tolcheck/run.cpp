@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/project_records.hpp"
 #include "tolcheck/adjusted_stations.hpp"
 #include "tolcheck/control_names.hpp"
 #include "tolcheck/error_ellipses.hpp"
@@ -29,9 +30,11 @@ constexpr std::string_view kNoListing = " PT.VEC CANNOT BE OPENED - STOP";
 
 [[noreturn]] void NormalEnd() { Stop(kClosingText); }
 
-// Nothing to test from: the message, then the normal end.
-[[noreturn]] void FailureEnd(Session& session, RecordFile*& info_vec) {
+// Nothing to test from: the message (and the note that says why, when there
+// is one), then the normal end.
+[[noreturn]] void FailureEnd(Session& session, RecordFile*& info_vec, std::string_view note = {}) {
   session.console().Say(kNoInput);
+  if (!note.empty()) session.console().Say(note);
   session.Close(info_vec);
   NormalEnd();
 }
@@ -142,7 +145,9 @@ void Run(Session& session) {
   const Tolerances tolerances = SettleTolerances(session);
 
   std::vector<std::string> control_names;
-  if (ReadControlNames(*info_vec, control_names) != ControlSection::kComplete) FailureEnd(session, info_vec);
+  if (ReadControlNames(*info_vec, control_names) != ControlSection::kComplete) {
+    FailureEnd(session, info_vec, ControlSectionFailureNote(*info_vec));
+  }
   session.Close(info_vec);
 
   if (IsMinimallyConstrained(*report)) {

@@ -218,20 +218,27 @@ TEST(LookFailure, JobThatCannotBeWrittenSendsNoOneToTheViewer) {
 }
 
 TEST(LookFailure, ProjectEndingBeforeItsLastControlLeavesTheEarlierJob) {
-  const std::vector<std::vector<std::string>> broken_projects = {
-      {Control("A"), Control("B")},                       // no last-control mark
-      {Control("A"), Control("B", 'X'), Control("C", '1')},  // mark that is no digit
-      {},
+  const std::string ends_early =
+      " INFO.VEC ENDS BEFORE ITS LAST CONTROL RECORD (A DIGIT OTHER THAN 0 IN COLUMN 78)";
+  struct Broken {
+    std::vector<std::string> info;
+    std::string note;  // the line after the error message: why
   };
-  for (const std::vector<std::string>& info : broken_projects) {
+  const std::vector<Broken> broken_projects = {
+      {{Control("A"), Control("B")}, ends_early},  // no last-control mark
+      {{Control("A"), Control("B", 'X'), Control("C", '1')},  // mark that is no digit
+       " LINE 2 OF INFO.VEC (COLUMN 78 CANNOT BE READ AS A WHOLE NUMBER): " + Control("B", 'X')},
+      {{}, ends_early},
+  };
+  for (const Broken& broken : broken_projects) {
     TempProject project;
-    project.Write("INFO.VEC", info);
+    project.Write("INFO.VEC", broken.info);
     project.Write("VECTOR.COR", {Grid("A", 1.0, 1.0)});
     project.Write("VECTOR.LSA", {" EARLIER JOB"});
 
     const RunResult run = RunLook(project);
 
-    EXPECT_EQ(run.lines, (std::vector<std::string>{kNotFound, kPlainClosingLine}));
+    EXPECT_EQ(run.lines, (std::vector<std::string>{kNotFound, broken.note, kPlainClosingLine}));
     EXPECT_EQ(project.Lines("VECTOR.LSA"), std::vector<std::string>{" EARLIER JOB"});
     EXPECT_EQ(project.ReadRaw("TEMP.JOB"), "VECTOR  \r\n");
   }

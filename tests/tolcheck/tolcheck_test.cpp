@@ -2,6 +2,7 @@
 // hand-made reports written in the adjustment's own columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -343,16 +344,22 @@ TEST(TolcheckFailure, MissingOrIncompleteInputEndsWithoutAnalysis) {
     project.Write("PT.VEC", {"kept"});
     const RunResult run = RunTolcheck(project);
     EXPECT_TRUE(Contains(run.lines, message));
+    EXPECT_TRUE(Contains(run.lines,
+                         " INFO.VEC ENDS BEFORE ITS LAST CONTROL RECORD (A DIGIT OTHER THAN 0 IN COLUMN 78)"));
     EXPECT_EQ(run.lines.back(), kClosing);
     EXPECT_EQ(project.Lines("PT.VEC"), std::vector<std::string>{"kept"});
   }
   {
-    TempProject project;  // an unreadable last-control mark
+    TempProject project;  // an unreadable last-control mark: named after the message
     std::vector<std::string> info = InfoVec({kCtrl});
     info[0][77] = 'X';
     project.Write("INFO.VEC", info);
     project.Write("OUT.VEC", Report({Block(kCtrl), FiveKilometresNorth("NEW1", 0.01)}));
-    EXPECT_TRUE(Contains(RunTolcheck(project).lines, message));
+    const RunResult run = RunTolcheck(project);
+    const auto at = std::find(run.lines.begin(), run.lines.end(), message);
+    ASSERT_NE(at, run.lines.end());
+    ASSERT_NE(at + 1, run.lines.end());
+    EXPECT_EQ(*(at + 1), " LINE 1 OF INFO.VEC (COLUMN 78 CANNOT BE READ AS A WHOLE NUMBER): " + info[0]);
   }
   {
     TempProject project;  // a report without the station heading

@@ -102,6 +102,14 @@ inline const LineLayout<std::string_view> kSingularLine = {
     Fixed(" *** STATION "), Text(8), Fixed(" MAKES THE NORMAL EQUATIONS SINGULAR"),
 };
 
+// ---- The check of a project (console only) ----
+
+inline constexpr std::string_view kCheckHeading = " CHECK OF KORVAL.INF AND INFO.VEC - NO FILE IS WRITTEN";
+inline constexpr std::string_view kCheckDefaultParameters = " KORVAL.INF NOT FOUND - THE DEFAULT PARAMETERS";
+inline constexpr std::string_view kCheckNoGeoidFile = " GEOID.OUT NOT FOUND - NO ELEVATIONS WOULD BE COMPUTED";
+inline constexpr std::string_view kCheckWouldAdjust = " THE PROJECT CAN BE ADJUSTED";
+inline const LineLayout<int> kCorrelatedCountLine = {Fixed(" NUMBER OF VECTORS WITH CORRELATIONS = "), Integer(5)};
+
 // ---- Opening lines of the report ----
 
 inline const LineLayout<int> kDatumLine = {

@@ -278,4 +278,20 @@ Parameters SettleParameters(Session& session, RecordFile& temp_ppp) {
   }
 }
 
+Parameters StoredParameters(Session& session, bool& found) {
+  RecordFile* file = session.Open(kParameterFile, OpenMode::kExisting);
+  found = file != nullptr;
+  Parameters p = LoadParameters(file);
+  session.Close(file);
+  SettleZone(p);
+  return p;
+}
+
+std::vector<std::string> ParameterLines(const Parameters& p) {
+  std::vector<std::string> lines;
+  const std::vector<std::string> items = MenuItems(p);
+  for (size_t k = 0; k < items.size(); ++k) lines.push_back(" (" + std::to_string(k + 1) + ") " + items[k]);
+  return lines;
+}
+
 }  // namespace korval::netadj

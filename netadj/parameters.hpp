@@ -6,6 +6,9 @@
 // the types.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/record_file.hpp"
 #include "common/session.hpp"
 #include "geodesy/ellipsoid.hpp"
@@ -65,5 +68,14 @@ inline bool WithInternationalFeet(Units units) {
 // the console, writes KORVAL.INF on acceptance and returns the values.
 // `temp_ppp` is the run's working file, used to turn zone answers into numbers.
 Parameters SettleParameters(Session& session, RecordFile& temp_ppp);
+
+// The parameters that a run accepting the menu at once would use: those of
+// KORVAL.INF (defaults for what it lacks, or for all of it when it is
+// missing), read without changing or creating it. `found` tells whether it
+// was there.
+Parameters StoredParameters(Session& session, bool& found);
+
+// The menu's line of each parameter, (1) to (8), as the menu shows them.
+std::vector<std::string> ParameterLines(const Parameters& p);
 
 }  // namespace korval::netadj

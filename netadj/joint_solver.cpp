@@ -1,5 +1,6 @@
 #include "netadj/joint_solver.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>

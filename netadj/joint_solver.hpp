@@ -28,7 +28,10 @@ inline int StationOfJointUnknown(int unknown) { return (unknown - 1) / kAxes; }
 
 // The band of the joint system for the band of the station numbering.
 inline int JointBandOf(int station_band) { return kAxes * station_band + 2; }
-// Its normal-equation terms in band storage.
+// Its normal-equation terms in band storage: 9 T + 6 B - 2 for the T terms of
+// one component. The program's limit on terms is that of one component's
+// band (checked by the renumbering), so that every network that adjusts one
+// component at a time adjusts jointly too: at most about 8.1 million terms.
 inline long long JointTermsOf(int stations, int station_band) {
   return TermsOf(kAxes * stations, JointBandOf(station_band));
 }
@@ -50,7 +53,8 @@ struct JointSolution {
   std::optional<int> singular_station;
   UnknownVector coordinates;  // [1..3n]: X, Y, Z of station s at JointUnknownOf(s, axis), metres
   // The band of the inverse of the joint normal matrix: the covariances of
-  // unit weight of every station's coordinates and of every joined pair.
+  // unit weight of every station's coordinates and of every joined pair
+  // (multiplied by sigma0 squared they are the covariances of the pass).
   BandMatrix inverse;
 };
 

@@ -1,7 +1,5 @@
 #include "netadj/project_file.hpp"
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "common/fields.hpp"
@@ -9,7 +7,6 @@
 #include "common/stop.hpp"
 #include "geodesy/conversions.hpp"
 #include "geodesy/units.hpp"
-#include "netadj/joint_weights.hpp"
 
 namespace korval::netadj {
 namespace {
@@ -82,36 +79,13 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
   }
 }
 
-// TEMPORARY, until the reading of the correlation columns with its checks
-// and messages lands: columns 79-88, 89-98, 99-108 of a vector record as
-// rho(dX,dY), rho(dX,dZ), rho(dY,dZ); anything that is not three numbers of a
-// positive definite correlation matrix is passed over silently.
-std::optional<Correlations> TemporaryCorrelationsOf(std::string_view line) {
-  constexpr size_t kFirst = 78, kWidth = 10;
-  if (line.size() <= kFirst) return std::nullopt;
-  double rho[3];
-  for (size_t k = 0; k < 3; ++k) {
-    if (line.size() < kFirst + (k + 1) * kWidth) return std::nullopt;
-    const std::string field(line.substr(kFirst + k * kWidth, kWidth));
-    char* end = nullptr;
-    rho[k] = std::strtod(field.c_str(), &end);
-    if (end == field.c_str() || field.find_first_not_of(' ', static_cast<size_t>(end - field.c_str())) != std::string::npos) {
-      return std::nullopt;
-    }
-  }
-  const Correlations correlations{rho[0], rho[1], rho[2]};
-  if (!IsPositiveDefinite(correlations)) return std::nullopt;
-  return correlations;
-}
-
 void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network) {
   StationIndex index;
   for (size_t k = 0; k < network.stations.size(); ++k) index.emplace(network.stations[k].name, static_cast<int>(k));
   VectorRecord record;
   for (;;) {
-    const std::optional<std::string> line = info_vec.ReadLine();
-    if (!line) return;
-    const ReadStatus status = ParseVectorRecord(*line, record) ? ReadStatus::kOk : ReadStatus::kUnreadable;
+    const ReadStatus status = kVectorLayout.Read(info_vec, record);
+    if (status == ReadStatus::kEndOfFile) return;
     switch (status == ReadStatus::kOk ? AdjustmentKind(record) : VectorLine::kIgnored) {
       case VectorLine::kIgnored:
         IgnoreLine(session);
@@ -132,7 +106,6 @@ void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network)
     vector.wx = WeightOf(RaisedSigma(record.sx));
     vector.wy = WeightOf(RaisedSigma(record.sy));
     vector.wz = WeightOf(RaisedSigma(record.sz));
-    vector.correlations = TemporaryCorrelationsOf(*line);
     network.vectors.push_back(vector);
 
     if (network.vectors.size() > static_cast<size_t>(kMaxVectors)) {

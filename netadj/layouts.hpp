@@ -123,6 +123,10 @@ inline constexpr std::string_view kNetworkSizeHeading = " GPS NETWORK ADJUSTMENT
 inline const LineLayout<int> kControlCountLine = {Fixed(" NUMBER OF CONTROL PTS.  = "), Integer(5)};
 inline const LineLayout<int> kStationCountLine = {Fixed(" NUMBER OF STATIONS = "), Integer(5)};
 inline const LineLayout<int> kVectorCountLine = {Fixed(" NUMBER OF MEASUREMENTS = "), Integer(5)};
+// Only when vectors carry correlations, under the count of measurements.
+inline const LineLayout<int> kCorrelatedVectorsLine = {
+    Fixed(" VECTOR CORRELATIONS USED FOR "), Integer(5), Fixed(" MEASUREMENTS - X, Y, Z ADJUSTED TOGETHER"),
+};
 inline const LineLayout<long long> kTermsLine = {
     Fixed(" NUMBER OF REQUIRED TERMS FOR NORMAL EQUATIONS = "), Integer(8),
 };

@@ -43,17 +43,19 @@ Lines DatumLines(geodesy::Datum datum) { return {"", kDatumLine.FormatLine(geode
 
 Lines MinimallyConstrainedLines() { return {std::string(kMinimallyConstrainedLine), ""}; }
 
-Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long terms) {
-  return {
+Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long terms, int correlated_vectors) {
+  Lines block = {
       std::string(kNetworkSizeHeading),
       "",
       kControlCountLine.FormatLine(control_points),
       kStationCountLine.FormatLine(stations),
       kVectorCountLine.FormatLine(vectors),
-      kTermsLine.FormatLine(terms),
-      "",
-      "",
   };
+  if (correlated_vectors > 0) block.push_back(kCorrelatedVectorsLine.FormatLine(correlated_vectors));
+  block.push_back(kTermsLine.FormatLine(terms));
+  block.push_back("");
+  block.push_back("");
+  return block;
 }
 
 Lines ResultsHeading() { return {std::string(kResultsHeading), ""}; }

@@ -29,8 +29,9 @@ void WriteLines(Console& console, const Lines& lines);
 // Opening lines, once per run.
 Lines DatumLines(geodesy::Datum datum);
 Lines MinimallyConstrainedLines();
-// The "GPS NETWORK ADJUSTMENT" block (report and console).
-Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long terms);
+// The "GPS NETWORK ADJUSTMENT" block (report and console); with the line of
+// the correlated vectors when there are any.
+Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long terms, int correlated_vectors = 0);
 
 // The result section of one pass, in the order it is written.
 Lines ResultsHeading();

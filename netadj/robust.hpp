@@ -18,7 +18,9 @@ namespace korval::netadj {
 double RobustWeight(double weight, double residual);
 
 // Re-weights every component of every vector with its residual of the
-// current adjusted coordinates (adjusted minus observed).
+// current adjusted coordinates (adjusted minus observed). A vector's
+// correlations stay: its covariance is made again from the moved standard
+// deviations and the same correlations (joint_weights.hpp).
 void ReweightVectors(Network& network);
 
 // Re-weights every component of every control point with its residual of the

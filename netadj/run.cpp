@@ -8,6 +8,7 @@
 #include "netadj/band_solver.hpp"
 #include "netadj/connectivity.hpp"
 #include "netadj/elevations.hpp"
+#include "netadj/joint_solver.hpp"
 #include "netadj/layouts.hpp"
 #include "netadj/network.hpp"
 #include "netadj/ordering.hpp"
@@ -34,6 +35,10 @@ struct Adjustment {
   // The storage of the normal equations, shared by the three components and
   // every pass.
   SolverWorkArea work;
+  // Vectors carry correlations: X, Y and Z are adjusted together. The last
+  // joint solution keeps its storage and the band of its inverse.
+  int correlated_vectors = 0;
+  JointSolution joint;
 
   Console& console() { return session.console(); }
 };
@@ -74,6 +79,19 @@ void AdjustComponents(Adjustment& run) {
     }
     ApplySolution(run.network, component, solution);
   }
+}
+
+// The joint solution of a pass, when vectors carry correlations. Singular
+// normal equations name their station and stop the run, as above.
+void AdjustJointly(Adjustment& run) {
+  run.joint = SolveJoint(run.network, run.band.band, run.parameters.constraint, std::move(run.joint));
+  if (run.joint.singular_station) {
+    const std::string& name = NameOf(run.network, *run.joint.singular_station);
+    kSingularLine.Write(run.console(), name);
+    kSingularLine.Write(run.report, name);
+    Stop(kCannotAdjust);
+  }
+  ApplyJointSolution(run.network, run.joint);
 }
 
 // The vector residual lines, the network precision and the statistical tests
@@ -127,7 +145,11 @@ void WriteStations(Adjustment& run, double multiplier) {
 // One adjustment pass with the current weights: the three component
 // solutions, the statistics and the station list.
 void AdjustPass(Adjustment& run) {
-  AdjustComponents(run);
+  if (run.correlated_vectors > 0) {
+    AdjustJointly(run);
+  } else {
+    AdjustComponents(run);
+  }
   const PassStatistics stats = EvaluatePass(run.network, run.parameters.datum, run.parameters.constraint);
   WriteStatistics(run, stats);
 
@@ -174,7 +196,7 @@ void Run(Session& session) {
   WriteLines(report, DatumLines(parameters.datum));
   if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
 
-  Adjustment run{session, report, parameters, {}, {}, {}};
+  Adjustment run{session, report, parameters, {}, {}, {}, 0, {}};
   run.network.stations.reserve(kMaxStations);
   run.network.control.reserve(kMaxControlPoints);
   run.network.vectors.reserve(kMaxVectors);
@@ -183,10 +205,14 @@ void Run(Session& session) {
 
   run.band = OrderStations(session, run.network, temp_ppp, report);
   CheckConnectionToControl(run);
+  run.correlated_vectors = CorrelatedVectorCount(run.network);
+  const long long terms = run.correlated_vectors > 0
+                              ? JointTermsOf(static_cast<int>(run.network.stations.size()), run.band.band)
+                              : run.band.terms;
   WriteToBoth(report, console,
               NetworkSizeBlock(static_cast<int>(run.network.control.size()),
                                static_cast<int>(run.network.stations.size()),
-                               static_cast<int>(run.network.vectors.size()), run.band.terms));
+                               static_cast<int>(run.network.vectors.size()), terms, run.correlated_vectors));
 
   for (;;) {
     AdjustPass(run);

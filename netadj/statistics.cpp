@@ -7,6 +7,7 @@
 #include "geodesy/conversions.hpp"
 #include "geodesy/ellipsoid.hpp"
 #include "geodesy/inverse.hpp"
+#include "netadj/joint_weights.hpp"
 
 namespace korval::netadj {
 
@@ -114,7 +115,7 @@ NetworkPrecision SummariseResiduals(const std::vector<Vector>& vectors, const st
     sum_z += Square(r.rz);
     sum_size += r.Size();
     sum_length += r.observed_length;
-    p.weighted_sum += v.wx * Square(r.rx) + v.wy * Square(r.ry) + v.wz * Square(r.rz);
+    p.weighted_sum += WeightedSquare(v, r.rx, r.ry, r.rz);
     if (r.Size() > p.largest_residual) {
       p.largest_residual = r.Size();
       p.largest_vector = static_cast<int>(m);

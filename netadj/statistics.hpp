@@ -47,7 +47,7 @@ struct NetworkPrecision {
   double ppm_precision = 0;                // sum of 3-D residuals per million of the observed lengths
   int largest_vector = -1;                 // index of the greatest 3-D residual; -1 without vectors
   double largest_residual = 0;             // its size, metres
-  double weighted_sum = 0;                 // sum of w r^2 over the vector components
+  double weighted_sum = 0;                 // sum of r^T C^-1 r over the vectors (w r^2 over the components without correlations)
 };
 
 NetworkPrecision SummariseResiduals(const std::vector<Vector>& vectors, const std::vector<VectorResidual>& residuals);

@@ -1,0 +1,40 @@
+// The weight of a vector whose three components are correlated.
+//
+// A vector record may carry the correlation coefficients of its three
+// components. Its covariance is then C = D R D, D the diagonal of its three
+// current standard deviations (1/sqrt of the weights of the vector table, so
+// that robust re-weighting, which moves the standard deviations, keeps the
+// correlations) and R the correlation matrix; its weight is the inverse of C.
+// A vector without correlations has the diagonal C of its three weights.
+#pragma once
+
+#include <array>
+
+#include "netadj/network.hpp"
+
+namespace korval::netadj {
+
+// A symmetric 3 x 3 matrix of the X, Y and Z components, by rows.
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+// Whether a set of coefficients forms a correlation matrix that can weight a
+// vector: each |rho| < 1 and det R > 0 (R positive definite).
+bool IsPositiveDefinite(const Correlations& correlations);
+
+// C = D R D of `vector` (the diagonal of the inverse weights without correlations).
+Matrix3 VectorCovariance(const Vector& vector);
+
+// C^-1 of `vector`. The diagonal of a vector without correlations, or with
+// correlations that are all zero, is its weights themselves, to the last bit.
+Matrix3 VectorWeightMatrix(const Vector& vector);
+
+// r^T C^-1 r for the residuals (adjusted minus observed) of `vector`. For a
+// vector without correlations this is wx rx^2 + wy ry^2 + wz rz^2, summed as
+// the component adjustment always has.
+double WeightedSquare(const Vector& vector, double rx, double ry, double rz);
+
+// The number of vectors in use that carry correlations; the components are
+// adjusted together when it is not zero.
+int CorrelatedVectorCount(const Network& network);
+
+}  // namespace korval::netadj

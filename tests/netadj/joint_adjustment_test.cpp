@@ -1,0 +1,355 @@
+// The joint adjustment of X, Y and Z with each vector's 3 x 3 covariance,
+// against an independent dense solution of all three components together,
+// and against the component adjustment where the correlations are zero.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/fields.hpp"
+#include "common/session.hpp"
+#include "netadj/band_solver.hpp"
+#include "netadj/joint_solver.hpp"
+#include "netadj/joint_weights.hpp"
+#include "netadj/ordering.hpp"
+#include "netadj/project_file.hpp"
+#include "netadj/robust.hpp"
+#include "netadj/run.hpp"
+#include "netadj/statistics.hpp"
+#include "tests/netadj/end_to_end_support.hpp"
+#include "tests/netadj/joint_dense_reference.hpp"
+#include "tests/support/project.hpp"
+
+namespace korval::netadj {
+namespace {
+
+using joint_test::DenseJointAdjustment;
+using korval::testing::TempProject;
+
+constexpr double kHundredthMillimetre = 0.00001;
+
+// What the program makes of an INFO.VEC before the first pass: the network
+// read on `datum` and renumbered.
+struct Prepared {
+  Network network;
+  BandInfo band;
+};
+
+Prepared Prepare(const std::vector<std::string>& info_vec, geodesy::Datum datum) {
+  Prepared prepared;
+  std::istringstream in;
+  std::ostringstream out;
+  RunProgram(in, out, ".", [&](Session& session) {
+    RecordFile* file = session.OpenScratch();
+    for (const std::string& line : info_vec) file->WriteLine(line);
+    file->Rewind();
+    ReadProjectFile(session, *file, datum, prepared.network);
+    RecordFile* temp_ppp = session.OpenScratch();
+    RecordFile* report = session.OpenScratch();
+    prepared.band = OrderStations(session, prepared.network, *temp_ppp, *report);
+  });
+  return prepared;
+}
+
+// One joint pass as the run makes it: solution, statistics, standard errors
+// scaled by sigma0.
+PassStatistics JointPass(Prepared& p, Constraint constraint, geodesy::Datum datum, JointSolution* kept = nullptr) {
+  JointSolution solution = SolveJoint(p.network, p.band.band, constraint);
+  EXPECT_FALSE(solution.singular_station);
+  ApplyJointSolution(p.network, solution);
+  const PassStatistics stats = EvaluatePass(p.network, datum, constraint);
+  for (Station& s : p.network.stations) {
+    s.sx *= stats.sigma0;
+    s.sy *= stats.sigma0;
+    s.sz *= stats.sigma0;
+  }
+  if (kept != nullptr) *kept = std::move(solution);
+  return stats;
+}
+
+void ExpectAgreesWithDense(const Prepared& p, const PassStatistics& stats, const DenseJointAdjustment& dense) {
+  EXPECT_EQ(stats.degrees_of_freedom, dense.dof());
+  // Coordinates of some 4,000 km carry about 1e-9 m of rounding, which the
+  // robust weights of millimetre residuals turn into some 1e-8 of sigma0.
+  EXPECT_NEAR(stats.sigma0, dense.sigma0(), 1e-7 * dense.sigma0());
+  ASSERT_EQ(p.network.stations.size(), dense.station_count());
+  for (const Station& s : p.network.stations) {
+    SCOPED_TRACE(s.name);
+    const size_t d = dense.Index(s.name);
+    ASSERT_LT(d, dense.station_count());
+    EXPECT_NEAR(s.x, dense.Coordinate(d, 0), kHundredthMillimetre);
+    EXPECT_NEAR(s.y, dense.Coordinate(d, 1), kHundredthMillimetre);
+    EXPECT_NEAR(s.z, dense.Coordinate(d, 2), kHundredthMillimetre);
+    EXPECT_NEAR(s.sx, dense.StandardError(d, 0), kHundredthMillimetre);
+    EXPECT_NEAR(s.sy, dense.StandardError(d, 1), kHundredthMillimetre);
+    EXPECT_NEAR(s.sz, dense.StandardError(d, 2), kHundredthMillimetre);
+  }
+}
+
+class JointAgainstDense : public ::testing::TestWithParam<std::tuple<Constraint, geodesy::Datum>> {};
+
+TEST_P(JointAgainstDense, PositionsSigmaZeroStandardErrorsAndCovarianceBlocks) {
+  const auto [constraint, datum] = GetParam();
+  const auto info = joint_test::Correlate(e2e::MakeProject(14, 3, 22, 31), 5);
+  Prepared p = Prepare(info, datum);
+  ASSERT_EQ(CorrelatedVectorCount(p.network), 35);
+  JointSolution solution;
+  const PassStatistics stats = JointPass(p, constraint, datum, &solution);
+
+  DenseJointAdjustment dense(info, datum);
+  dense.Solve(constraint == Constraint::kMinimal);
+  ExpectAgreesWithDense(p, stats, dense);
+  // Correlations change the adjustment: the weighted sum is not the one of
+  // the diagonal weights alone.
+  double diagonal_sum = 0;
+  for (size_t m = 0; m < p.network.vectors.size(); ++m) {
+    const Vector& v = p.network.vectors[m];
+    const VectorResidual& r = stats.vectors[m];
+    diagonal_sum += v.wx * r.rx * r.rx + v.wy * r.ry * r.ry + v.wz * r.rz * r.rz;
+  }
+  EXPECT_GT(std::fabs(stats.precision.weighted_sum - diagonal_sum), 1e-3 * diagonal_sum);
+
+  // The 3 x 3 blocks of the inverse, for each station and each joined pair,
+  // are those of the dense inverse, seen from either end.
+  const auto expect_block = [&](int s, int t) {
+    const Matrix3 block = CovarianceBlock(solution.inverse, s, t);
+    const Matrix3 turned = CovarianceBlock(solution.inverse, t, s);
+    const size_t ds = dense.Index(p.network.stations[static_cast<size_t>(s)].name);
+    const size_t dt = dense.Index(p.network.stations[static_cast<size_t>(t)].name);
+    for (size_t a = 0; a < 3; ++a) {
+      for (size_t b = 0; b < 3; ++b) {
+        const double expected = dense.Cofactor(ds, a, dt, b);
+        EXPECT_NEAR(block[a][b], expected, 1e-9 * std::fabs(dense.Cofactor(ds, a, ds, a))) << s << " " << t;
+        EXPECT_EQ(turned[b][a], block[a][b]);
+      }
+    }
+  };
+  for (int s = 0; s < static_cast<int>(p.network.stations.size()); ++s) expect_block(s, s);
+  for (const Vector& v : p.network.vectors) expect_block(v.from, v.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModesBothDatums, JointAgainstDense,
+                         ::testing::Combine(::testing::Values(Constraint::kMinimal, Constraint::kAllControl),
+                                            ::testing::Values(geodesy::kNad27, geodesy::kNad83)));
+
+TEST(JointAdjustmentTest, VectorsWithAndWithoutCorrelationsTogether) {
+  // Half the vectors carry correlations; the others are weighted by their
+  // three standard deviations alone, in the same system.
+  const auto info = joint_test::Correlate(e2e::MakeProject(12, 2, 20, 43), 9, 0.5);
+  Prepared p = Prepare(info, geodesy::kNad83);
+  const int correlated = CorrelatedVectorCount(p.network);
+  ASSERT_GT(correlated, 0);
+  ASSERT_LT(correlated, static_cast<int>(p.network.vectors.size()));
+  const PassStatistics stats = JointPass(p, Constraint::kAllControl, geodesy::kNad83);
+  DenseJointAdjustment dense(info, geodesy::kNad83);
+  dense.Solve(false);
+  ExpectAgreesWithDense(p, stats, dense);
+}
+
+TEST(JointAdjustmentTest, RobustPassesKeepTheCorrelations) {
+  auto info = e2e::MakeProject(12, 3, 20, 17);
+  // A 5 cm blunder gives the re-weighting something to move.
+  const double dx = ParseDecimal(Columns(info[6], 19, 13), 4).value();
+  char field[16];
+  std::snprintf(field, sizeof field, "%13.4f", dx + 0.05);
+  info[6].replace(18, 13, field);
+  info = joint_test::Correlate(info, 23);
+  Prepared p = Prepare(info, geodesy::kNad83);
+  DenseJointAdjustment dense(info, geodesy::kNad83);
+
+  JointPass(p, Constraint::kAllControl, geodesy::kNad83);
+  dense.Solve(false);
+  for (int pass = 0; pass < 2; ++pass) {
+    ReweightVectors(p.network);
+    ReweightControl(p.network);
+    dense.ReweightVectors();
+    dense.ReweightControl();
+    ASSERT_EQ(CorrelatedVectorCount(p.network), static_cast<int>(p.network.vectors.size()));
+    const PassStatistics stats = JointPass(p, Constraint::kAllControl, geodesy::kNad83);
+    dense.Solve(false);
+    SCOPED_TRACE(pass);
+    ExpectAgreesWithDense(p, stats, dense);
+  }
+}
+
+TEST(JointAdjustmentTest, ZeroCorrelationsGiveTheComponentResultsExactly) {
+  const auto plain = e2e::MakeProject(15, 3, 25, 57);
+  std::vector<std::string> zero = plain;
+  for (size_t i = 3; i < zero.size(); ++i) zero[i] = joint_test::WithCorrelations(zero[i], 0, 0, 0);
+  for (const Constraint constraint : {Constraint::kMinimal, Constraint::kAllControl}) {
+    Prepared component = Prepare(plain, geodesy::kNad83);
+    Prepared joint = Prepare(zero, geodesy::kNad83);
+    ASSERT_EQ(CorrelatedVectorCount(component.network), 0);
+    ASSERT_EQ(CorrelatedVectorCount(joint.network), static_cast<int>(joint.network.vectors.size()));
+    ASSERT_EQ(component.band.band, joint.band.band);
+
+    SolverWorkArea work;
+    for (const Component c : {Component::kX, Component::kY, Component::kZ}) {
+      ApplySolution(component.network, c, SolveComponent(component.network, c, component.band.band, constraint, work));
+    }
+    const PassStatistics expected = EvaluatePass(component.network, geodesy::kNad83, constraint);
+    const PassStatistics stats = JointPass(joint, constraint, geodesy::kNad83);
+    EXPECT_EQ(stats.weighted_sum, expected.weighted_sum);
+    EXPECT_EQ(stats.sigma0, expected.sigma0);
+    for (size_t s = 0; s < joint.network.stations.size(); ++s) {
+      const Station& a = joint.network.stations[s];
+      const Station& b = component.network.stations[s];
+      EXPECT_EQ(a.x, b.x);
+      EXPECT_EQ(a.y, b.y);
+      EXPECT_EQ(a.z, b.z);
+      EXPECT_NEAR(a.sx, b.sx * expected.sigma0, 1e-14 * a.sx);
+      EXPECT_NEAR(a.sy, b.sy * expected.sigma0, 1e-14 * a.sy);
+      EXPECT_NEAR(a.sz, b.sz * expected.sigma0, 1e-14 * a.sz);
+    }
+  }
+}
+
+TEST(JointAdjustmentTest, WeightIsTheInverseOfTheCovariance) {
+  Vector v;
+  v.wx = 1.0 / (0.004 * 0.004);
+  v.wy = 1.0 / (0.003 * 0.003);
+  v.wz = 1.0 / (0.006 * 0.006);
+  // Without correlations, and with zero ones, the weights to the last bit.
+  for (const bool zero : {false, true}) {
+    if (zero) v.correlations = Correlations{};
+    const Matrix3 w = VectorWeightMatrix(v);
+    EXPECT_EQ(w[0][0], v.wx);
+    EXPECT_EQ(w[1][1], v.wy);
+    EXPECT_EQ(w[2][2], v.wz);
+    EXPECT_EQ(w[0][1], 0.0);
+    EXPECT_EQ(w[0][2], 0.0);
+    EXPECT_EQ(w[1][2], 0.0);
+    EXPECT_EQ(WeightedSquare(v, 0.01, -0.02, 0.03), v.wx * 1e-4 + v.wy * 4e-4 + v.wz * 9e-4);
+  }
+  v.correlations = Correlations{-0.55, 0.41, -0.38};
+  const Matrix3 c = VectorCovariance(v);
+  EXPECT_NEAR(c[0][1], -0.55 * 0.004 * 0.003, 1e-18);
+  EXPECT_NEAR(c[1][2], -0.38 * 0.003 * 0.006, 1e-18);
+  const Matrix3 w = VectorWeightMatrix(v);
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t j = 0; j < 3; ++j) {
+      double product = 0;
+      for (size_t k = 0; k < 3; ++k) product += w[i][k] * c[k][j];
+      EXPECT_NEAR(product, i == j ? 1.0 : 0.0, 1e-12) << i << j;
+      EXPECT_EQ(w[i][j], w[j][i]);
+    }
+  }
+  const std::array<double, 3> r = {0.01, -0.02, 0.03};
+  double expected = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t j = 0; j < 3; ++j) expected += r[i] * w[i][j] * r[j];
+  }
+  EXPECT_NEAR(WeightedSquare(v, r[0], r[1], r[2]), expected, 1e-12 * expected);
+
+  EXPECT_TRUE(IsPositiveDefinite({-0.55, 0.41, -0.38}));
+  EXPECT_FALSE(IsPositiveDefinite({1.0, 0.0, 0.0}));
+  EXPECT_FALSE(IsPositiveDefinite({0.9, 0.9, -0.9}));  // each |rho| < 1, det R < 0
+}
+
+TEST(JointAdjustmentTest, BandAndTermsOfTheJointSystem) {
+  // X of the lower station to Z of the higher: 3B + 2.
+  EXPECT_EQ(JointBandOf(1), 5);
+  EXPECT_EQ(JointUnknownOf(4, 2) - JointUnknownOf(3, 0), JointBandOf(1));
+  EXPECT_EQ(StationOfJointUnknown(JointUnknownOf(7, 0)), 7);
+  EXPECT_EQ(StationOfJointUnknown(JointUnknownOf(7, 2)), 7);
+  // The largest network the component limit takes: 3,000 stations, band 299.
+  EXPECT_EQ(JointTermsOf(3000, 299), 8999LL * 899 + 9000);
+  EXPECT_EQ(JointTermsOf(3000, 299), 9 * TermsOf(3000, 299) + 6 * 299 - 2);
+}
+
+TEST(JointAdjustmentTest, SingularJointEquationsNameTheStation) {
+  // A station in no vector and not held: its coordinates have no equation.
+  const auto info = joint_test::Correlate(e2e::MakeProject(8, 3, 6, 61), 3);
+  Prepared p = Prepare(info, geodesy::kNad83);
+  p.network.stations.push_back(Station{"LONELY  "});
+  const JointSolution solution = SolveJoint(p.network, p.band.band, Constraint::kMinimal);
+  ASSERT_TRUE(solution.singular_station);
+  EXPECT_EQ(*solution.singular_station, static_cast<int>(p.network.stations.size()) - 1);
+}
+
+// ---- Whole runs ----
+
+struct Outcome {
+  korval::testing::RunResult result;
+  std::vector<std::string> report;
+};
+
+Outcome AdjustProject(const TempProject& project, const std::vector<std::string>& info_vec, const std::string& korval_inf,
+            const std::vector<std::string>& answers = {""}) {
+  project.Write("INFO.VEC", info_vec);
+  project.Write("KORVAL.INF", {korval_inf});
+  Outcome run;
+  run.result = korval::testing::RunWithAnswers(project, korval::netadj::Run, answers);
+  run.report = project.Lines("OUT.VEC");
+  return run;
+}
+
+TEST(JointAdjustmentRunTest, ReportSaysHowManyVectorsCarriedCorrelations) {
+  TempProject project;
+  const auto info = joint_test::Correlate(e2e::MakeProject(12, 3, 18, 7), 13, 0.5);
+  const Outcome run = AdjustProject(project, info, e2e::KorvalInf(2, 1, 1, 0, 1, 1, 0.0001));
+  ASSERT_EQ(run.result.exit_status, 0) << run.result.console;
+  DenseJointAdjustment dense(info, geodesy::kNad83);
+  dense.Solve(false);
+  int correlated = 0;
+  for (const std::string& line : info) correlated += line.size() > 78 ? 1 : 0;
+
+  // The one added line, under the count of measurements, in the report and on
+  // the console; the terms are those of the joint system.
+  const auto at = std::find(run.report.begin(), run.report.end(), " NUMBER OF MEASUREMENTS =    29");
+  ASSERT_NE(at, run.report.end());
+  char expected[96];
+  std::snprintf(expected, sizeof expected, " VECTOR CORRELATIONS USED FOR %5d MEASUREMENTS - X, Y, Z ADJUSTED TOGETHER",
+                correlated);
+  EXPECT_EQ(*(at + 1), expected);
+  EXPECT_EQ(e2e::CountLines(run.result.lines, expected), 1);
+  const auto terms = e2e::FiguresAfter(run.report, "NUMBER OF REQUIRED TERMS FOR NORMAL EQUATIONS = ");
+  ASSERT_EQ(terms.size(), 1u);
+  Prepared p = Prepare(info, geodesy::kNad83);
+  EXPECT_EQ(terms[0], static_cast<double>(JointTermsOf(12, p.band.band)));
+
+  // The figures of the pass are the dense joint ones, to the printed digit.
+  EXPECT_NEAR(e2e::FiguresAfter(run.report, "STANDARD ERROR OF UNIT WEIGHT IS").at(0), dense.sigma0(), 0.00051);
+  EXPECT_EQ(e2e::FiguresAfter(run.report, "     WITH ").at(0), dense.dof());
+  const auto lists = e2e::StationLists(run.report);
+  ASSERT_EQ(lists.size(), 1u);
+  for (const e2e::ReportedStation& s : lists[0]) {
+    const size_t d = dense.Index(s.name);
+    ASSERT_LT(d, dense.station_count());
+    const geodesy::Geodetic g = geodesy::CartesianToGeodetic(dense.Coordinate(d, 0), dense.Coordinate(d, 1),
+                                                             dense.Coordinate(d, 2), geodesy::kNad83);
+    EXPECT_NEAR(s.latitude * 3600, g.latitude * 180 / geodesy::kPi * 3600, 0.0000051);
+    EXPECT_NEAR(s.longitude_west * 3600, -g.longitude * 180 / geodesy::kPi * 3600, 0.0000051);
+    EXPECT_NEAR(s.height, g.height, 0.000051);
+  }
+}
+
+TEST(JointAdjustmentRunTest, ZeroCorrelationsChangeOnlyTheHeadingOfTheReport) {
+  const auto plain = e2e::MakeProject(12, 3, 18, 77);
+  std::vector<std::string> zero = plain;
+  for (size_t i = 3; i < zero.size(); ++i) zero[i] = joint_test::WithCorrelations(zero[i], 0, 0, 0);
+  // Robust passes of vectors and control, and the state plane listing.
+  const std::string korval_inf = e2e::KorvalInf(2, 2, 2, 99, 2, 1, 0.0001);
+  const std::vector<std::string> answers = {"", "Y", "Y", "N", "N"};
+  TempProject a, b;
+  const Outcome component = AdjustProject(a, plain, korval_inf, answers);
+  const Outcome joint = AdjustProject(b, zero, korval_inf, answers);
+  ASSERT_EQ(component.result.exit_status, 0) << component.result.console;
+  ASSERT_EQ(joint.result.exit_status, 0) << joint.result.console;
+  ASSERT_EQ(joint.report.size(), component.report.size() + 1);
+  size_t j = 0;
+  for (size_t i = 0; i < component.report.size(); ++i, ++j) {
+    if (joint.report[j].rfind(" VECTOR CORRELATIONS USED FOR    29 MEASUREMENTS", 0) == 0) ++j;
+    if (component.report[i].rfind(" NUMBER OF REQUIRED TERMS", 0) == 0) continue;
+    EXPECT_EQ(joint.report[j], component.report[i]) << i;
+  }
+  EXPECT_EQ(b.ReadRaw("VECTOR.GEO"), a.ReadRaw("VECTOR.GEO"));
+  EXPECT_EQ(b.ReadRaw("VECTOR.COR"), a.ReadRaw("VECTOR.COR"));
+}
+
+}  // namespace
+}  // namespace korval::netadj

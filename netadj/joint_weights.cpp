@@ -16,13 +16,6 @@ double Determinant(const Correlations& r) {
 
 }  // namespace
 
-bool IsPositiveDefinite(const Correlations& r) {
-  for (const double rho : {r.xy, r.xz, r.yz}) {
-    if (!(std::fabs(rho) < 1.0)) return false;
-  }
-  return Determinant(r) > 0.0;
-}
-
 Matrix3 VectorCovariance(const Vector& vector) {
   const std::array<double, 3> sigma = {SigmaOf(vector.wx), SigmaOf(vector.wy), SigmaOf(vector.wz)};
   const Correlations r = vector.correlations.value_or(Correlations{});

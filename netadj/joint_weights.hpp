@@ -17,10 +17,6 @@ namespace korval::netadj {
 // A symmetric 3 x 3 matrix of the X, Y and Z components, by rows.
 using Matrix3 = std::array<std::array<double, 3>, 3>;
 
-// Whether a set of coefficients forms a correlation matrix that can weight a
-// vector: each |rho| < 1 and det R > 0 (R positive definite).
-bool IsPositiveDefinite(const Correlations& correlations);
-
 // C = D R D of `vector` (the diagonal of the inverse weights without correlations).
 Matrix3 VectorCovariance(const Vector& vector);
 

@@ -244,10 +244,6 @@ TEST(JointAdjustmentTest, WeightIsTheInverseOfTheCovariance) {
     for (size_t j = 0; j < 3; ++j) expected += r[i] * w[i][j] * r[j];
   }
   EXPECT_NEAR(WeightedSquare(v, r[0], r[1], r[2]), expected, 1e-12 * expected);
-
-  EXPECT_TRUE(IsPositiveDefinite({-0.55, 0.41, -0.38}));
-  EXPECT_FALSE(IsPositiveDefinite({1.0, 0.0, 0.0}));
-  EXPECT_FALSE(IsPositiveDefinite({0.9, 0.9, -0.9}));  // each |rho| < 1, det R < 0
 }
 
 TEST(JointAdjustmentTest, BandAndTermsOfTheJointSystem) {

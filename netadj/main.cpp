@@ -1,5 +1,31 @@
 // NETADJ: least-squares adjustment of a GPS network (see run.hpp).
-#include "common/session.hpp"
+#include <vector>
+
+#include "common/program_main.hpp"
 #include "netadj/run.hpp"
 
-int main() { return korval::RunMain(korval::netadj::Run); }
+namespace {
+
+constexpr korval::ProgramAbout kAbout = {
+    "NETADJ",
+    "LEAST-SQUARES ADJUSTMENT OF A GPS SURVEY NETWORK: PARAMETERS, ADJUSTMENT,\n"
+    "STATISTICS, ROBUST RE-WEIGHTING, REPORT, STATE PLANE COORDINATES, ELEVATIONS",
+    "  KORVAL.INF   THE PARAMETERS (THE DEFAULTS WHEN IT IS MISSING)\n"
+    "  INFO.VEC     THE CONTROL STATIONS AND VECTORS\n"
+    "  GEOID.OUT    GEOID HEIGHTS, FOR ELEVATIONS FROM A GEOID HEIGHT FILE\n"
+    "  TABLE.DAT, ZONE.DAT, NAD27.CON, NAD83.CON  THE ZONE DATA (THE PROJECT'S COPY, ELSE THE SUITE'S)",
+    "  KORVAL.INF   THE PARAMETERS ACCEPTED\n"
+    "  OUT.VEC      THE REPORT\n"
+    "  VECTOR.GEO   THE ADJUSTED POSITIONS\n"
+    "  VECTOR.COR   THE STATE PLANE LISTING, WITH STATE PLANE OUTPUT\n"
+    "  TEMP.PPP     A WORKING FILE\n"
+    "  THE FILES OF A RUN ARE SAVED TOGETHER AT ITS END, OR NONE OF THEM",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // NETADJ's options of its own, each run instead of the dialogue.
+  const std::vector<korval::ProgramOption> options = {};
+  return korval::RunMain(argc, argv, kAbout, korval::netadj::Run, options);
+}

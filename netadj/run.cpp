@@ -161,9 +161,10 @@ void WriteElevations(Adjustment& run) {
 
 // The files that hold the adjustment's result together. Whenever a run saves
 // one of them, the others come from the same run or are removed: no report of
-// one run stands beside the positions or the state plane listing of another.
+// one run stands beside the positions, the error ellipses or the state plane
+// listing of another.
 std::vector<std::string> ResultFiles(const Parameters& parameters) {
-  std::vector<std::string> files = {"OUT.VEC", "VECTOR.GEO"};
+  std::vector<std::string> files = {"OUT.VEC", "VECTOR.GEO", "ELLIPSE.VEC"};
   if (parameters.state_plane == StatePlane::kMade) files.emplace_back("VECTOR.COR");
   return files;
 }

@@ -147,7 +147,8 @@ bool Session::SaveAll(Ending ending) {
   if (writes.empty() && removals.empty()) return true;
 
   if (const std::optional<std::filesystem::path> failed = ReplaceTogether(writes, removals)) {
-    console_.Say(" COULD NOT WRITE " + failed->filename().string());
+    const bool removal = std::find(removals.begin(), removals.end(), *failed) != removals.end();
+    console_.Say(std::string(removal ? " COULD NOT REMOVE " : " COULD NOT WRITE ") + failed->filename().string());
     console_.Say(kNothingSaved);
     DiscardAll();
     return false;

@@ -165,7 +165,10 @@ std::optional<ImportedReport> ImportReport(Session& session) {
 }
 
 RecordFile& OpenProjectFile(Session& session, std::string_view name) {
-  return session.OpenOrStop(name, OpenMode::kUnknown, " " + std::string(name) + " COULD NOT BE OPENED - STOP");
+  std::string message(1, ' ');
+  message += name;
+  message += " COULD NOT BE OPENED - STOP";
+  return session.OpenOrStop(name, OpenMode::kUnknown, message);
 }
 
 void WriteOpusVec(RecordFile& file, const SolutionRecords& records) {

@@ -81,42 +81,31 @@ class Importer {
   RecordFile& report_;
 };
 
-// Saves the output file and REPORT and stops; a file that cannot be saved is
-// named on the console and ends the run with a failure status.
-[[noreturn]] void Finish(Session& session, RecordFile* output, RecordFile* report) {
-  const bool output_saved = session.Close(output);
-  const bool report_saved = session.Close(report);
-  if (!output_saved || !report_saved) throw ProgramStop{{}, 1, false};
-  Stop();
-}
 
 }  // namespace
 
 void Run(Session& session) {
   Console& console = session.console();
   session.Open("TEMP.PPP", OpenMode::kUnknown);  // created for the suite's working files, not used here
-  RecordFile* report = session.Open("REPORT", OpenMode::kUnknown);
-  if (report == nullptr) {
-    console.Say(" REPORT COULD NOT BE OPENED - STOP");
-    Stop();
-  }
+  RecordFile& report = session.OpenOrStop("REPORT", OpenMode::kUnknown, " REPORT COULD NOT BE OPENED - STOP");
   RecordFile* output = AskOutputFile(session);
   const NameSource source = AskNameSource(console);
   RecordFile* name_list = source == NameSource::kNameList ? AskNameList(session) : nullptr;
-  Importer importer(session, *output, *report);
+  // The output file and REPORT are saved together when the import ends.
+  Importer importer(session, *output, report);
   for (;;) {
     console.Say(" INPUT NEXT GEODIMETER OUTPUT FILE NAME");
     console.Say(" PRESS ENTER IF FINISHED");
     std::optional<std::string> answer;
     if (name_list != nullptr) {
       answer = name_list->ReadLine();
-      if (!answer) Finish(session, output, report);  // the end of the list
+      if (!answer) Finish();  // the end of the list
     } else {
       answer = console.ReadAnswer();
     }
     const std::string name = NameFrom(*answer, kFileNameWidth);
-    if (name.empty()) Finish(session, output, report);
-    Log(console, *report, " " + name);
+    if (name.empty()) Finish();
+    Log(console, report, " " + name);
     importer.ImportReport(name);
   }
 }

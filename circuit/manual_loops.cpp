@@ -176,7 +176,7 @@ void RunManualClosures(const Network& network, RunTotals& totals, Report& report
 }
 
 void FinishWithTotals(const RunTotals& totals, Report& report) {
-  if (totals.loops == 0) Stop();
+  if (totals.loops == 0) Finish();  // no loop closed: nothing to total
   const double one_in = totals.length / totals.closure;
   const double ppm = totals.closure / totals.length * 1000000.0;
   report.FileThenConsole("");
@@ -184,7 +184,7 @@ void FinishWithTotals(const RunTotals& totals, Report& report) {
   report.FileThenConsole("");
   report.FileThenConsole(kTotalDistanceLine, {totals.length});
   report.FileThenConsole(kOverallPrecisionLine, {ppm, one_in});
-  Stop("SUCCESSFUL PROGRAM TERMINATION");
+  Finish("SUCCESSFUL PROGRAM TERMINATION");
 }
 
 }  // namespace korval::circuit

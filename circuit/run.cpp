@@ -15,11 +15,7 @@ namespace korval::circuit {
 namespace {
 
 constexpr std::string_view kMissingInput = " EITHER INFO.VEC OR VECTOR.COR NOT FOUND - ERROR!";
-
-[[noreturn]] void StopForMissingInput(Console& console) {
-  console.Say(kMissingInput);
-  Stop(kIncompleteDataClosing);
-}
+constexpr std::string_view kCannotOpen = " CANNOT OPEN TEMP.PPP OR LOOP.VEC - STOP";
 
 }  // namespace
 
@@ -29,28 +25,23 @@ void Run(Session& session) {
   console.Say("KORVAL THE VECTOR SOFTWARE SUITE");
   console.EmptyLine();
 
-  RecordFile& info =
-      session.OpenOrStop("INFO.VEC", OpenMode::kExisting, kMissingInput, kIncompleteDataClosing);
-  RecordFile* work_file = session.Open("TEMP.PPP", OpenMode::kUnknown);
-  RecordFile* loop_file = session.Open("LOOP.VEC", OpenMode::kUnknown);
-  if (work_file == nullptr || loop_file == nullptr) {
-    console.Say(" CANNOT OPEN TEMP.PPP OR LOOP.VEC - STOP");
-    Stop(kIncompleteDataClosing);
-  }
-  Report report(console, *loop_file);
+  RecordFile& info = session.OpenOrStop("INFO.VEC", OpenMode::kExisting, kMissingInput, kIncompleteDataClosing);
+  RecordFile& work_file = session.OpenOrStop("TEMP.PPP", OpenMode::kUnknown, kCannotOpen, kIncompleteDataClosing);
+  RecordFile& loop_file = session.OpenOrStop("LOOP.VEC", OpenMode::kUnknown, kCannotOpen, kIncompleteDataClosing);
+  Report report(console, loop_file);
 
   const Tolerance tolerance = AskTolerance(console);
-  WriteToleranceHeading(tolerance, *loop_file);
+  WriteToleranceHeading(tolerance, loop_file);
 
   Network network;
   ReadVectors(info, console, network);
   session.Close(info);
   const ComparisonCounts comparisons = CompareRepeatedLines(network, tolerance, report);
 
-  RecordFile* listing = session.Open("VECTOR.COR", OpenMode::kExisting);
-  if (listing == nullptr) StopForMissingInput(console);
+  RecordFile& listing =
+      session.OpenOrStop("VECTOR.COR", OpenMode::kExisting, kMissingInput, kIncompleteDataClosing);
   WriteComparisonSummary(comparisons, tolerance, report);
-  ReadGridCoordinates(*listing, network);
+  ReadGridCoordinates(listing, network);
   session.Close(listing);
 
   RemoveMergedVectors(network);
@@ -58,7 +49,7 @@ void Run(Session& session) {
   RunTotals totals;
   FindLoops(network, tolerance, totals, report);
 
-  RunManualClosures(network, totals, report, *work_file);
+  RunManualClosures(network, totals, report, work_file);
   FinishWithTotals(totals, report);
 }
 

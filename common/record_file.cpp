@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -10,6 +11,30 @@ namespace korval {
 namespace {
 
 std::atomic<bool> g_fail_saves{false};
+std::mutex g_install_failure_mutex;
+std::string g_failing_install;  // guarded by g_install_failure_mutex
+
+bool InstallFailsForTesting(const std::filesystem::path& path) {
+  if (g_fail_saves.load()) return true;
+  const std::lock_guard<std::mutex> lock(g_install_failure_mutex);
+  return !g_failing_install.empty() && path.filename() == g_failing_install;
+}
+
+constexpr std::string_view kStagedSuffix = ".korval-tmp";
+
+// True when a file can be created at `path`: tried by creating the temporary
+// file beside it, which is removed again at once.
+bool Creatable(const std::filesystem::path& path) {
+  std::filesystem::path probe = path;
+  probe += kStagedSuffix;
+  {
+    std::ofstream create(probe, std::ios::binary | std::ios::trunc);
+    if (!create) return false;
+  }
+  std::error_code ignored;
+  std::filesystem::remove(probe, ignored);
+  return true;
+}
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& content) {
   std::ifstream in(path, std::ios::binary);
@@ -50,12 +75,14 @@ std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, 
     std::string content;
     if (!ReadWholeFile(path, content)) return nullptr;
     file->lines_ = SplitRecords(content);
+    file->existed_ = true;
     return file;
   }
   if (mode == OpenMode::kExisting) return nullptr;
-  // Unknown mode creates a missing file at once, as the old open did.
-  std::ofstream create(path, std::ios::binary);
-  if (!create) return nullptr;
+  // A missing file is created only when it is saved, so that a run that ends
+  // without saving leaves no empty file behind; a folder where it cannot be
+  // created fails the open, as before.
+  if (!Creatable(path)) return nullptr;
   return file;
 }
 
@@ -110,35 +137,52 @@ bool RecordFile::Backspace() {
 
 bool RecordFile::Save() {
   if (scratch_ || !changed_) return true;
+  return Stage() && Install();
+}
+
+std::filesystem::path RecordFile::StagedPath() const {
   std::filesystem::path temporary = path_;
-  temporary += ".korval-tmp";
+  temporary += kStagedSuffix;
+  return temporary;
+}
+
+bool RecordFile::Stage() {
+  if (scratch_) return true;
+  const std::filesystem::path temporary = StagedPath();
+  bool written = false;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const std::string& line : lines_) {
-      out << line << "\r\n";
-    }
-    out.flush();
-    if (!out) {
+    if (out) {
+      for (const std::string& line : lines_) out << line << "\r\n";
+      out.flush();
       out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
+      written = !out.fail();
     }
   }
+  if (!written) Unstage();
+  return written;
+}
+
+bool RecordFile::Install() {
+  if (scratch_) return true;
   std::error_code error;
-  if (g_fail_saves.load()) {
+  if (InstallFailsForTesting(path_)) {
     error = std::make_error_code(std::errc::io_error);
   } else {
-    std::filesystem::rename(temporary, path_, error);
+    std::filesystem::rename(StagedPath(), path_, error);
   }
   if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    Unstage();
     return false;
   }
   changed_ = false;
+  existed_ = true;
   return true;
+}
+
+void RecordFile::Unstage() {
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(StagedPath(), ignored)) std::filesystem::remove(StagedPath(), ignored);
 }
 
 void RecordFile::Delete() {
@@ -146,10 +190,16 @@ void RecordFile::Delete() {
   std::error_code ignored;
   std::filesystem::remove(path_, ignored);
   changed_ = false;
+  existed_ = false;
   lines_.clear();
   position_ = 0;
 }
 
 void RecordFile::SetSaveFailureForTesting(bool fail) { g_fail_saves.store(fail); }
+
+void RecordFile::SetInstallFailureForTesting(const std::string& file_name) {
+  const std::lock_guard<std::mutex> lock(g_install_failure_mutex);
+  g_failing_install = file_name;
+}
 
 }  // namespace korval

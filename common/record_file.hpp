@@ -2,16 +2,18 @@
 // the three modes of the suite:
 //  - existing: the open fails when the file is missing;
 //  - unknown: an existing file is opened at its first record, a missing one is
-//    created; writing replaces the record at the current position and drops
-//    everything after it, so a file rewritten from its start holds exactly the
-//    records written;
+//    opened empty and created when it is saved; writing replaces the record at
+//    the current position and drops everything after it, so a file rewritten
+//    from its start holds exactly the records written;
 //  - scratch: a nameless working file that lives in memory only.
 //
 // The records are held in memory while the file is open. A file that was
-// written is saved when it is closed, through a temporary file in the same
-// directory that then replaces the old one by rename: a crash, a full disk or a
-// killed process leaves either the old file or the new one, never a truncated
-// one. A file that was only read is never touched.
+// written is saved through a temporary file in the same directory that then
+// replaces the old one by rename: a crash, a full disk or a killed process
+// leaves either the old file or the new one, never a truncated one. Saving is
+// two steps (Stage, Install), so that the session can replace all the files of
+// a run together or none of them (session.hpp). A file that was only read is
+// never touched.
 //
 // Lines are read with CR LF or LF endings and saved with CR LF.
 #pragma once
@@ -34,7 +36,8 @@ enum class OpenMode { kExisting, kUnknown, kScratch };
 class RecordFile {
  public:
   // Opens `path` in `mode`. Returns nothing when the file cannot be opened:
-  // missing (existing mode), not a regular file, or not creatable.
+  // missing (existing mode), not a regular file, or, when missing in unknown
+  // mode, not creatable in its folder (tried and removed again at once).
   static std::unique_ptr<RecordFile> Open(const std::filesystem::path& path, OpenMode mode);
   static std::unique_ptr<RecordFile> Scratch();
 
@@ -65,10 +68,24 @@ class RecordFile {
   const std::vector<std::string>& lines() const { return lines_; }
   const std::filesystem::path& path() const { return path_; }
   bool changed() const { return changed_; }
+  bool scratch() const { return scratch_; }
+  // The file was on disk when it was opened (or has been saved since).
+  bool existed() const { return existed_; }
 
   // Writes the records to disk when they changed (atomic replace). False when
   // the file could not be written; the old file is then left as it was.
   bool Save();
+
+  // The two steps of Save. Stage writes the records whole to the temporary
+  // file beside the file; false when it cannot (the temporary is then gone).
+  // Install puts the staged records in the file's place; false when it cannot
+  // (the old file then stays, the temporary is gone). Unstage removes a staged
+  // temporary that is not to be installed.
+  bool Stage();
+  bool Install();
+  void Unstage();
+  // The temporary file that Stage writes.
+  std::filesystem::path StagedPath() const;
 
   // Removes the file from disk (close with deletion).
   void Delete();
@@ -76,12 +93,16 @@ class RecordFile {
   // For tests of interrupted rewrites: while set, every save fails after the
   // temporary file is written and before it replaces the old one.
   static void SetSaveFailureForTesting(bool fail);
+  // For tests of a run whose files are replaced together: while set, the
+  // install of the file of this name fails (empty: none).
+  static void SetInstallFailureForTesting(const std::string& file_name);
 
  private:
   RecordFile() = default;
   std::filesystem::path path_;
   bool scratch_ = false;
   bool changed_ = false;
+  bool existed_ = false;
   std::vector<std::string> lines_;
   size_t position_ = 0;
 };

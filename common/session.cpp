@@ -2,22 +2,58 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
+#include <optional>
 #include <system_error>
 
+#include "common/replace_together.hpp"
+
 namespace korval {
+
+namespace {
+
+constexpr std::string_view kNothingSaved = " NO FILE OF THIS RUN SAVED - THE PROJECT IS AS IT WAS";
+
+bool IsRegularFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
 
 Session::Session(std::istream& in, std::ostream& out, std::filesystem::path project_dir)
     : console_(in, out), project_dir_(std::move(project_dir)) {}
 
 Session::~Session() = default;
 
+RecordFile* Session::Keep(std::unique_ptr<RecordFile> file) {
+  files_.push_back(Held{std::move(file), true, false});
+  return files_.back().file.get();
+}
+
+Session::Held* Session::FindClosed(const std::filesystem::path& path) {
+  for (Held& held : files_) {
+    if (!held.open && !held.file->scratch() && held.file->path() == path) return &held;
+  }
+  return nullptr;
+}
+
 RecordFile* Session::Open(std::string_view name, OpenMode mode) {
-  std::unique_ptr<RecordFile> file =
-      mode == OpenMode::kScratch ? RecordFile::Scratch() : RecordFile::Open(PathOf(name), mode);
+  if (mode == OpenMode::kScratch) return Keep(RecordFile::Scratch());
+  if (Held* staged = FindClosed(PathOf(name))) {
+    // What this run wrote (or removed) is what the file holds now.
+    if (staged->remove) {
+      if (mode == OpenMode::kExisting) return nullptr;
+      staged->remove = false;
+      staged->file->Rewind();
+      staged->file->TruncateHere();
+    }
+    staged->open = true;
+    staged->file->Rewind();
+    return staged->file.get();
+  }
+  std::unique_ptr<RecordFile> file = RecordFile::Open(PathOf(name), mode);
   if (!file) return nullptr;
-  files_.push_back(std::move(file));
-  return files_.back().get();
+  return Keep(std::move(file));
 }
 
 RecordFile* Session::OpenScratch() { return Open("", OpenMode::kScratch); }
@@ -26,10 +62,7 @@ RecordFile* Session::OpenDataFile(std::string_view name) {
   if (RecordFile* local = Open(name, OpenMode::kExisting)) return local;
   for (const std::filesystem::path& folder : DataSearchPath()) {
     std::unique_ptr<RecordFile> file = RecordFile::Open(folder / std::string(name), OpenMode::kExisting);
-    if (file) {
-      files_.push_back(std::move(file));
-      return files_.back().get();
-    }
+    if (file) return Keep(std::move(file));
   }
   return nullptr;
 }
@@ -39,7 +72,8 @@ RecordFile& Session::OpenOrStop(std::string_view name, OpenMode mode, std::strin
   RecordFile* file = Open(name, mode);
   if (file == nullptr) {
     if (!message.empty()) console_.Say(message);
-    Stop(closing_text);
+    if (mode == OpenMode::kExisting) Stop(closing_text);
+    StopUnwritable(closing_text);
   }
   return *file;
 }
@@ -50,77 +84,129 @@ RecordFile& Session::OpenDataFileOrStop(std::string_view name, std::string_view 
   return *file;
 }
 
-bool Session::Close(RecordFile& file, bool delete_file) {
+void Session::Close(RecordFile& file, bool delete_file) {
   RecordFile* held = &file;
-  return Close(held, delete_file);
+  Close(held, delete_file);
 }
 
-bool Session::Close(RecordFile*& file, bool delete_file) {
-  if (file == nullptr) return true;
-  bool saved = true;
-  if (delete_file) {
-    file->Delete();
-  } else if (!file->Save()) {
-    saved = false;
-    console_.Say(" COULD NOT WRITE " + file->path().filename().string() + " - FILE LEFT AS IT WAS");
+void Session::Close(RecordFile*& file, bool delete_file) {
+  if (file == nullptr) return;
+  const auto it = std::find_if(files_.begin(), files_.end(), [&](const Held& h) { return h.file.get() == file; });
+  file = nullptr;
+  if (it == files_.end()) return;
+  RecordFile& closed = *it->file;
+  const bool to_save = delete_file || closed.changed() || !closed.existed();
+  if (closed.scratch() || !to_save) {
+    // Read and not written: nothing to save.
+    files_.erase(it);
+    return;
   }
-  for (auto it = files_.begin(); it != files_.end(); ++it) {
-    if (it->get() == file) {
-      files_.erase(it);
-      break;
+  it->open = false;
+  it->remove = delete_file;
+}
+
+void Session::KeepTogether(const std::vector<std::string>& names) {
+  for (const std::string& name : names) together_.push_back(PathOf(name));
+}
+
+bool Session::SaveAll(Ending ending) {
+  std::vector<RecordFile*> writes;
+  std::vector<std::filesystem::path> removals;
+  std::set<std::filesystem::path> written = written_;
+  // A file opened twice at once is saved as it was last opened.
+  std::set<std::filesystem::path> seen;
+  for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
+    Held& held = *it;
+    RecordFile& file = *held.file;
+    if (file.scratch()) continue;
+    if (held.remove) {
+      if (!held.open && seen.insert(file.path()).second) {
+        removals.push_back(file.path());
+        written.insert(file.path());
+      }
+      continue;
+    }
+    const bool create = ending == Ending::kDone && !file.existed();
+    if (!file.changed() && !create) continue;
+    if (!seen.insert(file.path()).second) continue;
+    writes.push_back(&file);
+    written.insert(file.path());
+  }
+  // Saved in the order the files were opened.
+  std::reverse(writes.begin(), writes.end());
+  const bool result_written = std::any_of(together_.begin(), together_.end(),
+                                          [&](const std::filesystem::path& p) { return written.count(p) > 0; });
+  if (result_written) {
+    for (const std::filesystem::path& path : together_) {
+      if (written.count(path) == 0 && IsRegularFile(path) &&
+          std::find(removals.begin(), removals.end(), path) == removals.end()) {
+        removals.push_back(path);
+      }
     }
   }
-  file = nullptr;
-  return saved;
-}
+  if (writes.empty() && removals.empty()) return true;
 
-bool Session::CloseAll() {
-  bool saved = true;
-  while (!files_.empty()) {
-    RecordFile* file = files_.front().get();
-    if (!Close(file)) saved = false;
+  if (const std::optional<std::filesystem::path> failed = ReplaceTogether(writes, removals)) {
+    const bool removal = std::find(removals.begin(), removals.end(), *failed) != removals.end();
+    console_.Say(std::string(removal ? " COULD NOT REMOVE " : " COULD NOT WRITE ") + failed->filename().string());
+    console_.Say(kNothingSaved);
+    DiscardAll();
+    return false;
   }
-  return saved;
+  written_ = std::move(written);
+  // Closed files are saved and done with; open ones may be written again.
+  files_.erase(std::remove_if(files_.begin(), files_.end(), [](const Held& h) { return !h.open; }), files_.end());
+  for (Held& held : files_) held.remove = false;
+  return true;
 }
 
-void Session::DiscardAll() { files_.clear(); }
+void Session::SaveAllOrStop() {
+  if (!SaveAll(Ending::kDone)) StopUnwritable();
+}
+
+bool Session::DiscardAll() {
+  bool pending = false;
+  for (const Held& held : files_) {
+    const RecordFile& file = *held.file;
+    if (!file.scratch() && (held.remove || file.changed() || !file.existed())) pending = true;
+  }
+  files_.clear();
+  return pending;
+}
 
 int RunProgram(std::istream& in, std::ostream& out, const std::filesystem::path& project_dir,
                const ProgramBody& body) {
   Session session(in, out, project_dir);
   Console& console = session.console();
+  ProgramStop end{{}, kExitDone, false, false};
   try {
     body(session);
-    // A file that could not be written is no success, whatever the program
-    // itself concluded.
-    const bool saved = session.CloseAll();
-    console.WriteLine(kDefaultClosingLine);
-    out.flush();
-    return saved ? 0 : 1;
   } catch (const ProgramStop& stop) {
-    const bool saved = session.CloseAll();
-    if (stop.end_of_input) {
-      console.WriteLine(kEndOfInputMessage);
-    } else {
-      console.WriteLine(stop.closing_text.empty() ? kDefaultClosingLine : std::string_view(stop.closing_text));
-    }
-    out.flush();
-    return saved ? stop.exit_status : std::max(stop.exit_status, 1);
+    end = stop;
   } catch (const std::exception& fault) {
     // A fault of the program itself: nothing half-done reaches the project.
     session.DiscardAll();
     console.Say(std::string(" INTERNAL ERROR - ") + fault.what() + " - STOP");
     out.flush();
-    return 2;
+    return kExitUsageOrFault;
   }
-}
 
-int RunMain(const ProgramBody& body) {
-  std::ios::sync_with_stdio(false);
-  std::error_code error;
-  std::filesystem::path here = std::filesystem::current_path(error);
-  if (error) here = ".";
-  return RunProgram(std::cin, std::cout, here, body);
+  bool saved = true;
+  if (end.discard_outputs) {
+    if (session.DiscardAll()) console.Say(kNothingSaved);
+  } else {
+    saved = session.SaveAll(end.exit_status == kExitDone ? Session::Ending::kDone : Session::Ending::kEarly);
+  }
+  if (!saved) {
+    // The closing text of a run that saved nothing would claim too much.
+    console.WriteLine(kDefaultClosingLine);
+  } else if (end.end_of_input) {
+    console.WriteLine(kEndOfInputMessage);
+  } else {
+    console.WriteLine(end.closing_text.empty() ? kDefaultClosingLine : std::string_view(end.closing_text));
+  }
+  out.flush();
+  return saved ? end.exit_status : std::max(end.exit_status, kExitStoppedEarly);
 }
 
 std::vector<std::filesystem::path> DataSearchPath() {

@@ -1,16 +1,31 @@
-// One run of a program: its console, its project directory and its open files.
+// One run of a program: its console, its project directory and its files.
 //
 // Every program is a procedure `void Run(Session&)`. The real program runs it
-// on the terminal in the current directory (`RunMain`); tests run it with
-// scripted console streams in a temporary project directory (`RunProgram`).
-// The session owns the open files, so that a stop anywhere closes them all and
-// a failure inside the program leaves every project file as it was.
+// on the terminal in the current directory (`RunMain`, program_main.hpp);
+// tests run it with scripted console streams in a temporary project directory
+// (`RunProgram`).
+//
+// One run, one state. The session holds every file the run writes, in
+// memory, until the run ends; then it replaces them all together, or none
+// (replace_together.hpp):
+//  - when the run is done, every file it wrote or created is saved;
+//  - when it stops early (stop.hpp), the files it wrote before the stop are
+//    saved (a report keeps what was written before a limit stopped the run);
+//    a missing file that it opened but never wrote is not created;
+//  - when one of its outputs cannot be opened for writing (StopUnwritable,
+//    OpenOrStop), or cannot be saved at the end, nothing of the run is saved:
+//    every project file stays as it was, no new file appears, and the
+//    console names the file that failed;
+//  - after a fault inside the program nothing is saved either.
+// Files that hold one result together (KeepTogether) are never left as a mix
+// of this run's and an earlier run's.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +48,8 @@ class Session {
   std::filesystem::path PathOf(std::string_view name) const { return project_dir_ / std::string(name); }
 
   // Opens a file of the project directory; nothing (nullptr) when it cannot be
-  // opened. The session keeps the file until Close or the end of the run.
+  // opened. A file this run has written and closed opens with what the run
+  // wrote. The session keeps the file until the end of the run.
   RecordFile* Open(std::string_view name, OpenMode mode);
   RecordFile* OpenScratch();
 
@@ -44,41 +60,66 @@ class Session {
 
   // Opens a file the run cannot do without. When it cannot be opened, writes
   // `message` to the console (nothing when it is empty) and stops the program
-  // with `closing_text` (the default closing line when it is empty).
+  // with `closing_text` (the default closing line when it is empty). An output
+  // (unknown mode) that cannot be opened stops the run without saving any of
+  // its files.
   RecordFile& OpenOrStop(std::string_view name, OpenMode mode, std::string_view message,
                          std::string_view closing_text = {});
   // The same for a zone data file (OpenDataFile), stopping with `closing_text`.
   RecordFile& OpenDataFileOrStop(std::string_view name, std::string_view closing_text);
 
-  // Closes a file, saving what was written to it (or deleting it), and sets
-  // the pointer to null. False when the file could not be saved; it is then
-  // left on disk as it was before the run, and a console line says so.
-  bool Close(RecordFile*& file, bool delete_file = false);
+  // Closes a file and sets the pointer to null. What was written to it is
+  // saved with the run's other files at the end of the run; with
+  // `delete_file` the file is removed then instead.
+  void Close(RecordFile*& file, bool delete_file = false);
   // The same for a file held by reference (OpenOrStop); it must not be used after.
-  bool Close(RecordFile& file, bool delete_file = false);
+  void Close(RecordFile& file, bool delete_file = false);
 
-  // Closes every open file, saving what was written. False when a file could
-  // not be saved.
-  bool CloseAll();
-  // Forgets every open file without saving anything (after an internal fault).
-  void DiscardAll();
+  // Names files that hold one result together (a report and the position
+  // lists made with it). Whenever the run saves any of them, those of them
+  // that it did not write are removed, so that no file of an earlier run is
+  // taken for one of this run's. A run that writes none of them leaves them
+  // all as they were.
+  void KeepTogether(const std::vector<std::string>& names);
+
+  enum class Ending {
+    kDone,   // the job is done: every file written or created is saved
+    kEarly,  // stopped early: every file written is saved, none is created empty
+  };
+  // Saves the run's files together. False when one could not be saved: the
+  // console names it, and none of them was saved.
+  bool SaveAll(Ending ending);
+  // Saves now what the run has written (for a program that tells the user
+  // what it wrote); stops the run when that fails.
+  void SaveAllOrStop();
+  // Forgets every file the run wrote, without saving any. True when there
+  // was something to save.
+  bool DiscardAll();
 
  private:
+  struct Held {
+    std::unique_ptr<RecordFile> file;
+    bool open = true;
+    bool remove = false;  // closed with deletion
+  };
+  Held* FindClosed(const std::filesystem::path& path);
+  RecordFile* Keep(std::unique_ptr<RecordFile> file);
+
   Console console_;
   std::filesystem::path project_dir_;
-  std::vector<std::unique_ptr<RecordFile>> files_;
+  std::vector<Held> files_;
+  std::vector<std::filesystem::path> together_;
+  std::set<std::filesystem::path> written_;  // saved by this run so far
 };
 
 using ProgramBody = std::function<void(Session&)>;
 
-// Runs a program to its end: closes the files and writes the closing line.
-// Returns the exit status: 0, or 1 when console input ended where an answer
-// was needed or a file could not be written, 2 after an internal fault.
+// Runs a program to its end: saves (or discards) the run's files and writes
+// the closing line. Returns the exit status (stop.hpp): 0 the job was done;
+// 1 the run stopped early, or a file could not be saved; 2 after a fault
+// inside the program.
 int RunProgram(std::istream& in, std::ostream& out, const std::filesystem::path& project_dir,
                const ProgramBody& body);
-
-// RunProgram on the terminal and the current directory, for main().
-int RunMain(const ProgramBody& body);
 
 // The folders searched for the zone data files after the project directory:
 // the share folder next to the installed programs, the installation folder

@@ -1,5 +1,18 @@
 // LOOK (see run.hpp).
-#include "common/session.hpp"
+#include "common/program_main.hpp"
 #include "look/run.hpp"
 
-int main() { return korval::RunMain(korval::look::Run); }
+namespace {
+
+constexpr korval::ProgramAbout kAbout = {
+    "LOOK",
+    "PLOT JOB OF THE PROJECT: ITS CONTROL STATIONS AND VECTOR LINES, FOR VIEW",
+    "  INFO.VEC     THE CONTROL STATIONS AND VECTORS\n"
+    "  VECTOR.COR   THE STATE PLANE LISTING",
+    "  VECTOR.LSA   THE PLOT JOB\n"
+    "  TEMP.JOB     THE JOB'S NAME",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return korval::RunMain(argc, argv, kAbout, korval::look::Run); }

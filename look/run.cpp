@@ -1,5 +1,6 @@
 #include "look/run.hpp"
 
+#include <string>
 #include <string_view>
 
 #include "common/grid_positions.hpp"
@@ -16,44 +17,39 @@ namespace {
 // was written.
 constexpr std::string_view kClosingText = " TYPE VIEW AND PRESS ENTER - SELECT PROJECT VECTOR";
 
+constexpr std::string_view kMissingInput = " ERROR - VECTOR.COR OR INFO.VEC NOT FOUND";
+
 // No job: the plain closing line, so that the user is not sent to the viewer.
 // `note` says why, when the files were there but INFO.VEC could not be read.
 [[noreturn]] void FailureEnd(Session& session, std::string_view note = {}) {
-  session.console().Say(" ERROR - VECTOR.COR OR INFO.VEC NOT FOUND");
+  session.console().Say(kMissingInput);
   if (!note.empty()) session.console().Say(note);
   Stop();
 }
 
-RecordFile* OpenOutput(Session& session, std::string_view name) {
-  RecordFile* file = session.Open(name, OpenMode::kUnknown);
-  if (file == nullptr) {
-    session.console().Say(" ERROR - CANNOT WRITE " + std::string(name) + " - STOP");
-    Stop();
-  }
-  return file;
+RecordFile& OpenOutput(Session& session, std::string_view name) {
+  return session.OpenOrStop(name, OpenMode::kUnknown, " ERROR - CANNOT WRITE " + std::string(name) + " - STOP");
 }
 
 }  // namespace
 
 void Run(Session& session) {
-  RecordFile* listing = session.Open(kGridListingFileName, OpenMode::kExisting);
-  RecordFile* project = session.Open(kProjectFileName, OpenMode::kExisting);
-  if (listing == nullptr || project == nullptr) FailureEnd(session);
-
-  RecordFile* job = OpenOutput(session, kProjectJobFileName);
-  RecordFile* job_name_file = OpenOutput(session, kJobNameFileName);
-  WriteJobName(*job_name_file);
+  RecordFile& listing = session.OpenOrStop(kGridListingFileName, OpenMode::kExisting, kMissingInput);
+  RecordFile& project = session.OpenOrStop(kProjectFileName, OpenMode::kExisting, kMissingInput);
+  RecordFile& job = OpenOutput(session, kProjectJobFileName);
+  RecordFile& job_name_file = OpenOutput(session, kJobNameFileName);
+  WriteJobName(job_name_file);
   session.Close(job_name_file);
 
   // The job is written only once the project file has been read through, so
   // that a project file without its last control record leaves the previous
   // job as it was instead of half of a new one.
-  const auto controls = ReadControlRecords(*project);
-  if (!controls) FailureEnd(session, ControlSectionFailureNote(*project));
-  const std::vector<JobStation> stations = PlaceControlStations(*controls, GridPositions::Read(*listing));
-  const std::vector<JobVector> vectors = ReadVectorLines(*project);
-  WriteJob(*job, stations, vectors);
-  Stop(kClosingText);
+  const auto controls = ReadControlRecords(project);
+  if (!controls) FailureEnd(session, ControlSectionFailureNote(project));
+  const std::vector<JobStation> stations = PlaceControlStations(*controls, GridPositions::Read(listing));
+  const std::vector<JobVector> vectors = ReadVectorLines(project);
+  WriteJob(job, stations, vectors);
+  Finish(kClosingText);
 }
 
 }  // namespace korval::look

@@ -383,12 +383,16 @@ inline const LineLayout<double> kSeparationHeading = {
     Decimal(9, 4),
     Fixed(" METERS"),
 };
+// The feet have columns of their own, as in the geoid height section, under
+// "ELEVATION (FT.)" (columns 41-55 of the heading): wide enough for any
+// height on Earth, and never run into the metres.
 inline const RecordLayout<ElevationRow> kSeparationElevationLine = {
     Skip(1),                                  // 1
     TextOf(8, &ElevationRow::name),           // 2-9    station
     Skip(19),                                 // 10-28
     DecimalOf(10, 4, &ElevationRow::metres),  // 29-38  elevation, metres
-    DecimalOf(9, 4, &ElevationRow::feet),     // 39-47  elevation, U.S. survey feet
+    Skip(4),                                  // 39-42
+    DecimalOf(10, 4, &ElevationRow::feet),    // 43-52  elevation, U.S. survey feet
 };
 
 }  // namespace korval::netadj

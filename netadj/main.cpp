@@ -1,12 +1,40 @@
 // NETADJ: least-squares adjustment of a GPS network (see run.hpp); with
 // --check, the project read and checked without adjusting (see check.hpp).
-#include <string_view>
+#include <vector>
 
-#include "common/session.hpp"
+#include "common/program_main.hpp"
 #include "netadj/check.hpp"
 #include "netadj/run.hpp"
 
+namespace {
+
+constexpr korval::ProgramAbout kAbout = {
+    "NETADJ",
+    "LEAST-SQUARES ADJUSTMENT OF A GPS SURVEY NETWORK: PARAMETERS, ADJUSTMENT,\n"
+    "STATISTICS, ROBUST RE-WEIGHTING, REPORT, STATE PLANE COORDINATES, ELEVATIONS",
+    "  KORVAL.INF   THE PARAMETERS (THE DEFAULTS WHEN IT IS MISSING)\n"
+    "  INFO.VEC     THE CONTROL STATIONS AND VECTORS\n"
+    "  GEOID.OUT    GEOID HEIGHTS, FOR ELEVATIONS FROM A GEOID HEIGHT FILE\n"
+    "  TABLE.DAT, ZONE.DAT, NAD27.CON, NAD83.CON  THE ZONE DATA (THE PROJECT'S COPY, ELSE THE SUITE'S)",
+    "  KORVAL.INF   THE PARAMETERS ACCEPTED\n"
+    "  OUT.VEC      THE REPORT\n"
+    "  VECTOR.GEO   THE ADJUSTED POSITIONS\n"
+    "  ELLIPSE.VEC  THE ERROR ELLIPSES OF THE LAST PASS\n"
+    "  VECTOR.COR   THE STATE PLANE LISTING, WITH STATE PLANE OUTPUT\n"
+    "  TEMP.PPP     A WORKING FILE\n"
+    "  THE FILES OF A RUN ARE SAVED TOGETHER AT ITS END, OR NONE OF THEM",
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--check") return korval::RunMain(korval::netadj::RunCheck);
-  return korval::RunMain(korval::netadj::Run);
+  // NETADJ's options of its own, each run instead of the dialogue.
+  const std::vector<korval::ProgramOption> options = {
+      {"--check",
+       "READS KORVAL.INF AND INFO.VEC AS THE ADJUSTMENT WOULD AND REPORTS: THE PARAMETERS, EVERY LINE\n"
+       "IGNORED WITH ITS NUMBER AND REASON, THE COUNTS, THE STATIONS WITHOUT A PATH TO CONTROL AND THE\n"
+       "BAND; WRITES NOTHING; STATUS 0 WHEN THE PROJECT WOULD BE ADJUSTED, 1 OTHERWISE",
+       korval::netadj::RunCheck},
+  };
+  return korval::RunMain(argc, argv, kAbout, korval::netadj::Run, options);
 }

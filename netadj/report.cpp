@@ -1,6 +1,7 @@
 #include "netadj/report.hpp"
 
 #include "geodesy/dms.hpp"
+#include "geodesy/units.hpp"
 #include "netadj/layouts.hpp"
 
 namespace korval::netadj {
@@ -9,11 +10,27 @@ namespace {
 
 char FlagOf(const VectorResidual& residual) { return residual.flagged ? '*' : ' '; }
 
+constexpr int kDegreesPerTurn = 360;
+
+// West longitude from 0 up to 360 degrees, as INFO.VEC holds it: a station
+// east of Greenwich (or beyond 180 degrees west, in the western Aleutians) is
+// written as 360 degrees less its east longitude, so that every program reads
+// it back. West longitudes below 180 degrees are the conversion's own value.
+geodesy::Dms WestLongitude(double east_longitude) {
+  constexpr double kTurn = 2.0 * geodesy::kPi;
+  double west = -east_longitude;
+  if (west < 0.0) west += kTurn;
+  if (west >= kTurn) west -= kTurn;
+  geodesy::Dms dms = geodesy::RadiansToDms(west);
+  if (dms.degrees >= kDegreesPerTurn) dms.degrees -= kDegreesPerTurn;  // 359 59 59.999995 and up
+  return dms;
+}
+
 // The printed form of a station's position: latitude north and longitude
 // west in degrees, minutes and seconds.
 StationRow RowOf(std::string_view name, const StationEstimate& e) {
   const geodesy::Dms latitude = geodesy::RadiansToDms(e.latitude);
-  const geodesy::Dms longitude = geodesy::RadiansToDms(-e.longitude);  // west positive
+  const geodesy::Dms longitude = WestLongitude(e.longitude);
   StationRow row;
   row.name = std::string(name);
   row.latitude_degrees = latitude.degrees;

@@ -181,6 +181,16 @@ void WriteElevations(Adjustment& run) {
   }
 }
 
+// The files that hold the adjustment's result together. Whenever a run saves
+// one of them, the others come from the same run or are removed: no report of
+// one run stands beside the positions, the error ellipses or the state plane
+// listing of another.
+std::vector<std::string> ResultFiles(const Parameters& parameters) {
+  std::vector<std::string> files = {"OUT.VEC", "VECTOR.GEO", "ELLIPSE.VEC"};
+  if (parameters.state_plane == StatePlane::kMade) files.emplace_back("VECTOR.COR");
+  return files;
+}
+
 }  // namespace
 
 void Run(Session& session) {
@@ -190,6 +200,7 @@ void Run(Session& session) {
 
   RecordFile& temp_ppp = session.OpenOrStop("TEMP.PPP", OpenMode::kUnknown, " TEMP.PPP CANNOT BE OPENED - STOP");
   const Parameters parameters = SettleParameters(session, temp_ppp);
+  session.KeepTogether(ResultFiles(parameters));
   RecordFile& report = session.OpenOrStop("OUT.VEC", OpenMode::kUnknown, " OUT.VEC CANNOT BE OPENED - STOP");
   RecordFile& info_vec = session.OpenOrStop("INFO.VEC", OpenMode::kExisting, " INFO.VEC NOT FOUND - STOP");
 

@@ -123,12 +123,11 @@ CoordinateFile AskCoordinateFile(Session& session) {
       continue;
     }
     std::error_code error;
-    const bool exists = std::filesystem::exists(session.PathOf(name), error);
     if (std::filesystem::is_regular_file(session.PathOf(name), error) &&
         !console.AskYesNo({name + " EXISTS - REPLACE IT? <N>"})) {
       continue;
     }
-    if (RecordFile* file = session.Open(name, OpenMode::kUnknown)) return {file, !exists};
+    if (RecordFile* file = session.Open(name, OpenMode::kUnknown)) return {file};
     console.Say(name + " CANNOT BE WRITTEN - CHOOSE ANOTHER NAME");
   }
 }

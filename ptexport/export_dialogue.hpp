@@ -32,10 +32,10 @@ std::optional<int> LayoutOfAnswer(std::string_view answer);
 // through a link to it. Nothing for any other name.
 std::optional<std::string_view> ProjectFileNamed(std::string_view name, const std::filesystem::path& project_dir);
 
-// The coordinate file as opened, and whether the open created it.
+// The coordinate file as opened. A file that did not exist is created only
+// when the export is saved: a run that stops before leaves none behind.
 struct CoordinateFile {
   RecordFile* file = nullptr;
-  bool created = false;
 };
 
 // Asks for the name of the coordinate file until one (the whole answer,

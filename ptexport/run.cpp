@@ -46,20 +46,21 @@ ReportListing ReadReport(Session& session, StationTable& table) {
 // VECTOR.COR is rewritten only by runs with state plane output: after a run
 // without it the old listing stays beside the new report. Its grid values are
 // taken only when it is the listing of the report read (or when there is no
-// report to hold it against).
-void ReadGridListing(Session& session, StationTable& table, const ReportListing& report) {
+// report to hold it against). False when there is no VECTOR.COR.
+bool ReadGridListing(Session& session, StationTable& table, const ReportListing& report) {
   RecordFile* listing = session.Open("VECTOR.COR", OpenMode::kExisting);
   if (listing == nullptr) {
     session.console().Say("NO VECTOR.COR TO GET STATE PLANE COORDINATES");
-    return;
+    return false;
   }
   if (report.report_read && !(report.stations && ListingMatchesReport(*listing, *report.stations))) {
     session.console().Say("VECTOR.COR IS NOT THE LISTING OF OUT.VEC - STATE PLANE COORDINATES LEFT OUT");
     session.Close(listing);
-    return;
+    return true;
   }
   StopWhenFull(session.console(), ReadGridCoordinates(*listing, table));
   session.Close(listing);
+  return true;
 }
 
 }  // namespace
@@ -70,19 +71,14 @@ void Run(Session& session) {
 
   StationTable table;
   const ReportListing report = ReadReport(session, table);
-  ReadGridListing(session, table, report);
+  const bool listing_read = ReadGridListing(session, table, report);
 
+  // A file that the open would create appears only when the export is saved:
+  // console input that ends inside the menus leaves no new file behind, and
+  // an existing one as it was.
   CoordinateFile output = AskCoordinateFile(session);
-  ExportChoice choice;
-  try {
-    choice = AskExportChoice(console);
-    choice.layout = AskLayout(console);
-  } catch (const ProgramStop&) {
-    // Console input ended inside the menus: a file that the open created is
-    // removed again, an existing one stays as it was.
-    if (output.created) session.Close(output.file, /*delete_file=*/true);
-    throw;
-  }
+  ExportChoice choice = AskExportChoice(console);
+  choice.layout = AskLayout(console);
   ConvertUnits(table, choice.unit_factor);
   // The fixed layouts of three decimals are written from values raised by
   // half a unit of the third decimal; the GIS layouts get the values as given.
@@ -91,6 +87,9 @@ void Run(Session& session) {
 
   WriteCoordinateFile(*output.file, table, choice);
   session.Close(output.file);
+  // Without either input the file holds its headings only: written, but the
+  // export had nothing to export.
+  if (!report.report_read && !listing_read) Stop();
 }
 
 }  // namespace korval::ptexport

@@ -87,18 +87,15 @@ RawFile AskNextRawFile(Session& session) {
 
 // INFO.VEC without its blank lines, ready for vectors to be added. Every other
 // line stays whole, its columns after 78 included.
-RecordFile* OpenAndTidyProject(Session& session) {
+RecordFile& OpenAndTidyProject(Session& session) {
   session.console().Say(" PREPARING INFO.VEC FOR ADDITIONS - BE PATIENT");
-  RecordFile* info_vec = session.Open("INFO.VEC", OpenMode::kUnknown);
-  if (info_vec == nullptr) {
-    session.console().Say(" INFO.VEC COULD NOT BE OPENED - STOP");
-    Stop();
-  }
-  const std::vector<std::string> tidy = WithoutBlankLines(info_vec->lines());
-  if (tidy.size() != info_vec->size()) {
-    info_vec->Rewind();
-    info_vec->TruncateHere();
-    for (const std::string& line : tidy) info_vec->WriteLine(line);
+  RecordFile& info_vec =
+      session.OpenOrStop("INFO.VEC", OpenMode::kUnknown, " INFO.VEC COULD NOT BE OPENED - STOP");
+  const std::vector<std::string> tidy = WithoutBlankLines(info_vec.lines());
+  if (tidy.size() != info_vec.size()) {
+    info_vec.Rewind();
+    info_vec.TruncateHere();
+    for (const std::string& line : tidy) info_vec.WriteLine(line);
   }
   return info_vec;
 }
@@ -283,8 +280,8 @@ void Run(Session& session) {
   Console& console = session.console();
   const VectorErrorModel model = AskVectorErrorModel(console, VectorErrorModel{});
   RawFile raw = AskFirstRawFile(session);
-  RecordFile* info_vec = OpenAndTidyProject(session);
-  VectorAppender appender(*info_vec);
+  RecordFile& info_vec = OpenAndTidyProject(session);
+  VectorAppender appender(info_vec);
 
   Import import(console, model);
   RawReader reader(import.Events());
@@ -299,10 +296,8 @@ void Run(Session& session) {
     raw = AskNextRawFile(session);
   }
   import.Summary();
-  // INFO.VEC is replaced whole or not at all; when it cannot be written the
-  // console says so and the run ends with a failure status.
-  if (!session.Close(info_vec)) throw ProgramStop{{}, 1, false};
-  Stop();
+  // INFO.VEC is saved at the end of the run, whole or not at all.
+  Finish();
 }
 
 }  // namespace korval::rawimp

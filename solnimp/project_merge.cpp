@@ -34,9 +34,9 @@ std::string FilledTo(std::string line, size_t width) {
 size_t ControlSectionEnd(const std::vector<std::string>& lines) {
   std::optional<size_t> first_marked;
   for (size_t k = 0; k < lines.size(); ++k) {
-    ControlRecord record;
-    if (!ParseControlRecord(lines[k], record) || record.last_control_mark == 0) continue;
-    if (record.flag == ' ') return k + 1;
+    const std::optional<ControlRecord> record = ReadControlRecord(lines[k]);
+    if (!record || record->last_control_mark == 0) continue;
+    if (AdjustmentKind(*record) == ControlLine::kLastControl) return k + 1;
     if (!first_marked) first_marked = k + 1;
   }
   return first_marked.value_or(lines.size());
@@ -48,8 +48,8 @@ bool ControlSectionHolds(const std::vector<std::string>& lines, const std::strin
   const std::string wanted = FormatText(name, 8);
   const size_t section_end = ControlSectionEnd(lines);
   for (size_t k = 0; k < section_end; ++k) {
-    ControlRecord record;
-    if (ParseControlRecord(lines[k], record) && record.name == wanted) return true;
+    const std::optional<ControlRecord> record = ReadControlRecord(lines[k]);
+    if (record && record->name == wanted) return true;
   }
   return false;
 }
@@ -66,9 +66,8 @@ std::vector<std::string> MergeIntoProject(const std::vector<std::string>& lines,
   const size_t section_end = ControlSectionEnd(lines);
   std::vector<ControlSectionLine> control_section;
   for (size_t k = 0; k < section_end; ++k) {
-    ControlRecord record;
-    if (ParseControlRecord(lines[k], record)) {
-      control_section.push_back({lines[k], true, record.name});
+    if (const std::optional<ControlRecord> record = ReadControlRecord(lines[k])) {
+      control_section.push_back({lines[k], true, record->name});
     } else {
       control_section.push_back({lines[k], false, {}});
     }
@@ -90,8 +89,7 @@ std::vector<std::string> MergeIntoProject(const std::vector<std::string>& lines,
     // record cannot be read back, so it must not carry the last-control mark:
     // the adjustment would pass over it and never find the end of the control
     // section. It stays in the file, marked 0, like any unreadable line.
-    ControlRecord written;
-    control_section.push_back({text, ParseControlRecord(text, written), name});
+    control_section.push_back({text, ReadControlRecord(text).has_value(), name});
   }
 
   std::vector<std::string> merged;

@@ -122,8 +122,7 @@ std::optional<ImportedReport> ImportStandardReport(Console& console, const std::
   }
   // Values too large for the fields of a control record would be written as
   // asterisks, a record no program could read: such a report is no solution.
-  ControlRecord fits;
-  if (!ParseControlRecord(FormatControlRecord(SolvedStationControlRecord(*solution, "")), fits)) {
+  if (!ReadControlRecord(FormatControlRecord(SolvedStationControlRecord(*solution, "")))) {
     console.Say(" THE STATION'S VALUES DO NOT FIT A CONTROL RECORD OF INFO.VEC");
     return std::nullopt;
   }
@@ -165,13 +164,11 @@ std::optional<ImportedReport> ImportReport(Session& session) {
   return imported;
 }
 
-RecordFile* OpenProjectFile(Session& session, std::string_view name) {
-  RecordFile* file = session.Open(name, OpenMode::kUnknown);
-  if (file == nullptr) {
-    session.console().Say(" " + std::string(name) + " COULD NOT BE OPENED - STOP");
-    Stop();
-  }
-  return file;
+RecordFile& OpenProjectFile(Session& session, std::string_view name) {
+  std::string message(1, ' ');
+  message += name;
+  message += " COULD NOT BE OPENED - STOP";
+  return session.OpenOrStop(name, OpenMode::kUnknown, message);
 }
 
 void WriteOpusVec(RecordFile& file, const SolutionRecords& records) {
@@ -196,26 +193,22 @@ void Run(Session& session) {
   }
   // Nothing is written before the whole report has been read, so a failed
   // attempt leaves OPUS.VEC and INFO.VEC as they were.
-  RecordFile* opus_vec = OpenProjectFile(session, "OPUS.VEC");
-  RecordFile* info_vec = OpenProjectFile(session, "INFO.VEC");
+  RecordFile& opus_vec = OpenProjectFile(session, "OPUS.VEC");
+  RecordFile& info_vec = OpenProjectFile(session, "INFO.VEC");
   if (imported->solved_control) {
     Console& console = session.console();
     const std::string& name = *imported->solved_control;
-    if (ControlSectionHolds(info_vec->lines(), name)) {
+    if (ControlSectionHolds(info_vec.lines(), name)) {
       console.Say(" STATION " + name + " IS IN INFO.VEC ALREADY - ITS RECORD THERE IS KEPT");
     } else {
       console.Say(" CONTROL RECORD ADDED TO INFO.VEC:");
       console.WriteLine(FormatControlRecord(imported->records.controls.front()));
     }
   }
-  WriteOpusVec(*opus_vec, imported->records);
-  WriteInfoVec(*info_vec, imported->records);
-  // Each file is replaced whole or not at all; a file that could not be
-  // written is named on the console and the run ends with a failure status.
-  const bool opus_saved = session.Close(opus_vec);
-  const bool info_saved = session.Close(info_vec);
-  if (!opus_saved || !info_saved) throw ProgramStop{{}, 1, false};
-  Stop();
+  // The two files are saved together at the end of the run, or neither.
+  WriteOpusVec(opus_vec, imported->records);
+  WriteInfoVec(info_vec, imported->records);
+  Finish();
 }
 
 }  // namespace korval::solnimp

@@ -28,15 +28,19 @@ constexpr std::string_view kRefusalSecond = " MINIMALLY CONSTRAINED ADJUSTMENTS 
 constexpr std::string_view kTooManyStations = " MORE THAN 3000 STATIONS IN OUT.VEC - STOP";
 constexpr std::string_view kNoListing = " PT.VEC CANNOT BE OPENED - STOP";
 
-[[noreturn]] void NormalEnd() { Stop(kClosingText); }
+// The test done.
+[[noreturn]] void NormalEnd() { Finish(kClosingText); }
+
+// No test (nothing to test from, a refusal, a limit): the same closing text,
+// and the status of a run that ended early.
+[[noreturn]] void EarlyEnd() { Stop(kClosingText); }
 
 // Nothing to test from: the message (and the note that says why, when there
-// is one), then the normal end.
-[[noreturn]] void FailureEnd(Session& session, RecordFile*& info_vec, std::string_view note = {}) {
+// is one), then the closing text.
+[[noreturn]] void FailureEnd(Session& session, std::string_view note = {}) {
   session.console().Say(kNoInput);
   if (!note.empty()) session.console().Say(note);
-  session.Close(info_vec);
-  NormalEnd();
+  EarlyEnd();
 }
 
 void WriteBanner(Console& console) {
@@ -132,45 +136,40 @@ void TestRelativePrecision(Session& session, RecordFile& report, RecordFile& lis
 
 void Run(Session& session) {
   Console& console = session.console();
-  RecordFile* report = session.Open("OUT.VEC", OpenMode::kExisting);
-  RecordFile* info_vec = session.Open("INFO.VEC", OpenMode::kExisting);
-  if (report == nullptr || info_vec == nullptr) FailureEnd(session, info_vec);
-  RecordFile* listing = session.Open("PT.VEC", OpenMode::kUnknown);
-  if (listing == nullptr) {
-    console.Say(kNoListing);
-    NormalEnd();
-  }
+  RecordFile& report = session.OpenOrStop("OUT.VEC", OpenMode::kExisting, kNoInput, kClosingText);
+  RecordFile& info_vec = session.OpenOrStop("INFO.VEC", OpenMode::kExisting, kNoInput, kClosingText);
+  RecordFile& listing = session.OpenOrStop("PT.VEC", OpenMode::kUnknown, kNoListing, kClosingText);
 
   WriteBanner(console);
   const Tolerances tolerances = SettleTolerances(session);
 
   std::vector<std::string> control_names;
-  if (ReadControlNames(*info_vec, control_names) != ControlSection::kComplete) {
-    FailureEnd(session, info_vec, ControlSectionFailureNote(*info_vec));
+  if (ReadControlNames(info_vec, control_names) != ControlSection::kComplete) {
+    FailureEnd(session, ControlSectionFailureNote(info_vec));
   }
   session.Close(info_vec);
 
-  if (IsMinimallyConstrained(*report)) {
+  if (IsMinimallyConstrained(report)) {
     for (std::string_view line : {kRefusalFirst, kRefusalSecond}) {
       console.Say(line);
-      listing->WriteLine(line);
+      listing.WriteLine(line);
     }
-    NormalEnd();
+    EarlyEnd();
   }
 
   AdjustedStations stations;
-  switch (ReadAdjustedStations(*report, control_names, stations)) {
+  switch (ReadAdjustedStations(report, control_names, stations)) {
     case StationList::kRead:
       break;
     case StationList::kNoHeading:
-      FailureEnd(session, info_vec);
+      FailureEnd(session);
     case StationList::kTooManyStations:
       console.Say(kTooManyStations);
-      NormalEnd();
+      EarlyEnd();
   }
 
-  WriteToleranceListing(*listing, console, tolerances.positional, stations);
-  TestRelativePrecision(session, *report, *listing, tolerances.relative);
+  WriteToleranceListing(listing, console, tolerances.positional, stations);
+  TestRelativePrecision(session, report, listing, tolerances.relative);
   NormalEnd();
 }
 

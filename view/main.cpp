@@ -1,5 +1,24 @@
 // VIEW (see run.hpp).
-#include "common/session.hpp"
+#include "common/program_main.hpp"
 #include "view/run.hpp"
 
-int main() { return korval::RunMain(korval::view::Run); }
+namespace {
+
+constexpr korval::ProgramAbout kAbout = {
+    "VIEW",
+    "DRAWS LOOK'S PLOT JOB WITH THE ADJUSTMENT'S RESULTS AS A PICTURE,\n"
+    "AND WRITES THEM WITH THE RUN'S KEY FIGURES INTO A ONE-PAGE HTML REPORT",
+    "  TEMP.JOB     THE JOB'S NAME\n"
+    "  VECTOR.LSA   THE PLOT JOB\n"
+    "  VECTOR.COR   THE STATE PLANE LISTING\n"
+    "  OUT.VEC      THE REPORT, WHEN IT BELONGS TO VECTOR.COR\n"
+    "  ELLIPSE.VEC  THE ERROR ELLIPSES, WHEN THEY BELONG TO OUT.VEC\n"
+    "  KORVAL.INF, ZONE.DAT  THE DATUM AND ZONE",
+    "  VECTOR.SVG   THE PICTURE (THE JOB'S NAME WITH .SVG)\n"
+    "  REPORT.HTM   THE REPORT PAGE\n"
+    "  BOTH ARE SAVED TOGETHER, OR NEITHER",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return korval::RunMain(argc, argv, kAbout, korval::view::Run); }

@@ -29,9 +29,9 @@ namespace {
 }
 
 std::string JobName(Session& session) {
-  RecordFile* job_name_file = session.Open(kJobNameFileName, OpenMode::kExisting);
-  if (job_name_file == nullptr) Fail(session, " ERROR - TEMP.JOB NOT FOUND - RUN LOOK FIRST");
-  const std::optional<std::string> name = ReadJobName(*job_name_file);
+  RecordFile& job_name_file =
+      session.OpenOrStop(kJobNameFileName, OpenMode::kExisting, " ERROR - TEMP.JOB NOT FOUND - RUN LOOK FIRST");
+  const std::optional<std::string> name = ReadJobName(job_name_file);
   if (!name) Fail(session, " ERROR - TEMP.JOB HOLDS NO USABLE JOB NAME - RUN LOOK FIRST");
   session.Close(job_name_file);
   return *name;
@@ -160,13 +160,13 @@ void SetDatumAndZone(Session& session, const Results& results, PictureFacts& fac
   if (zone) facts.zone = ZoneName(session, *zone);
 }
 
-// Writes a whole file from lines; stops when it cannot be written.
+// Writes a whole file from lines, to be saved with the run's other files;
+// stops, saving nothing, when it cannot be opened.
 void WriteWhole(Session& session, std::string_view name, const std::vector<std::string>& lines) {
-  RecordFile* file = session.Open(name, OpenMode::kUnknown);
-  if (file == nullptr) Fail(session, " ERROR - CANNOT WRITE " + std::string(name));
-  file->TruncateHere();
-  for (const std::string& line : lines) file->WriteLine(line);
-  if (!session.Close(file)) Stop();
+  RecordFile& file = session.OpenOrStop(name, OpenMode::kUnknown, " ERROR - CANNOT WRITE " + std::string(name));
+  file.TruncateHere();
+  for (const std::string& line : lines) file.WriteLine(line);
+  session.Close(file);
 }
 
 }  // namespace
@@ -174,9 +174,9 @@ void WriteWhole(Session& session, std::string_view name, const std::vector<std::
 void Run(Session& session) {
   const std::string job_name = JobName(session);
   const std::string job_file_name = JobFileName(job_name, "LSA");
-  RecordFile* job_file = session.Open(job_file_name, OpenMode::kExisting);
-  if (job_file == nullptr) Fail(session, " ERROR - " + job_file_name + " NOT FOUND - RUN LOOK FIRST");
-  const ViewJob job = ReadViewJob(*job_file);
+  RecordFile& job_file =
+      session.OpenOrStop(job_file_name, OpenMode::kExisting, " ERROR - " + job_file_name + " NOT FOUND - RUN LOOK FIRST");
+  const ViewJob job = ReadViewJob(job_file);
   session.Close(job_file);
 
   std::optional<GridPositions> listing;
@@ -206,7 +206,6 @@ void Run(Session& session) {
   const Picture picture = DrawPicture(network, facts);
   const std::string picture_name = JobFileName(job_name, "SVG");
   WriteWhole(session, picture_name, picture.lines);
-  session.console().Say(" PICTURE WRITTEN TO " + session.PathOf(picture_name).string());
 
   ReportContent content;
   content.network = &network;
@@ -215,6 +214,10 @@ void Run(Session& session) {
   content.report = results.report ? &*results.report : nullptr;
   content.ellipses = results.ellipses ? &*results.ellipses : nullptr;
   WriteWhole(session, kHtmlReportFileName, WriteHtmlReport(content));
+  // The picture and the page are saved together, or neither, before the
+  // console says where they are.
+  session.SaveAllOrStop();
+  session.console().Say(" PICTURE WRITTEN TO " + session.PathOf(picture_name).string());
   session.console().Say(" REPORT WRITTEN TO " + session.PathOf(kHtmlReportFileName).string());
 }
 

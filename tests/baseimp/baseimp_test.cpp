@@ -124,12 +124,15 @@ TEST(Baseimp, InterruptedRewriteLeavesTheOldOutputFile) {
   CopyReports(project);
   project.Write("INFO.VEC", {kControl, kEndMark});
   const std::string before = project.ReadRaw("INFO.VEC");
-  RecordFile::SetSaveFailureForTesting(true);
+  RecordFile::SetInstallFailureForTesting("INFO.VEC");
   const auto result = RunWithAnswers(project, baseimp::Run, {"INFO.VEC", "1", "GEO1.TXT", ""});
-  RecordFile::SetSaveFailureForTesting(false);
+  RecordFile::SetInstallFailureForTesting("");
   EXPECT_EQ(project.ReadRaw("INFO.VEC"), before);
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(Count(result.lines, " COULD NOT WRITE INFO.VEC - FILE LEFT AS IT WAS"), 1u);
+  EXPECT_EQ(Count(result.lines, " COULD NOT WRITE INFO.VEC"), 1u);
+  // REPORT and TEMP.PPP, saved with it, are not left behind either.
+  EXPECT_FALSE(project.Exists("REPORT"));
+  EXPECT_FALSE(project.Exists("TEMP.PPP"));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(CircuitStart, MissingInfoVecStopsBeforeAnyQuestion) {
   const RunResult run = RunCircuit(project, {"0 0"});
   EXPECT_EQ(FindLine(run.lines, " EITHER INFO.VEC OR VECTOR.COR NOT FOUND - ERROR!"), 3);
   EXPECT_EQ(FindLine(run.lines, "INCOMPLETE DATA FOUND - PREMATURE STOP"), 4);
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 1);
   EXPECT_FALSE(project.Exists("LOOP.VEC"));
 }
 

@@ -105,14 +105,21 @@ TEST(ProgramStop, AFileThatMustOpenStopsWithItsMessageAndClosingText) {
   EXPECT_EQ(no_data.lines, std::vector<std::string>{"NO-SUCH.DAT NOT FOUND"});
 }
 
-TEST(ProgramStop, ClosingLineFromColumnOneAndStatusZero) {
+TEST(ProgramStop, ClosingLineFromColumnOneWithTheStatusOfTheEnding) {
   TempProject project;
   auto plain = RunWithAnswers(project, [](Session&) {}, {});
   EXPECT_EQ(plain.exit_status, 0);
   EXPECT_EQ(plain.console, "Stop - Program terminated.\r\n");
-  auto texted = RunWithAnswers(project, [](Session&) { Stop("SUCCESSFUL PROGRAM TERMINATION"); }, {});
+  auto texted = RunWithAnswers(project, [](Session&) { Finish("SUCCESSFUL PROGRAM TERMINATION"); }, {});
   EXPECT_EQ(texted.exit_status, 0);
   EXPECT_EQ(texted.console, "SUCCESSFUL PROGRAM TERMINATION\r\n");
+  // A stop ends the run before its job is done: status 1, whatever the text.
+  auto stopped = RunWithAnswers(project, [](Session&) { Stop("INCOMPLETE DATA FOUND - PREMATURE STOP"); }, {});
+  EXPECT_EQ(stopped.exit_status, 1);
+  EXPECT_EQ(stopped.console, "INCOMPLETE DATA FOUND - PREMATURE STOP\r\n");
+  auto plain_stop = RunWithAnswers(project, [](Session&) { Stop(); }, {});
+  EXPECT_EQ(plain_stop.exit_status, 1);
+  EXPECT_EQ(plain_stop.console, "Stop - Program terminated.\r\n");
 }
 
 TEST(ProgramStop, EndOfConsoleInputStopsWithStatusOneInsteadOfAskingForever) {
@@ -157,8 +164,9 @@ TEST(ProgramStop, AFileThatCannotBeWrittenIsNoSuccess) {
       [](Session& session) { session.Open("LOOP.VEC", OpenMode::kUnknown)->WriteLine(" new report"); }, {});
   RecordFile::SetSaveFailureForTesting(false);
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.lines[0], " COULD NOT WRITE LOOP.VEC - FILE LEFT AS IT WAS");
-  EXPECT_EQ(run.lines[1], "Stop - Program terminated.");
+  EXPECT_EQ(run.lines[0], " COULD NOT WRITE LOOP.VEC");
+  EXPECT_EQ(run.lines[1], " NO FILE OF THIS RUN SAVED - THE PROJECT IS AS IT WAS");
+  EXPECT_EQ(run.lines[2], "Stop - Program terminated.");
   EXPECT_EQ(project.Lines("LOOP.VEC"), std::vector<std::string>{"old report"});
 }
 

@@ -17,12 +17,20 @@ TEST(RecordFile, ExistingModeFailsOnMissingFileAndDirectories) {
   EXPECT_EQ(RecordFile::Open(project.Path("OUT.VEC"), OpenMode::kUnknown), nullptr);
 }
 
-TEST(RecordFile, UnknownModeCreatesTheFileAtOnce) {
+TEST(RecordFile, UnknownModeCreatesAMissingFileOnlyWhenItIsSaved) {
   TempProject project;
   auto file = RecordFile::Open(project.Path("TEMP.PPP"), OpenMode::kUnknown);
   ASSERT_NE(file, nullptr);
-  EXPECT_TRUE(project.Exists("TEMP.PPP"));
   EXPECT_FALSE(file->ReadLine());
+  EXPECT_FALSE(file->existed());
+  // Nothing on disk until it is saved, not even the probe of its folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(project.dir()), {}), 0);
+  file->WriteLine("A");
+  ASSERT_TRUE(file->Save());
+  EXPECT_EQ(project.ReadRaw("TEMP.PPP"), "A\r\n");
+  EXPECT_TRUE(file->existed());
+  // A folder that is not there cannot hold it: the open fails.
+  EXPECT_EQ(RecordFile::Open(project.Path("NO-FOLDER/TEMP.PPP"), OpenMode::kUnknown), nullptr);
 }
 
 TEST(RecordFile, ReadsCrLfAndLfAndWritesCrLf) {

@@ -71,9 +71,9 @@ TEST(SeparationElevationTest, OneSeparationForEveryStation) {
   const Lines section = SeparationElevationSection(n, geodesy::kNad83, -28.5);
   ASSERT_EQ(section.size(), 7u);
   EXPECT_EQ(section[2], " GPS DERIVED ELEVATIONS IN FEET - ASSUMED GEOID HEIGHT OF  -28.5000 METERS");
-  EXPECT_EQ(section[5], " BM 4    " + std::string(19, ' ') + "  100.0000 328.0833");
+  EXPECT_EQ(section[5], " BM 4    " + std::string(19, ' ') + "  100.0000      328.0833");
   EXPECT_EQ(Columns(section[6], 29, 10), "   18.5000");
-  EXPECT_EQ(Columns(section[6], 39, 9), "  60.6954");
+  EXPECT_EQ(Columns(section[6], 43, 10), "   60.6954");
 }
 
 }  // namespace

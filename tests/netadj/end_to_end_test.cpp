@@ -317,7 +317,7 @@ TEST(EndToEndTest, MissingGeoidFileEndsAfterTheLastPass) {
   TempProject project;
   const auto info = e2e::MakeProject(6, 2, 4, 23);
   const Outcome run = Adjust(project, info, e2e::KorvalInf(2, 1, 1, 0, 1, 2, 0.0001));
-  EXPECT_EQ(run.result.exit_status, 0);
+  EXPECT_EQ(run.result.exit_status, 1);
   const std::string message = " GEOID.OUT NOT FOUND - NO ELEVATIONS COMPUTED";
   ASSERT_GE(run.result.lines.size(), 2u);
   EXPECT_EQ(run.result.lines[run.result.lines.size() - 2], message);
@@ -330,7 +330,7 @@ TEST(EndToEndTest, MissingProjectFileStops) {
   TempProject project;
   project.Write("KORVAL.INF", {e2e::KorvalInf(2, 1, 1, 0, 1, 1, 0.0001)});
   const RunResult result = korval::testing::RunWithAnswers(project, korval::netadj::Run, {""});
-  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.exit_status, 1);
   ASSERT_GE(result.lines.size(), 2u);
   EXPECT_EQ(result.lines[result.lines.size() - 2], " INFO.VEC NOT FOUND - STOP");
   EXPECT_EQ(result.lines.back(), "Stop - Program terminated.");

@@ -171,7 +171,7 @@ TEST(ProjectFile, OnlyFlaggedRecordsEndWithUnexpectedEndToData) {
   const Loaded loaded = Load({ControlLine("CTRL1", 1, '#'), VectorLine("A", "B", '*')});
   EXPECT_EQ(CountLines(loaded.run.lines, kIgnored), 2);
   EXPECT_EQ(CountLines(loaded.run.lines, " UNEXPECTED END TO DATA"), 1);
-  EXPECT_EQ(loaded.run.exit_status, 0);
+  EXPECT_EQ(loaded.run.exit_status, 1);
 }
 
 TEST(ProjectFile, EndMarkEndsTheVectorSectionUnlessItIsFlagged) {

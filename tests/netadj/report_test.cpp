@@ -221,9 +221,12 @@ TEST(ReportElevationTest, BothSectionsByColumns) {
             (Lines{"", "", " GPS DERIVED ELEVATIONS IN FEET - ASSUMED GEOID HEIGHT OF  -28.5000 METERS", "",
                    " STATION                 ELEVATION (M.) ELEVATION (FT.)"}));
   const std::string one = SeparationElevationLine("BM 4", 100.0, 328.08333);
-  EXPECT_EQ(one.size(), 47u);
+  EXPECT_EQ(one.size(), 52u);
   EXPECT_EQ(Cols(one, 29, 38), "  100.0000");
-  EXPECT_EQ(Cols(one, 39, 47), " 328.0833");
+  EXPECT_EQ(Cols(one, 39, 42), "    ");
+  EXPECT_EQ(Cols(one, 43, 52), "  328.0833");
+  // The feet stand under "ELEVATION (FT.)" (columns 41-55 of the heading).
+  EXPECT_EQ(SeparationElevationHeading(0.0)[4].substr(40, 15), "ELEVATION (FT.)");
 }
 
 }  // namespace

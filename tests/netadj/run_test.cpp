@@ -105,7 +105,7 @@ TEST(RunTest, LimitStopLeavesOnlyTheOpeningLines) {
       RunProject(project, {"*A        40 00  0.00000  0.0050 105  0  0.00000  0.0050   1500.0000  0.0100 1",
                            "*B        40 01  0.00000  0.0050 105  0  0.00000  0.0050   1500.0000  0.0100 1"},
                  e2e::KorvalInf(1, 1, 1, 0, 1, 1, 0.0001), {""});
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 1);
   // Each ignored line is followed by its number, reason and text.
   EXPECT_EQ(Find(run.lines, "LINE IGNORED IN INPUT FILE"), run.lines.size() - 6);
   EXPECT_EQ(run.lines[run.lines.size() - 5],
@@ -124,7 +124,7 @@ TEST(RunTest, StationsCutOffFromControlAreNamedAndTheRunStops) {
   auto info = e2e::MakeProject(5, 1, 4, 53);
   info.push_back(e2e::VectorRecord("LOST1", "LOST2", {10.0, 20.0, 30.0}, {0.005, 0.005, 0.008}));
   const RunResult run = RunProject(project, info, e2e::KorvalInf(2, 2, 1, 0, 1, 1, 0.0001), {""});
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 1);
   const std::vector<std::string> named = {" *** STATION LOST1    HAS NO CONNECTION TO CONTROL",
                                           " *** STATION LOST2    HAS NO CONNECTION TO CONTROL"};
   ASSERT_GE(run.lines.size(), 3u);

@@ -138,7 +138,7 @@ TEST(StatePlaneListing, MissingOrShortZoneFilesStopNamingTheFile) {
   std::vector<std::string> few(10, " 85 50 25000 30 30 200000 0");
   project.Write("NAD83.CON", few);
   const Listing l = List(project, {At("P1", 40.0, 105.0)}, 2, 50, 1);
-  EXPECT_EQ(l.run.exit_status, 0);
+  EXPECT_EQ(l.run.exit_status, 1);
   EXPECT_EQ(l.run.lines.back(), "NAD83.CON HOLDS NO CONSTANTS FOR ZONE  50 - PREMATURE STOP");
   EXPECT_FALSE(project.Exists("VECTOR.COR"));
   EXPECT_EQ(l.report, std::vector<std::string>{" EARLIER REPORT LINE"});

@@ -169,7 +169,7 @@ TEST(Rawimp, InterruptedRewriteLeavesTheOldInfoVec) {
   RecordFile::SetSaveFailureForTesting(false);
   EXPECT_EQ(project.ReadRaw("INFO.VEC"), before);
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(Count(result.lines, " COULD NOT WRITE INFO.VEC - FILE LEFT AS IT WAS"), 1u);
+  EXPECT_EQ(Count(result.lines, " COULD NOT WRITE INFO.VEC"), 1u);
   for (const auto& entry : std::filesystem::directory_iterator(project.dir())) {
     EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << entry.path();
   }

@@ -2,9 +2,9 @@
 // random and truncated console answers and with damaged input files (cut
 // lines, binary bytes, huge numbers, lines of 10,000 characters, an empty
 // file, a directory where a file is expected, a missing file). Every run must
-// end by itself within seconds with exit status 0 or 1 (1: console input
-// ended), write no NaN or Inf into any file, and leave the project files that
-// the program does not own exactly as they were.
+// end by itself within seconds with exit status 0 or 1 (1: the run ended
+// early, as when console input ends), write no NaN or Inf into any file, and
+// leave the project files that the program does not own exactly as they were.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

@@ -127,8 +127,8 @@ TEST(ProjectMerge, ControlSectionEndingAtTheEndOfTheFile) {
   EXPECT_EQ(merged[1], FormatControlRecord(Control("B", 1.0, 1)));
 }
 
-// A run whose rewrite of the project files fails between the temporary file
-// and its rename: the old files stay whole and the run says so.
+// A run whose rewrite of INFO.VEC fails between the temporary file and its
+// rename: the old files stay whole, OPUS.VEC included, and the run says so.
 TEST(ProjectMerge, InterruptedRewriteLeavesTheOldInfoVec) {
   testing::TempProject project;
   project.CopyIn(testing::TestSource("solnimp/fixtures/BM42.TXT"), "BM42.TXT");
@@ -136,11 +136,13 @@ TEST(ProjectMerge, InterruptedRewriteLeavesTheOldInfoVec) {
                                              FormatVectorRecord(Vector("A", "B", 1.0)), kEndMark};
   project.Write("INFO.VEC", old_info);
   const std::string before = project.ReadRaw("INFO.VEC");
-  RecordFile::SetSaveFailureForTesting(true);
+  RecordFile::SetInstallFailureForTesting("INFO.VEC");
   const auto result = testing::RunWithAnswers(project, solnimp::Run, {"BM42", "", ""});
-  RecordFile::SetSaveFailureForTesting(false);
+  RecordFile::SetInstallFailureForTesting("");
   EXPECT_EQ(project.ReadRaw("INFO.VEC"), before);
-  EXPECT_NE(result.console.find(" COULD NOT WRITE INFO.VEC - FILE LEFT AS IT WAS"), std::string::npos);
+  EXPECT_NE(result.console.find(" COULD NOT WRITE INFO.VEC"), std::string::npos);
+  // OPUS.VEC, saved before INFO.VEC, is taken back: no new file is left.
+  EXPECT_FALSE(project.Exists("OPUS.VEC"));
   EXPECT_EQ(result.exit_status, 1);
   for (const auto& entry : std::filesystem::directory_iterator(project.dir())) {
     EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << entry.path();

@@ -125,7 +125,7 @@ inline Lines ReportIndividualElevations(const std::vector<GeoidLine>& stations) 
 inline Lines ReportSingleSeparationElevations(double separation, const std::vector<GeoidLine>& stations) {
   static const Layout kHeading = {Fixed(" GPS DERIVED ELEVATIONS IN FEET - ASSUMED GEOID HEIGHT OF "),
                                   Decimal(9, 4), Fixed(" METERS")};
-  static const Layout kLine = {Skip(1), Text(8), Skip(19), Decimal(10, 4), Decimal(9, 4)};
+  static const Layout kLine = {Skip(1), Text(8), Skip(19), Decimal(10, 4), Skip(4), Decimal(10, 4)};
   Lines lines = {"", "", FormatLine(kHeading, {separation}), "",
                  " STATION                 ELEVATION (M.) ELEVATION (FT.)"};
   for (const GeoidLine& s : stations) {

@@ -383,7 +383,7 @@ TEST(TolcheckFailure, MoreThanThreeThousandStationsStopsWithoutTouchingTheListin
   project.Write("OUT.VEC", Report(blocks));
   project.Write("PT.VEC", {"old listing"});
   const RunResult run = RunTolcheck(project);
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 1);
   ASSERT_GE(run.lines.size(), 2u);
   EXPECT_EQ(run.lines[run.lines.size() - 2], " MORE THAN 3000 STATIONS IN OUT.VEC - STOP");
   EXPECT_EQ(run.lines.back(), kClosing);

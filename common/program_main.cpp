@@ -1,0 +1,105 @@
+#include "common/program_main.hpp"
+
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "common/console.hpp"
+
+namespace korval {
+
+namespace {
+
+#ifndef KORVAL_VERSION
+#define KORVAL_VERSION "unknown"
+#endif
+
+constexpr std::string_view kHelpOption = "--help";
+constexpr std::string_view kVersionOption = "--version";
+
+constexpr std::string_view kExitStatuses =
+    "EXIT STATUS:\n"
+    "  0  THE JOB WAS DONE\n"
+    "  1  THE RUN ENDED EARLY: A MISSING OR UNREADABLE INPUT, A NETWORK THAT CANNOT BE ADJUSTED,\n"
+    "     A LIMIT, A REFUSAL, THE END OF CONSOLE INPUT, OR A FILE THAT COULD NOT BE WRITTEN\n"
+    "     (THEN NONE OF THE RUN'S FILES IS SAVED)\n"
+    "  2  AN UNKNOWN ARGUMENT (NOTHING IS READ OR WRITTEN), OR A FAULT INSIDE THE PROGRAM";
+
+// Writes each line of `text` as a console line.
+void SayLines(Console& console, std::string_view text) {
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    console.Say(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+}
+
+void WriteHelp(Console& console, const ProgramAbout& about, const std::vector<ProgramOption>& options) {
+  const std::string name(about.name);
+  SayLines(console, std::string(about.name) + " - " + std::string(about.purpose));
+  console.EmptyLine();
+  console.Say("USAGE: " + name + "  (IN THE PROJECT DIRECTORY; THE ANSWERS COME FROM THE CONSOLE)");
+  console.EmptyLine();
+  console.Say("READS:");
+  SayLines(console, about.reads);
+  console.Say("WRITES:");
+  SayLines(console, about.writes);
+  console.EmptyLine();
+  console.Say("OPTIONS:");
+  console.Say("  " + name + " --help      THIS TEXT");
+  console.Say("  " + name + " --version   THE VERSION OF THE SUITE");
+  for (const ProgramOption& option : options) {
+    console.Say("  " + name + " " + std::string(option.name));
+    SayLines(console, option.help);
+  }
+  console.EmptyLine();
+  SayLines(console, kExitStatuses);
+}
+
+std::filesystem::path CurrentDirectory() {
+  std::error_code error;
+  std::filesystem::path here = std::filesystem::current_path(error);
+  if (error) here = ".";
+  return here;
+}
+
+}  // namespace
+
+std::string_view SuiteVersion() { return KORVAL_VERSION; }
+
+int RunMain(int argc, const char* const* argv, const ProgramAbout& about, const ProgramBody& body,
+            const std::vector<ProgramOption>& options, std::istream& in, std::ostream& out, std::ostream& error) {
+  if (argc <= 1) return RunProgram(in, out, CurrentDirectory(), body);
+  const std::string_view argument = argv[1];
+  const std::string name(about.name);
+  Console console(in, out);
+  if (argc > 2) {
+    Console(in, error).Say(name + " TAKES ONE OPTION AT MOST - " + name + " --help LISTS THEM");
+    return kExitUsageOrFault;
+  }
+  if (argument == kHelpOption) {
+    WriteHelp(console, about, options);
+    out.flush();
+    return kExitDone;
+  }
+  if (argument == kVersionOption) {
+    console.Say(name + " " + std::string(SuiteVersion()) + " - KORVAL THE VECTOR GPS NETWORK ADJUSTMENT SUITE");
+    out.flush();
+    return kExitDone;
+  }
+  for (const ProgramOption& option : options) {
+    if (argument == option.name) return RunProgram(in, out, CurrentDirectory(), option.body);
+  }
+  Console(in, error).Say(name + ": UNKNOWN ARGUMENT \"" + std::string(argument) + "\" - " + name +
+                         " --help LISTS THE OPTIONS");
+  return kExitUsageOrFault;
+}
+
+int RunMain(int argc, const char* const* argv, const ProgramAbout& about, const ProgramBody& body,
+            const std::vector<ProgramOption>& options) {
+  std::ios::sync_with_stdio(false);
+  return RunMain(argc, argv, about, body, options, std::cin, std::cout, std::cerr);
+}
+
+}  // namespace korval

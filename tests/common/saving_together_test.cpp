@@ -1,0 +1,217 @@
+// The files of a run saved together or not at all: the replacement itself
+// (a rename that fails half-way puts back what it had replaced), and what the
+// session saves at each ending of a run.
+#include <gtest/gtest.h>
+
+#include "common/replace_together.hpp"
+#include "common/session.hpp"
+#include "tests/support/project.hpp"
+
+namespace korval {
+namespace {
+
+using testing::RunResult;
+using testing::RunWithAnswers;
+using testing::TempProject;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Entries(const TempProject& project) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(project.dir())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Opens `name` and gives it one new line.
+std::unique_ptr<RecordFile> Rewritten(const TempProject& project, const std::string& name, const std::string& line) {
+  auto file = RecordFile::Open(project.Path(name), OpenMode::kUnknown);
+  file->Rewind();
+  file->WriteLine(line);
+  return file;
+}
+
+TEST(ReplaceTogether, ARenameThatFailsHalfWayPutsBackEveryOldFile) {
+  TempProject project;
+  project.Write("OUT.VEC", {"old report"});
+  project.Write("VECTOR.GEO", {"old positions"});
+  project.Write("ELLIPSE.VEC", {"old ellipses"});
+  auto report = Rewritten(project, "OUT.VEC", "new report");
+  auto created = Rewritten(project, "VECTOR.COR", "new listing");
+  auto positions = Rewritten(project, "VECTOR.GEO", "new positions");
+
+  // The third rename fails after two have been made; the removal of
+  // ELLIPSE.VEC comes after it and is never made.
+  RecordFile::SetInstallFailureForTesting("VECTOR.GEO");
+  const auto failed =
+      ReplaceTogether({report.get(), created.get(), positions.get()}, {project.Path("ELLIPSE.VEC")});
+  RecordFile::SetInstallFailureForTesting("");
+
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_EQ(failed->filename(), "VECTOR.GEO");
+  EXPECT_EQ(project.Lines("OUT.VEC"), std::vector<std::string>{"old report"});
+  EXPECT_EQ(project.Lines("VECTOR.GEO"), std::vector<std::string>{"old positions"});
+  EXPECT_EQ(project.Lines("ELLIPSE.VEC"), std::vector<std::string>{"old ellipses"});
+  // No new file, no temporary and no kept copy left.
+  EXPECT_EQ(Entries(project), (std::vector<std::string>{"ELLIPSE.VEC", "OUT.VEC", "VECTOR.GEO"}));
+}
+
+TEST(ReplaceTogether, AFileThatCannotBeWrittenWholeStopsBeforeAnyIsReplaced) {
+  TempProject project;
+  project.Write("OUT.VEC", {"old report"});
+  project.Write("VECTOR.GEO", {"old positions"});
+  auto report = Rewritten(project, "OUT.VEC", "new report");
+  auto positions = Rewritten(project, "VECTOR.GEO", "new positions");
+  // The temporary file of the second cannot be written: as on a full disk.
+  fs::create_directory(project.Path("VECTOR.GEO.korval-tmp"));
+  const auto failed = ReplaceTogether({report.get(), positions.get()}, {});
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_EQ(failed->filename(), "VECTOR.GEO");
+  EXPECT_EQ(project.Lines("OUT.VEC"), std::vector<std::string>{"old report"});
+  EXPECT_EQ(Entries(project), (std::vector<std::string>{"OUT.VEC", "VECTOR.GEO", "VECTOR.GEO.korval-tmp"}));
+}
+
+TEST(ReplaceTogether, AllChangesMadeLeaveNothingElse) {
+  TempProject project;
+  project.Write("OUT.VEC", {"old report"});
+  project.Write("VECTOR.COR", {"old listing"});
+  auto report = Rewritten(project, "OUT.VEC", "new report");
+  auto created = Rewritten(project, "VECTOR.GEO", "new positions");
+  EXPECT_FALSE(ReplaceTogether({report.get(), created.get()}, {project.Path("VECTOR.COR")}).has_value());
+  EXPECT_EQ(project.Lines("OUT.VEC"), std::vector<std::string>{"new report"});
+  EXPECT_EQ(project.Lines("VECTOR.GEO"), std::vector<std::string>{"new positions"});
+  EXPECT_EQ(Entries(project), (std::vector<std::string>{"OUT.VEC", "VECTOR.GEO"}));
+}
+
+// ---- What the session saves at each ending ----
+
+TEST(SessionSaving, AFileClosedAndOpenedAgainHoldsWhatTheRunWrote) {
+  TempProject project;
+  project.Write("VECTOR.GEO", {"old"});
+  const RunResult run = RunWithAnswers(
+      project,
+      [](Session& session) {
+        RecordFile* file = session.Open("VECTOR.GEO", OpenMode::kUnknown);
+        file->WriteLine("pass 1");
+        session.Close(file);
+        EXPECT_EQ(session.project_dir() / "VECTOR.GEO", session.PathOf("VECTOR.GEO"));
+        RecordFile* again = session.Open("VECTOR.GEO", OpenMode::kExisting);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(*again->ReadLine(), "pass 1");
+        session.Close(again, /*delete_file=*/true);
+        EXPECT_EQ(session.Open("VECTOR.GEO", OpenMode::kExisting), nullptr);
+        RecordFile* last = session.Open("VECTOR.GEO", OpenMode::kUnknown);
+        last->WriteLine("pass 2");
+        session.Close(last);
+      },
+      {});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(project.Lines("VECTOR.GEO"), std::vector<std::string>{"pass 2"});
+}
+
+TEST(SessionSaving, AnEarlyStopSavesWhatWasWrittenAndCreatesNoEmptyFile) {
+  TempProject project;
+  const auto body = [](bool done) {
+    return [done](Session& session) {
+      session.Open("LOOP.VEC", OpenMode::kUnknown)->WriteLine(" written before the stop");
+      session.Open("TEMP.PPP", OpenMode::kUnknown);  // opened, never written
+      if (!done) Stop();
+    };
+  };
+  const RunResult stopped = RunWithAnswers(project, body(false), {});
+  EXPECT_EQ(stopped.exit_status, 1);
+  EXPECT_EQ(Entries(project), std::vector<std::string>{"LOOP.VEC"});
+  // A run that is done creates every file it opened, as the suite always has.
+  const RunResult done = RunWithAnswers(project, body(true), {});
+  EXPECT_EQ(done.exit_status, 0);
+  EXPECT_EQ(Entries(project), (std::vector<std::string>{"LOOP.VEC", "TEMP.PPP"}));
+}
+
+TEST(SessionSaving, FilesKeptTogetherAreNeverAMixOfTwoRuns) {
+  const auto earlier = [](const TempProject& project) {
+    for (const char* name : {"OUT.VEC", "VECTOR.GEO", "VECTOR.COR"}) project.Write(name, {"earlier run"});
+  };
+  const auto keep_together = [](Session& session) {
+    session.KeepTogether({"OUT.VEC", "VECTOR.GEO", "VECTOR.COR"});
+  };
+  {
+    // A run that writes one of them leaves none of the earlier run beside it.
+    TempProject project;
+    earlier(project);
+    RunWithAnswers(
+        project,
+        [&](Session& session) {
+          keep_together(session);
+          session.Open("OUT.VEC", OpenMode::kUnknown)->WriteLine("new report");
+          Stop();
+        },
+        {});
+    EXPECT_EQ(Entries(project), std::vector<std::string>{"OUT.VEC"});
+  }
+  {
+    // A run that writes none of them leaves them all, whatever it opened.
+    TempProject project;
+    earlier(project);
+    RunWithAnswers(
+        project,
+        [&](Session& session) {
+          keep_together(session);
+          session.Open("OUT.VEC", OpenMode::kUnknown);
+          session.Open("KORVAL.INF", OpenMode::kUnknown)->WriteLine("parameters");
+          Stop();
+        },
+        {});
+    EXPECT_EQ(Entries(project), (std::vector<std::string>{"KORVAL.INF", "OUT.VEC", "VECTOR.COR", "VECTOR.GEO"}));
+    EXPECT_EQ(project.Lines("OUT.VEC"), std::vector<std::string>{"earlier run"});
+  }
+}
+
+TEST(SessionSaving, AnOutputThatCannotBeOpenedSavesNothingOfTheRun) {
+  TempProject project;
+  project.Write("KORVAL.INF", {"old parameters"});
+  fs::create_directory(project.Path("OUT.VEC"));
+  const RunResult run = RunWithAnswers(
+      project,
+      [](Session& session) {
+        session.Open("KORVAL.INF", OpenMode::kUnknown)->WriteLine("new parameters");
+        session.Open("TEMP.PPP", OpenMode::kUnknown)->WriteLine("work");
+        session.OpenOrStop("OUT.VEC", OpenMode::kUnknown, " OUT.VEC CANNOT BE OPENED - STOP");
+        ADD_FAILURE() << "the run went on";
+      },
+      {});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.lines, (std::vector<std::string>{" OUT.VEC CANNOT BE OPENED - STOP",
+                                                 " NO FILE OF THIS RUN SAVED - THE PROJECT IS AS IT WAS",
+                                                 "Stop - Program terminated."}));
+  EXPECT_EQ(project.Lines("KORVAL.INF"), std::vector<std::string>{"old parameters"});
+  EXPECT_EQ(Entries(project), (std::vector<std::string>{"KORVAL.INF", "OUT.VEC"}));
+}
+
+TEST(SessionSaving, SavingBeforeTheEndLetsTheRunSayWhatItWrote) {
+  TempProject project;
+  project.Write("REPORT.HTM", {"<html>earlier</html>"});
+  fs::create_directory(project.Path("REPORT.HTM.korval-tmp"));
+  const RunResult run = RunWithAnswers(
+      project,
+      [](Session& session) {
+        RecordFile* picture = session.Open("VECTOR.SVG", OpenMode::kUnknown);
+        picture->WriteLine("<svg/>");
+        session.Close(picture);
+        RecordFile* page = session.Open("REPORT.HTM", OpenMode::kUnknown);
+        ASSERT_NE(page, nullptr);
+        page->Rewind();
+        page->WriteLine("<html/>");
+        session.Close(page);
+        session.SaveAllOrStop();
+        session.console().Say(" PICTURE WRITTEN");
+      },
+      {});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.lines, (std::vector<std::string>{" COULD NOT WRITE REPORT.HTM",
+                                                 " NO FILE OF THIS RUN SAVED - THE PROJECT IS AS IT WAS",
+                                                 "Stop - Program terminated."}));
+  EXPECT_EQ(Entries(project), (std::vector<std::string>{"REPORT.HTM", "REPORT.HTM.korval-tmp"}));
+  EXPECT_EQ(project.Lines("REPORT.HTM"), std::vector<std::string>{"<html>earlier</html>"});
+}
+
+}  // namespace
+}  // namespace korval

@@ -1,0 +1,236 @@
+// The exit status of every program, run as a process, for each way a run can
+// end: 0 only when the program did its job; 1 for every stop that ends it
+// early (a missing or unreadable input, a network that cannot be adjusted, a
+// limit, a refusal, the end of console input, a file that cannot be written).
+// And the command line: --help, --version, and anything else (status 2).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "tests/robustness/process_project.hpp"
+
+namespace korval {
+namespace {
+
+using testing::ProcessRun;
+using testing::RunBuilt;
+using testing::TempProject;
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kPrograms = {"NETADJ", "CIRCUIT", "TOLCHECK", "PTEXPORT", "LOOK",
+                                            "SOLNIMP", "RAWIMP",  "BASEIMP",  "VIEW"};
+
+using Setup = std::function<void(const TempProject&)>;
+
+struct Ending {
+  std::string what;
+  std::string program;
+  Setup setup;  // applied to a copy of the adjusted sample project
+  std::vector<std::string> answers;
+  int status;
+  std::string says;  // a console text the ending shows
+};
+
+void Remove(const TempProject& p, const char* name) { fs::remove(p.Path(name)); }
+void Block(const TempProject& p, const char* name) {
+  fs::remove(p.Path(name));
+  fs::create_directory(p.Path(name));
+}
+void Append(const TempProject& p, const char* name, const std::string& line) {
+  p.WriteRaw(name, p.ReadRaw(name) + line + "\r\n");
+}
+
+// INFO.VEC of 701 control records: one more than the adjustment takes.
+void TooManyControlPoints(const TempProject& p) {
+  std::vector<testing::Mark> marks;
+  for (int k = 0; k < 701; ++k) {
+    std::string name(1, 'C');
+    name += std::to_string(k);
+    marks.push_back({name, 40.0 + k * 1e-4, 105.0, 1500.0});
+  }
+  p.Write("INFO.VEC", testing::NetworkInfoVec(marks, marks.size(), {}));
+}
+
+std::vector<std::string> FirstLines(const std::vector<std::string>& lines, size_t count) {
+  return {lines.begin(), lines.begin() + static_cast<long>(count)};
+}
+
+// 51 measurements of one line: more than CIRCUIT compares.
+void FiftyOneMeasurements(const TempProject& p) {
+  const std::vector<std::string> lines = p.Lines("INFO.VEC");
+  std::vector<std::string> more(lines.begin(), lines.begin() + 5);
+  for (int k = 0; k < 50; ++k) more.push_back(lines[4]);
+  more.insert(more.end(), lines.begin() + 5, lines.end());
+  p.Write("INFO.VEC", more);
+}
+
+// A standard solution report of a station south of the equator.
+void SouthernReport(const TempProject& p) {
+  std::string report = p.ReadRaw("krvx096k.txt");
+  const std::string north = "LAT:   40 10 30.12345";
+  report.replace(report.find(north), north.size(), "LAT:  -37 33 39.78155");
+  p.WriteRaw("SOUTH.TXT", report);
+}
+
+const std::vector<Ending>& Endings() {
+  static const std::string kLostVector =
+      " LOST1    LOST2         10.0000 0.0100      20.0000 0.0100      30.0000 0.0100";
+  static const std::vector<Ending> endings = {
+      // NETADJ
+      {"adjusted", "NETADJ", nullptr, {""}, 0, "STANDARD ERROR OF UNIT WEIGHT"},
+      {"no INFO.VEC", "NETADJ", [](auto& p) { Remove(p, "INFO.VEC"); }, {""}, 1, "INFO.VEC NOT FOUND - STOP"},
+      {"INFO.VEC unreadable", "NETADJ", [](auto& p) { Block(p, "INFO.VEC"); }, {""}, 1, "INFO.VEC NOT FOUND"},
+      {"cannot be adjusted", "NETADJ", [](auto& p) { Append(p, "INFO.VEC", kLostVector); }, {""}, 1,
+       "NETWORK CANNOT BE ADJUSTED - PREMATURE STOP"},
+      {"limit", "NETADJ", TooManyControlPoints, {""}, 1, "MAXIMUM NUMBER OF CONTROL POINTS EXCEEDED - STOP"},
+      {"zone data", "NETADJ", [](auto& p) { p.Write("KORVAL.INF", testing::ParameterFile(2, 2, 1, 2, 200, 1, 1, 0)); },
+       {""}, 1, "HOLDS NO CONSTANTS FOR ZONE"},
+      {"no GEOID.OUT", "NETADJ", [](auto& p) { p.Write("KORVAL.INF", testing::ParameterFile(2, 2, 1, 1, 0, 1, 2, 0)); },
+       {""}, 1, "GEOID.OUT NOT FOUND"},
+      {"end of input", "NETADJ", nullptr, {}, 1, " END OF CONSOLE INPUT - STOP"},
+      {"report cannot be written", "NETADJ", [](auto& p) { Block(p, "OUT.VEC"); }, {""}, 1,
+       "OUT.VEC CANNOT BE OPENED - STOP"},
+      // CIRCUIT
+      {"loops closed", "CIRCUIT", nullptr, {".02 10", "HORSETTH", "1", "1", "1", "Q", ""}, 0,
+       "SUCCESSFUL PROGRAM TERMINATION"},
+      {"automatic loops only", "CIRCUIT", nullptr, {".02 10", ""}, 0, "SUCCESSFUL PROGRAM TERMINATION"},
+      {"no loop to total", "CIRCUIT", [](auto& p) { p.Write("INFO.VEC", FirstLines(p.Lines("INFO.VEC"), 6)); },
+       {".02 10", ""}, 0, "Stop - Program terminated."},
+      {"no VECTOR.COR", "CIRCUIT", [](auto& p) { Remove(p, "VECTOR.COR"); }, {".02 10"}, 1,
+       "INCOMPLETE DATA FOUND - PREMATURE STOP"},
+      {"limit", "CIRCUIT", FiftyOneMeasurements, {".02 10"}, 1, "MORE THAN 50 MEASUREMENTS OF ONE LINE - STOP"},
+      {"end of input", "CIRCUIT", nullptr, {".02 10"}, 1, " END OF CONSOLE INPUT - STOP"},
+      {"report cannot be written", "CIRCUIT", [](auto& p) { Block(p, "LOOP.VEC"); }, {".02 10", ""}, 1,
+       "CANNOT OPEN TEMP.PPP OR LOOP.VEC - STOP"},
+      // TOLCHECK
+      {"tested", "TOLCHECK", nullptr, {""}, 0, "END OF GPS POSITIONAL TOLERANCE ANALYIS"},
+      {"no OUT.VEC", "TOLCHECK", [](auto& p) { Remove(p, "OUT.VEC"); }, {""}, 1,
+       "NO OUT.VEC OR INFO.VEC SO NO POSITIONAL TOLERANCE"},
+      {"refusal", "TOLCHECK",
+       [](auto& p) {
+         p.Write("KORVAL.INF", testing::ParameterFile(2, 1, 1, 1, 0, 1, 1, 0));
+         RunBuilt(p, "NETADJ", {""});
+       },
+       {""}, 1, "MINIMALLY CONSTRAINED ADJUSTMENTS - STOP"},
+      {"end of input", "TOLCHECK", nullptr, {}, 1, " END OF CONSOLE INPUT - STOP"},
+      {"listing cannot be written", "TOLCHECK", [](auto& p) { Block(p, "PT.VEC"); }, {""}, 1,
+       "PT.VEC CANNOT BE OPENED - STOP"},
+      // PTEXPORT
+      {"exported", "PTEXPORT", nullptr, {"C.TXT", "1", "1", "1", "1"}, 0, "Stop - Program terminated."},
+      {"nothing to export", "PTEXPORT",
+       [](auto& p) {
+         Remove(p, "OUT.VEC");
+         Remove(p, "VECTOR.COR");
+       },
+       {"C.TXT", "1", "1", "1", "1"}, 1, "NO OUT.VEC TO GET GEODETIC COORDINATES"},
+      {"end of input", "PTEXPORT", nullptr, {"C.TXT", "1"}, 1, " END OF CONSOLE INPUT - STOP"},
+      // LOOK
+      {"job written", "LOOK", nullptr, {}, 0, "TYPE VIEW AND PRESS ENTER"},
+      {"no VECTOR.COR", "LOOK", [](auto& p) { Remove(p, "VECTOR.COR"); }, {}, 1,
+       "ERROR - VECTOR.COR OR INFO.VEC NOT FOUND"},
+      {"no last control", "LOOK", [](auto& p) { p.Write("INFO.VEC", {p.Lines("INFO.VEC").at(0)}); }, {}, 1,
+       "ERROR - VECTOR.COR OR INFO.VEC NOT FOUND"},
+      {"job cannot be written", "LOOK", [](auto& p) { Block(p, "VECTOR.LSA"); }, {}, 1,
+       "ERROR - CANNOT WRITE VECTOR.LSA - STOP"},
+      // VIEW
+      {"drawn", "VIEW", [](auto& p) { RunBuilt(p, "LOOK", {}); }, {}, 0, "REPORT WRITTEN TO"},
+      {"no job", "VIEW", nullptr, {}, 1, "TEMP.JOB NOT FOUND - RUN LOOK FIRST"},
+      {"page cannot be written", "VIEW",
+       [](auto& p) {
+         RunBuilt(p, "LOOK", {});
+         Block(p, "REPORT.HTM");
+       },
+       {}, 1, "ERROR - CANNOT WRITE REPORT.HTM"},
+      // SOLNIMP
+      {"imported", "SOLNIMP", nullptr, {"BM42", "N", ""}, 0, "Stop - Program terminated."},
+      {"end of input", "SOLNIMP", nullptr, {"NOSUCH"}, 1, " END OF CONSOLE INPUT - STOP"},
+      {"refusal", "SOLNIMP", SouthernReport, {"SOUTH", "", ""}, 1, "SOUTH OF THE EQUATOR"},
+      {"project file cannot be written", "SOLNIMP", [](auto& p) { Block(p, "INFO.VEC"); }, {"BM42", "N", ""}, 1,
+       "INFO.VEC COULD NOT BE OPENED - STOP"},
+      // RAWIMP
+      {"imported", "RAWIMP", nullptr, {"0.01 1", "JOB1", ""}, 0, "ADDED TO INFO.VEC"},
+      {"end of input", "RAWIMP", nullptr, {"0.01 1"}, 1, " END OF CONSOLE INPUT - STOP"},
+      {"project file cannot be written", "RAWIMP", [](auto& p) { Block(p, "INFO.VEC"); }, {"0.01 1", "JOB1", ""}, 1,
+       "INFO.VEC COULD NOT BE OPENED - STOP"},
+      // BASEIMP
+      {"imported", "BASEIMP", nullptr, {"INFO.VEC", "1", "GEO1.TXT", ""}, 0, "Stop - Program terminated."},
+      {"end of input", "BASEIMP", nullptr, {"INFO.VEC"}, 1, " END OF CONSOLE INPUT - STOP"},
+      {"log cannot be written", "BASEIMP", [](auto& p) { Block(p, "REPORT"); }, {"INFO.VEC", "1", "GEO1.TXT", ""},
+       1, "REPORT COULD NOT BE OPENED - STOP"},
+  };
+  return endings;
+}
+
+class ExitStatus : public ::testing::Test {
+ protected:
+  // The sample project adjusted with state plane output, with the
+  // importers' inputs beside it.
+  static void SetUpTestSuite() {
+    base_ = new TempProject();
+    base_->CopyIn(testing::SourceFile("examples/sample/INFO.VEC"), "INFO.VEC");
+    base_->CopyIn(testing::SourceFile("examples/sample/KORVAL.INF"), "KORVAL.INF");
+    base_->CopyIn(testing::TestSource("solnimp/fixtures/BM42.TXT"), "BM42.TXT");
+    base_->CopyIn(testing::TestSource("solnimp/fixtures/krvx096k.txt"), "krvx096k.txt");
+    base_->CopyIn(testing::TestSource("rawimp/fixtures/JOB1.RW5"), "JOB1.RW5");
+    base_->CopyIn(testing::TestSource("baseimp/fixtures/GEO1.TXT"), "GEO1.TXT");
+    const ProcessRun adjusted = RunBuilt(*base_, "NETADJ", {""});
+    ASSERT_EQ(adjusted.status, 0) << adjusted.out;
+  }
+  static void TearDownTestSuite() { delete base_; }
+  static TempProject* base_;
+};
+
+TempProject* ExitStatus::base_ = nullptr;
+
+TEST_F(ExitStatus, ZeroOnlyWhenTheJobIsDoneAndOneForEveryEarlyEnd) {
+  for (const Ending& ending : Endings()) {
+    SCOPED_TRACE(ending.program + ": " + ending.what);
+    TempProject project;
+    testing::CopyProject(*base_, project);
+    if (ending.setup) ending.setup(project);
+    const ProcessRun run = RunBuilt(project, ending.program, ending.answers);
+    EXPECT_EQ(run.status, ending.status) << run.out;
+    EXPECT_TRUE(run.Says(ending.says)) << run.out;
+    EXPECT_TRUE(testing::AllLinesEndWithCrLf(run.out));
+  }
+}
+
+// The command line: every program explains itself and says its version; any
+// other argument is refused in one line with status 2, before the program
+// reads or writes a file of the project.
+TEST_F(ExitStatus, HelpVersionAndAnyOtherArgument) {
+  TempProject project;
+  testing::CopyProject(*base_, project);
+  const testing::Snapshot before = testing::TakeSnapshot(project);
+  for (const std::string& program : kPrograms) {
+    SCOPED_TRACE(program);
+    const ProcessRun help = RunBuilt(project, program, {}, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind(" " + program + " - ", 0), 0u) << help.out;
+    for (const char* part : {" READS:", " WRITES:", " OPTIONS:", "--version", " EXIT STATUS:", "  0  THE JOB WAS DONE",
+                             "  1  THE RUN ENDED EARLY", "  2  AN UNKNOWN ARGUMENT"}) {
+      EXPECT_TRUE(help.Says(part)) << part;
+    }
+    EXPECT_TRUE(testing::AllLinesEndWithCrLf(help.out));
+    EXPECT_EQ(help.error, "");
+
+    const ProcessRun version = RunBuilt(project, program, {}, "--version");
+    EXPECT_EQ(version.status, 0);
+    ASSERT_EQ(version.lines.size(), 1u) << version.out;
+    EXPECT_EQ(version.lines[0].rfind(" " + program + " 1.", 0), 0u) << version.out;
+
+    for (const std::string& wrong : {std::string("--nonsense"), std::string("-h"), std::string("INFO.VEC"),
+                                     std::string("--help --version")}) {
+      const ProcessRun refused = RunBuilt(project, program, {""}, wrong);
+      EXPECT_EQ(refused.status, 2) << wrong;
+      EXPECT_EQ(refused.out, "") << wrong;
+      EXPECT_EQ(SplitRecords(refused.error).size(), 1u) << refused.error;
+      EXPECT_NE(refused.error.find(program), std::string::npos) << refused.error;
+    }
+  }
+  EXPECT_EQ(testing::Differences(before, testing::TakeSnapshot(project)), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace korval

@@ -1,0 +1,242 @@
+// Networks where the suite's fixed columns are tested hardest, adjusted by
+// NETADJ and read back by TOLCHECK and PTEXPORT, all as processes in a
+// project directory: east of Greenwich (typed as 343 degrees west), across
+// 180 degrees in Alaska zone 10, and on mountains of 3,500 m and 9,000 m,
+// whose elevations in feet need every column they have.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "common/fields.hpp"
+#include "geodesy/inverse.hpp"
+#include "tests/robustness/process_project.hpp"
+
+namespace korval {
+namespace {
+
+using testing::Mark;
+using testing::ProcessRun;
+using testing::RunBuilt;
+using testing::TempProject;
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr double kUsFeetPerMetre = 3937.0 / 1200.0;
+
+const std::vector<std::pair<int, int>> kPairs = {{0, 3}, {3, 1}, {1, 4}, {4, 2}, {2, 5}, {5, 0},
+                                                 {3, 4}, {4, 5}, {5, 3}, {0, 1}, {1, 2}};
+
+double ParsedNumber(const std::string& text) {
+  const std::string trimmed = TrimRight(text.substr(std::min(text.find_first_not_of(' '), text.size())));
+  return trimmed.empty() ? NAN : std::stod(trimmed);
+}
+
+// The adjusted station list of OUT.VEC (its last pass) as marks, in
+// degrees west.
+std::vector<Mark> StationList(const std::vector<std::string>& report) {
+  std::vector<Mark> marks;
+  for (size_t k = 0; k < report.size(); ++k) {
+    if (Columns(report[k], 2, 7) != "STATION" || Columns(report[k], 21, 8) != "LATITUDE") continue;
+    marks.clear();
+    for (size_t b = k + 2; b + 1 < report.size() && !TrimRight(report[b]).empty(); b += 2) {
+      const std::string& line = report[b];
+      Mark m;
+      m.name = TrimRight(Columns(line, 2, 8));
+      m.latitude = ParsedNumber(Columns(line, 17, 3)) + ParsedNumber(Columns(line, 22, 2)) / 60.0 +
+                   ParsedNumber(Columns(line, 26, 8)) / 3600.0;
+      m.longitude = ParsedNumber(Columns(line, 39, 3)) + ParsedNumber(Columns(line, 44, 2)) / 60.0 +
+                    ParsedNumber(Columns(line, 48, 8)) / 3600.0;
+      m.height = ParsedNumber(Columns(line, 61, 12));
+      marks.push_back(m);
+    }
+  }
+  return marks;
+}
+
+const Mark& Named(const std::vector<Mark>& marks, const std::string& name) {
+  for (const Mark& m : marks) {
+    if (m.name == name) return m;
+  }
+  ADD_FAILURE() << name << " not found";
+  return marks.front();
+}
+
+double Distance(const Mark& a, const Mark& b) {
+  return geodesy::GeodeticInverse(a.latitude * kRadiansPerDegree, -a.longitude * kRadiansPerDegree,
+                                  b.latitude * kRadiansPerDegree, -b.longitude * kRadiansPerDegree)
+      .distance;
+}
+
+std::vector<std::string> Split(const std::string& line, char delimiter) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  for (std::string field; std::getline(in, field, delimiter);) fields.push_back(field);
+  return fields;
+}
+
+// Every adjusted mark is where it was surveyed (within 5 mm), its longitude
+// written as it was typed.
+void ExpectAt(const std::vector<Mark>& adjusted, const std::vector<Mark>& surveyed) {
+  ASSERT_EQ(adjusted.size(), surveyed.size());
+  for (const Mark& s : surveyed) {
+    const Mark& a = Named(adjusted, s.name);
+    EXPECT_NEAR(a.longitude, s.longitude, 1e-7) << s.name;
+    EXPECT_NEAR(a.latitude, s.latitude, 1e-7) << s.name;
+    EXPECT_NEAR(a.height, s.height, 0.005) << s.name;
+  }
+}
+
+TEST(FarPlaces, EastOfGreenwichTypedAs343WestComesBackAs343West) {
+  const std::vector<Mark> marks = {{"CTL1", 46.50, 343.00, 400}, {"CTL2", 46.52, 343.03, 420},
+                                   {"CTL3", 46.48, 343.05, 410}, {"P1", 46.51, 343.02, 405},
+                                   {"P2", 46.49, 343.04, 415},   {"P3", 46.53, 342.99, 402}};
+  TempProject project;
+  project.Write("INFO.VEC", testing::NetworkInfoVec(marks, 3, kPairs));
+  project.Write("KORVAL.INF", testing::ParameterFile(2, 2, 1, 1, 0, 1, 1, 0));
+  const ProcessRun adjusted = RunBuilt(project, "NETADJ", {""});
+  ASSERT_EQ(adjusted.status, 0) << adjusted.out;
+
+  const std::vector<std::string> report = project.Lines("OUT.VEC");
+  ExpectAt(StationList(report), marks);
+  for (const std::string& line : project.Lines("VECTOR.GEO")) {
+    const double west = ParsedNumber(Columns(line, 17, 3)) + ParsedNumber(Columns(line, 21, 2)) / 60.0 +
+                        ParsedNumber(Columns(line, 24, 8)) / 3600.0;
+    EXPECT_NEAR(west, Named(marks, TrimRight(Columns(line, 41, 8))).longitude, 1e-7) << line;
+  }
+
+  // TOLCHECK measures each station from its nearest control station.
+  const ProcessRun tested = RunBuilt(project, "TOLCHECK", {"Y", "0.02", "100000"});
+  ASSERT_EQ(tested.status, 0) << tested.out;
+  const std::vector<Mark> adjusted_marks = StationList(report);
+  int listed = 0;
+  for (const std::string& line : project.Lines("PT.VEC")) {
+    const std::string name = TrimRight(Columns(line, 2, 8));
+    if (name != "P1" && name != "P2" && name != "P3") continue;
+    ++listed;
+    const Mark& station = Named(adjusted_marks, name);
+    double nearest = 1e30;
+    for (const char* control : {"CTL1", "CTL2", "CTL3"}) {
+      nearest = std::min(nearest, Distance(station, Named(adjusted_marks, control)));
+    }
+    const std::vector<std::string> fields = Split(TrimRight(line.substr(9)), ' ');
+    std::vector<std::string> values;
+    for (const std::string& f : fields) {
+      if (!f.empty()) values.push_back(f);
+    }
+    ASSERT_GE(values.size(), 3u) << line;
+    EXPECT_NEAR(std::stod(values[1]), 0.02 + nearest / 100000.0, 0.00006) << line;
+    EXPECT_EQ(values[2], "PASSED") << line;
+  }
+  EXPECT_EQ(listed, 3);
+
+  // PTEXPORT: degrees west as typed in a fixed layout, east positive in CSV.
+  const ProcessRun fixed = RunBuilt(project, "PTEXPORT", {"FIXED.TXT", "1", "1", "1", "1"});
+  ASSERT_EQ(fixed.status, 0) << fixed.out;
+  const std::vector<std::string> exported = project.Lines("FIXED.TXT");
+  ASSERT_EQ(exported.size(), 2 + marks.size());
+  for (size_t k = 2; k < exported.size(); ++k) {
+    std::vector<std::string> values;
+    for (const std::string& f : Split(exported[k], ' ')) {
+      if (!f.empty()) values.push_back(f);
+    }
+    ASSERT_GE(values.size(), 8u) << exported[k];
+    const double west = std::stod(values[4]) + std::stod(values[5]) / 60.0 + std::stod(values[6]) / 3600.0;
+    EXPECT_NEAR(west, Named(marks, values[0]).longitude, 1e-7) << exported[k];
+  }
+  const ProcessRun csv = RunBuilt(project, "PTEXPORT", {"GIS.csv", "1", "1", "1", "17"});
+  ASSERT_EQ(csv.status, 0) << csv.out;
+  const std::vector<std::string> rows = project.Lines("GIS.csv");
+  ASSERT_EQ(rows.size(), 1 + marks.size());
+  for (size_t k = 1; k < rows.size(); ++k) {
+    const std::vector<std::string> fields = Split(rows[k], ',');
+    const std::string name = fields.at(0).substr(1, fields.at(0).size() - 2);
+    EXPECT_NEAR(std::stod(fields.at(2)), 360.0 - Named(marks, name).longitude, 1e-7) << rows[k];
+  }
+}
+
+TEST(FarPlaces, AcrossTheAntimeridianInAlaskaZoneTen) {
+  // 179.95 to 180.10 degrees west: the western stations are in the eastern
+  // hemisphere, and the zone's meridian is 176 degrees west.
+  const std::vector<Mark> marks = {{"CTL1", 52.00, 179.95, 50}, {"CTL2", 52.02, 180.05, 60},
+                                   {"CTL3", 51.98, 180.10, 55}, {"P1", 52.01, 180.00, 52},
+                                   {"P2", 51.99, 179.90, 58},   {"P3", 52.03, 180.02, 51}};
+  TempProject project;
+  project.Write("INFO.VEC", testing::NetworkInfoVec(marks, 3, kPairs));
+  project.Write("KORVAL.INF", testing::ParameterFile(2, 2, 1, 2, 50, 1, 1, 0));
+  const ProcessRun adjusted = RunBuilt(project, "NETADJ", {""});
+  ASSERT_EQ(adjusted.status, 0) << adjusted.out;
+  ExpectAt(StationList(project.Lines("OUT.VEC")), marks);
+
+  // The state plane step takes each longitude near the zone's meridian: the
+  // grid distances are the ellipsoidal ones times the scale.
+  std::map<std::string, std::pair<double, double>> grid;
+  for (const std::string& line : project.Lines("VECTOR.COR")) {
+    grid[TrimRight(Columns(line, 2, 8))] = {ParsedNumber(Columns(line, 10, 23)), ParsedNumber(Columns(line, 33, 14))};
+  }
+  ASSERT_EQ(grid.size(), marks.size());
+  for (const auto& [from, to] : kPairs) {
+    const Mark& a = marks[static_cast<size_t>(from)];
+    const Mark& b = marks[static_cast<size_t>(to)];
+    const double dx = grid[a.name].first - grid[b.name].first;
+    const double dy = grid[a.name].second - grid[b.name].second;
+    EXPECT_NEAR(std::hypot(dx, dy) / Distance(a, b), 1.0, 1e-3) << a.name << " " << b.name;
+  }
+  // The export takes the listing as the report's own.
+  const ProcessRun exported = RunBuilt(project, "PTEXPORT", {"AK.TXT", "2", "1", "1", "1"});
+  ASSERT_EQ(exported.status, 0) << exported.out;
+  for (const std::string& row : project.Lines("AK.TXT")) EXPECT_EQ(row.find("-1000000"), std::string::npos) << row;
+}
+
+TEST(FarPlaces, ElevationsOfMountainsInFeetHaveTheirOwnColumns) {
+  // Ellipsoidal heights of 3,500 m and 9,000 m; with the separation -20 m
+  // the elevations come to 3,520 m (11,548.5 ft) and 9,020 m (29,593.3 ft).
+  const std::vector<Mark> marks = {{"CTL1", 39.10, 106.45, 3500}, {"CTL2", 39.12, 106.48, 3600},
+                                   {"CTL3", 39.08, 106.50, 9000}, {"P1", 39.11, 106.47, 3550},
+                                   {"P2", 39.09, 106.49, 8990},   {"P3", 39.13, 106.44, 3520}};
+  TempProject project;
+  project.Write("INFO.VEC", testing::NetworkInfoVec(marks, 3, kPairs));
+  project.Write("KORVAL.INF", testing::ParameterFile(2, 2, 1, 1, 0, 1, 3, -20.0));
+  const ProcessRun adjusted = RunBuilt(project, "NETADJ", {""});
+  ASSERT_EQ(adjusted.status, 0) << adjusted.out;
+
+  const std::vector<std::string> report = project.Lines("OUT.VEC");
+  const std::vector<Mark> stations = StationList(report);
+  size_t heading = 0;
+  while (heading < report.size() && report[heading] != " STATION                 ELEVATION (M.) ELEVATION (FT.)") {
+    ++heading;
+  }
+  ASSERT_LT(heading, report.size());
+  std::map<std::string, double> feet_in_report;
+  for (size_t k = heading + 1; k < report.size(); ++k) {
+    const std::string& line = report[k];
+    SCOPED_TRACE(line);
+    EXPECT_EQ(line.size(), 52u);
+    EXPECT_EQ(line.find('*'), std::string::npos);
+    EXPECT_EQ(Columns(line, 39, 4), "    ");
+    const Mark& station = Named(stations, TrimRight(Columns(line, 2, 8)));
+    const double metres = ParsedNumber(Columns(line, 29, 10));
+    const double feet = ParsedNumber(Columns(line, 43, 10));
+    EXPECT_NEAR(metres, station.height + 20.0, 0.00005);
+    EXPECT_NEAR(feet, metres * kUsFeetPerMetre, 0.0005);
+    feet_in_report[station.name] = feet;
+  }
+  EXPECT_GT(feet_in_report.at("CTL3"), 29593.0);
+  EXPECT_LT(feet_in_report.at("CTL1"), 11549.0);
+
+  // PTEXPORT reads the section and writes the feet, comma delimited.
+  const ProcessRun exported = RunBuilt(project, "PTEXPORT", {"FEET.TXT", "2", "2", "1", "1"});
+  ASSERT_EQ(exported.status, 0) << exported.out;
+  const std::vector<std::string> rows = project.Lines("FEET.TXT");
+  ASSERT_EQ(rows.size(), 2 + marks.size());
+  for (size_t k = 2; k < rows.size(); ++k) {
+    const std::vector<std::string> fields = Split(rows[k], ',');
+    // Name, latitude and longitude (three fields each), height, northing,
+    // easting, elevation, geoid height.
+    ASSERT_EQ(fields.size(), 12u) << rows[k];
+    const std::string name = TrimRight(fields[0]);
+    EXPECT_NEAR(ParsedNumber(fields[10]), feet_in_report.at(name), 0.0006) << rows[k];
+  }
+}
+
+}  // namespace
+}  // namespace korval

@@ -1,0 +1,278 @@
+// One run, one state: every program, run as a process on a project that
+// holds the files of earlier runs, is made unable to write one of the files
+// it would change: the temporary file beside it cannot be written (a
+// directory in its way, as a full disk would refuse it), or the file itself
+// is a directory. The run must end with status 1, name the file, and leave
+// every file of the project byte for byte as it was, with no new one.
+//
+// And the runs of the adjustment that stop early: the report keeps what was
+// written before the stop, and never stands beside positions or a state plane
+// listing of an earlier run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "tests/robustness/process_project.hpp"
+
+namespace korval {
+namespace {
+
+using testing::Differences;
+using testing::ProcessRun;
+using testing::RunBuilt;
+using testing::Snapshot;
+using testing::TakeSnapshot;
+using testing::TempProject;
+namespace fs = std::filesystem;
+
+// What the files of a run are saved through: the new file is written whole
+// beside the old one under this suffix first.
+constexpr const char* kStagedSuffix = ".korval-tmp";
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += name + " ";
+  return text;
+}
+
+// The sample project after a whole round of the suite: adjusted with state
+// plane output and elevations, loops, tolerance, plot job, picture and export.
+// And a project after each importer has run once.
+class ProjectsAfterARound : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    adjusted_ = new TempProject();
+    adjusted_->CopyIn(testing::SourceFile("examples/sample/INFO.VEC"), "INFO.VEC");
+    adjusted_->CopyIn(testing::SourceFile("examples/sample/KORVAL.INF"), "KORVAL.INF");
+    RunOrFail(*adjusted_, "NETADJ", {""});
+    RunOrFail(*adjusted_, "CIRCUIT", {".02 10", "HORSETTH", "1", "1", "1", "Q", ""});
+    RunOrFail(*adjusted_, "TOLCHECK", {""});
+    RunOrFail(*adjusted_, "LOOK", {});
+    RunOrFail(*adjusted_, "VIEW", {});
+    RunOrFail(*adjusted_, "PTEXPORT", {"COORDS.TXT", "2", "2", "1", "10"});
+
+    imported_ = new TempProject();
+    imported_->CopyIn(testing::SourceFile("examples/sample/INFO.VEC"), "INFO.VEC");
+    imported_->CopyIn(testing::TestSource("solnimp/fixtures/BM42.TXT"), "BM42.TXT");
+    imported_->CopyIn(testing::TestSource("rawimp/fixtures/JOB1.RW5"), "JOB1.RW5");
+    imported_->CopyIn(testing::TestSource("baseimp/fixtures/GEO1.TXT"), "GEO1.TXT");
+    imported_->CopyIn(testing::TestSource("baseimp/fixtures/GEO2.TXT"), "GEO2.TXT");
+    RunOrFail(*imported_, "SOLNIMP", {"BM42", "N", ""});
+    RunOrFail(*imported_, "RAWIMP", {"0.01 1", "JOB1", ""});
+    RunOrFail(*imported_, "BASEIMP", {"INFO.VEC", "1", "GEO1.TXT", ""});
+  }
+  static void TearDownTestSuite() {
+    delete adjusted_;
+    delete imported_;
+  }
+
+  static void RunOrFail(const TempProject& project, const std::string& program,
+                        const std::vector<std::string>& answers) {
+    const ProcessRun run = RunBuilt(project, program, answers);
+    ASSERT_EQ(run.status, 0) << program << "\n" << run.out;
+  }
+
+  static std::unique_ptr<TempProject> CopyOf(const TempProject& base) {
+    auto project = std::make_unique<TempProject>();
+    testing::CopyProject(base, *project);
+    return project;
+  }
+
+  static TempProject* adjusted_;
+  static TempProject* imported_;
+};
+
+TempProject* ProjectsAfterARound::adjusted_ = nullptr;
+TempProject* ProjectsAfterARound::imported_ = nullptr;
+
+// Sets the first vector of INFO.VEC aside (the line after the last control
+// record of the sample), so that a new adjustment differs from the old one.
+void SetAsideFirstVector(const TempProject& project) {
+  std::vector<std::string> lines = project.Lines("INFO.VEC");
+  lines.at(4)[0] = '*';
+  project.Write("INFO.VEC", lines);
+}
+
+struct Rerun {
+  std::string program;
+  bool from_imports;  // the imported project, else the adjusted one
+  std::function<void(const TempProject&)> change;
+  std::vector<std::string> answers;
+  std::vector<std::string> must_change;  // files the rerun rewrites when nothing is in its way
+  std::vector<std::string> open_blocks;  // files that are also tried as directories
+};
+
+const std::vector<Rerun>& Reruns() {
+  static const std::vector<Rerun> reruns = {
+      {"NETADJ", false, SetAsideFirstVector, {""}, {"OUT.VEC", "VECTOR.GEO", "VECTOR.COR"},
+       {"OUT.VEC", "VECTOR.GEO", "VECTOR.COR"}},
+      {"CIRCUIT", false, nullptr, {"0 0", "HORSETTH", "2", "1", "1", "Q", ""}, {"LOOP.VEC"}, {"LOOP.VEC"}},
+      {"TOLCHECK", false, nullptr, {"Y", "0.01", "20000"}, {"PT.VEC", "POS.TOL"}, {"PT.VEC"}},
+      {"LOOK", false, SetAsideFirstVector, {}, {"VECTOR.LSA"}, {"VECTOR.LSA", "TEMP.JOB"}},
+      {"VIEW", false, [](const TempProject& p) { fs::remove(p.Path("OUT.VEC")); }, {},
+       {"VECTOR.SVG", "REPORT.HTM"}, {"VECTOR.SVG", "REPORT.HTM"}},
+      {"PTEXPORT", false, nullptr, {"COORDS.TXT", "Y", "1", "1", "1", "10"}, {"COORDS.TXT"}, {}},
+      {"SOLNIMP", true, nullptr, {"BM42", "Y", "0.01 1", ""}, {"OPUS.VEC", "INFO.VEC"}, {"OPUS.VEC", "INFO.VEC"}},
+      {"RAWIMP", true, nullptr, {"0.01 1", "JOB1", ""}, {"INFO.VEC"}, {"INFO.VEC"}},
+      {"BASEIMP", true, nullptr, {"INFO.VEC", "1", "GEO2.TXT", ""}, {"INFO.VEC", "REPORT"}, {"REPORT"}},
+  };
+  return reruns;
+}
+
+TEST_F(ProjectsAfterARound, AFileThatCannotBeWrittenLeavesEveryFileOfTheProjectAsItWas) {
+  for (const Rerun& rerun : Reruns()) {
+    SCOPED_TRACE(rerun.program);
+    const TempProject& base = rerun.from_imports ? *imported_ : *adjusted_;
+    const auto prepared = [&]() {
+      auto project = CopyOf(base);
+      if (rerun.change) rerun.change(*project);
+      return project;
+    };
+
+    // Nothing in the way: the run rewrites its files.
+    auto free_run = prepared();
+    const Snapshot old = TakeSnapshot(*free_run);
+    const ProcessRun done = RunBuilt(*free_run, rerun.program, rerun.answers);
+    ASSERT_EQ(done.status, 0) << done.out;
+    const std::vector<std::string> changed = Differences(old, TakeSnapshot(*free_run));
+    for (const std::string& name : rerun.must_change) {
+      EXPECT_NE(std::find(changed.begin(), changed.end(), name), changed.end())
+          << name << " was not rewritten; changed: " << Joined(changed);
+    }
+
+    // Each of those files in turn cannot be written.
+    for (const std::string& name : changed) {
+      SCOPED_TRACE(name + " cannot be written");
+      auto project = prepared();
+      fs::create_directory(project->Path(name + kStagedSuffix));
+      const Snapshot before = TakeSnapshot(*project);
+      const ProcessRun run = RunBuilt(*project, rerun.program, rerun.answers);
+      EXPECT_EQ(run.status, 1) << run.out;
+      EXPECT_TRUE(run.Says(" COULD NOT WRITE " + name + "\r\n")) << run.out;
+      EXPECT_TRUE(run.Says(" NO FILE OF THIS RUN SAVED")) << run.out;
+      EXPECT_EQ(Differences(before, TakeSnapshot(*project)), std::vector<std::string>{});
+    }
+    // A directory where the file should be.
+    for (const std::string& name : rerun.open_blocks) {
+      SCOPED_TRACE(name + " is a directory");
+      auto project = prepared();
+      fs::remove(project->Path(name));
+      fs::create_directory(project->Path(name));
+      const Snapshot before = TakeSnapshot(*project);
+      const ProcessRun run = RunBuilt(*project, rerun.program, rerun.answers);
+      EXPECT_EQ(run.status, 1) << run.out;
+      EXPECT_TRUE(run.Says(name)) << run.out;
+      EXPECT_EQ(Differences(before, TakeSnapshot(*project)), std::vector<std::string>{});
+    }
+  }
+}
+
+// The adjustment in a fresh folder whose state plane listing cannot be
+// written: not one file appears, not even an empty one.
+TEST(OneRunOneState, AFreshFolderGetsNoFileWhenTheLastOutputCannotBeWritten) {
+  TempProject project;
+  project.CopyIn(testing::SourceFile("examples/sample/INFO.VEC"), "INFO.VEC");
+  project.CopyIn(testing::SourceFile("examples/sample/KORVAL.INF"), "KORVAL.INF");
+  fs::create_directory(project.Path("VECTOR.COR"));
+  const Snapshot before = TakeSnapshot(project);
+  const ProcessRun run = RunBuilt(project, "NETADJ", {""});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.Says("VECTOR.COR CANNOT BE WRITTEN")) << run.out;
+  EXPECT_EQ(Differences(before, TakeSnapshot(project)), std::vector<std::string>{});
+}
+
+// ---- Adjustments that stop early ----
+
+class EarlyStops : public ProjectsAfterARound {
+ protected:
+  // The adjusted sample with its result files marked, so that a file left
+  // from the earlier run is told from one of the new run; with error
+  // ellipses of that run.
+  std::unique_ptr<TempProject> MarkedProject() {
+    auto project = CopyOf(*adjusted_);
+    project->Write("ELLIPSE.VEC", {" ERROR ELLIPSES"});
+    for (const char* name : {"OUT.VEC", "VECTOR.GEO", "VECTOR.COR", "ELLIPSE.VEC"}) {
+      project->WriteRaw(name, project->ReadRaw(name) + " EARLIER RUN\r\n");
+    }
+    return project;
+  }
+  static bool FromEarlierRun(const TempProject& project, const std::string& name) {
+    return project.ReadRaw(name).find(" EARLIER RUN") != std::string::npos;
+  }
+};
+
+TEST_F(EarlyStops, AStopBeforeAnyRecordIsReadLeavesTheEarlierResultWhole) {
+  auto project = MarkedProject();
+  fs::remove(project->Path("INFO.VEC"));
+  const Snapshot before = TakeSnapshot(*project);
+  const ProcessRun run = RunBuilt(*project, "NETADJ", {""});
+  EXPECT_EQ(run.status, 1);
+  // KORVAL.INF is written again as it was; nothing else is touched.
+  EXPECT_EQ(Differences(before, TakeSnapshot(*project)), std::vector<std::string>{});
+}
+
+TEST_F(EarlyStops, ANetworkThatCannotBeAdjustedLeavesItsReportAndNoEarlierPositions) {
+  auto project = MarkedProject();
+  project->WriteRaw("INFO.VEC", project->ReadRaw("INFO.VEC") +
+                                    " LOST1    LOST2         10.0000 0.0100      20.0000 0.0100      30.0000 0.0100\r\n");
+  const ProcessRun run = RunBuilt(*project, "NETADJ", {""});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.Says("NETWORK CANNOT BE ADJUSTED - PREMATURE STOP")) << run.out;
+  // The report holds what was written before the stop.
+  const std::string report = project->ReadRaw("OUT.VEC");
+  EXPECT_NE(report.find(" *** STATION LOST1    HAS NO CONNECTION TO CONTROL"), std::string::npos);
+  EXPECT_FALSE(FromEarlierRun(*project, "OUT.VEC"));
+  // The positions, ellipses and listing of the earlier run are not left beside it.
+  EXPECT_FALSE(project->Exists("VECTOR.GEO"));
+  EXPECT_FALSE(project->Exists("VECTOR.COR"));
+  EXPECT_FALSE(project->Exists("ELLIPSE.VEC"));
+  // The other programs' files stay.
+  EXPECT_TRUE(project->Exists("PT.VEC"));
+  EXPECT_TRUE(project->Exists("VECTOR.LSA"));
+}
+
+TEST_F(EarlyStops, AMissingGeoidFileStopsAfterAWholeResult) {
+  auto project = MarkedProject();
+  project->Write("KORVAL.INF", testing::ParameterFile(2, 2, 1, 2, 60, 2, 2, 0.0));
+  const ProcessRun run = RunBuilt(*project, "NETADJ", {""});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.Says("GEOID.OUT NOT FOUND")) << run.out;
+  for (const char* name : {"OUT.VEC", "VECTOR.GEO", "VECTOR.COR"}) {
+    EXPECT_TRUE(project->Exists(name)) << name;
+    EXPECT_FALSE(FromEarlierRun(*project, name)) << name;
+  }
+  EXPECT_FALSE(FromEarlierRun(*project, "ELLIPSE.VEC"));
+}
+
+TEST_F(EarlyStops, ConsoleInputEndingAtTheRobustQuestionKeepsThePassAndDropsTheEarlierListing) {
+  auto project = MarkedProject();
+  project->Write("KORVAL.INF", testing::ParameterFile(2, 2, 2, 2, 60, 2, 3, -16.9));
+  const ProcessRun run = RunBuilt(*project, "NETADJ", {""});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.Says(" END OF CONSOLE INPUT - STOP")) << run.out;
+  EXPECT_NE(project->ReadRaw("OUT.VEC").find(" STANDARD ERROR OF UNIT WEIGHT IS"), std::string::npos);
+  EXPECT_FALSE(FromEarlierRun(*project, "OUT.VEC"));
+  EXPECT_FALSE(FromEarlierRun(*project, "VECTOR.GEO"));
+  EXPECT_TRUE(project->Exists("VECTOR.GEO"));
+  // The state plane step was not reached: no listing of the earlier run.
+  EXPECT_FALSE(project->Exists("VECTOR.COR"));
+  EXPECT_FALSE(FromEarlierRun(*project, "ELLIPSE.VEC"));
+}
+
+TEST_F(EarlyStops, ARunWithoutStatePlaneOutputLeavesTheListingToItsReaders) {
+  // The listing is no result of a run without state plane output: it stays,
+  // and PTEXPORT and VIEW hold it against the report they read.
+  auto project = MarkedProject();
+  project->Write("KORVAL.INF", testing::ParameterFile(2, 2, 1, 1, 60, 1, 1, 0.0));
+  const std::string listing = project->ReadRaw("VECTOR.COR");
+  const ProcessRun run = RunBuilt(*project, "NETADJ", {""});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(project->ReadRaw("VECTOR.COR"), listing);
+  EXPECT_FALSE(FromEarlierRun(*project, "VECTOR.GEO"));
+  EXPECT_FALSE(FromEarlierRun(*project, "ELLIPSE.VEC"));
+}
+
+}  // namespace
+}  // namespace korval

@@ -8,6 +8,7 @@
 #include "netadj/band_solver.hpp"
 #include "netadj/connectivity.hpp"
 #include "netadj/elevations.hpp"
+#include "netadj/ellipse_file.hpp"
 #include "netadj/layouts.hpp"
 #include "netadj/network.hpp"
 #include "netadj/ordering.hpp"
@@ -34,6 +35,8 @@ struct Adjustment {
   // The storage of the normal equations, shared by the three components and
   // every pass.
   SolverWorkArea work;
+  // What the error ellipses need of each component's inverse.
+  EllipseCofactors cofactors;
 
   Console& console() { return session.console(); }
 };
@@ -73,6 +76,7 @@ void AdjustComponents(Adjustment& run) {
       Stop(kCannotAdjust);
     }
     ApplySolution(run.network, component, solution);
+    run.cofactors.Keep(run.network, component, run.work.equations.n);
   }
 }
 
@@ -138,6 +142,7 @@ void AdjustPass(Adjustment& run) {
     s.sz *= stats.sigma0;
   }
   WriteStations(run, stats.multiplier);
+  WriteErrorEllipses(run.session, run.network, run.cofactors, stats, run.parameters.datum);
 }
 
 // The elevation section asked for by the parameters, if any.
@@ -171,10 +176,11 @@ void Run(Session& session) {
   RecordFile& report = session.OpenOrStop("OUT.VEC", OpenMode::kUnknown, " OUT.VEC CANNOT BE OPENED - STOP");
   RecordFile& info_vec = session.OpenOrStop("INFO.VEC", OpenMode::kExisting, " INFO.VEC NOT FOUND - STOP");
 
+  RemoveErrorEllipses(session);
   WriteLines(report, DatumLines(parameters.datum));
   if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
 
-  Adjustment run{session, report, parameters, {}, {}, {}};
+  Adjustment run{session, report, parameters, {}, {}, {}, {}};
   run.network.stations.reserve(kMaxStations);
   run.network.control.reserve(kMaxControlPoints);
   run.network.vectors.reserve(kMaxVectors);

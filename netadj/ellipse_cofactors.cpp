@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "geodesy/conversions.hpp"
+#include "geodesy/units.hpp"
 
 namespace korval::netadj {
 
@@ -20,6 +21,17 @@ size_t IndexOf(Component component) {
       break;
   }
   return 2;
+}
+
+// The point halfway between two positions in latitude, longitude and height:
+// the local frame of a pair. On the lines of a survey its directions differ
+// from those at the middle of the chord by some 10^-7 radian (a line of
+// 10 km), which moves no axis by a millionth of a millimetre.
+geodesy::Geodetic MidPoint(const geodesy::Geodetic& a, const geodesy::Geodetic& b) {
+  double longitude_difference = b.longitude - a.longitude;  // the short way round the 180th meridian
+  if (longitude_difference > geodesy::kPi) longitude_difference -= 2.0 * geodesy::kPi;
+  if (longitude_difference < -geodesy::kPi) longitude_difference += 2.0 * geodesy::kPi;
+  return {(a.latitude + b.latitude) / 2.0, a.longitude + longitude_difference / 2.0, (a.height + b.height) / 2.0};
 }
 
 // One key for a pair whichever way round its vector runs.
@@ -44,51 +56,65 @@ std::vector<StationPair> JoinedPairs(const Network& network) {
 void EllipseCofactors::Keep(const Network& network, Component component, const BandMatrix& inverse) {
   if (!prepared_ || stations_.size() != network.stations.size()) {
     pairs_ = JoinedPairs(network);
-    stations_.assign(network.stations.size(), Block3{});
-    crosses_.assign(pairs_.size(), Block3{});
+    stations_.assign(network.stations.size(), Diagonal{});
+    crosses_.assign(pairs_.size(), Diagonal{});
     prepared_ = true;
   }
   const size_t c = IndexOf(component);
   for (size_t s = 0; s < stations_.size(); ++s) {
     const int k = UnknownOf(static_cast<int>(s));
-    stations_[s][c][c] = inverse.At(k, k);
+    stations_[s][c] = inverse.At(k, k);
   }
   for (size_t p = 0; p < pairs_.size(); ++p) {
     // The band holds the upper triangle: the lower unknown first.
     const int f = UnknownOf(pairs_[p].from);
     const int t = UnknownOf(pairs_[p].to);
-    crosses_[p][c][c] = inverse.At(std::min(f, t), std::max(f, t));
+    crosses_[p][c] = inverse.At(std::min(f, t), std::max(f, t));
   }
+}
+
+Block3 EllipseCofactors::Station(size_t s) const {
+  const Diagonal& d = stations_[s];
+  return DiagonalBlock(d[0], d[1], d[2]);
+}
+
+Block3 EllipseCofactors::Cross(size_t p) const {
+  const Diagonal& d = crosses_[p];
+  return DiagonalBlock(d[0], d[1], d[2]);
+}
+
+PassEllipses::PassEllipses(const Network& network, const EllipseCofactors& cofactors, double sigma0, double f,
+                           geodesy::Datum datum)
+    : cofactors_(cofactors), sigma0_(sigma0), f_(f) {
+  positions_.reserve(network.stations.size());
+  for (const netadj::Station& s : network.stations) {
+    positions_.push_back(geodesy::CartesianToGeodetic(s.x, s.y, s.z, datum));
+  }
+}
+
+StationEllipse PassEllipses::Station(size_t s) const {
+  return StationErrorEllipse(cofactors_.Station(s), positions_[s], sigma0_, f_);
+}
+
+PairEllipse PassEllipses::Pair(size_t p) const {
+  PairEllipse ellipse;
+  ellipse.pair = cofactors_.pairs()[p];
+  const auto from = static_cast<size_t>(ellipse.pair.from);
+  const auto to = static_cast<size_t>(ellipse.pair.to);
+  ellipse.distance = EllipsoidalDistance(positions_[from], positions_[to]);
+  ellipse.ellipse = RelativeErrorEllipse(cofactors_.Station(from), cofactors_.Station(to), cofactors_.Cross(p),
+                                         MidPoint(positions_[from], positions_[to]), sigma0_, f_);
+  return ellipse;
 }
 
 NetworkEllipses ComputeNetworkEllipses(const Network& network, const EllipseCofactors& cofactors, double sigma0,
                                        double f, geodesy::Datum datum) {
+  const PassEllipses pass(network, cofactors, sigma0, f, datum);
   NetworkEllipses ellipses;
-  std::vector<geodesy::Geodetic> positions;
-  positions.reserve(network.stations.size());
-  ellipses.stations.reserve(network.stations.size());
-  for (size_t s = 0; s < network.stations.size(); ++s) {
-    const Station& station = network.stations[s];
-    positions.push_back(geodesy::CartesianToGeodetic(station.x, station.y, station.z, datum));
-    ellipses.stations.push_back(StationErrorEllipse(cofactors.Station(s), positions.back(), sigma0, f));
-  }
-  ellipses.pairs.reserve(cofactors.pairs().size());
-  for (size_t p = 0; p < cofactors.pairs().size(); ++p) {
-    const StationPair pair = cofactors.pairs()[p];
-    const auto from = static_cast<size_t>(pair.from);
-    const auto to = static_cast<size_t>(pair.to);
-    const Station& a = network.stations[from];
-    const Station& b = network.stations[to];
-    // The local frame of a pair is that of the point halfway between its stations.
-    const geodesy::Geodetic mid_point =
-        geodesy::CartesianToGeodetic((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0, datum);
-    PairEllipse ellipse;
-    ellipse.pair = pair;
-    ellipse.distance = EllipsoidalDistance(positions[from], positions[to]);
-    ellipse.ellipse = RelativeErrorEllipse(cofactors.Station(from), cofactors.Station(to), cofactors.Cross(p),
-                                           mid_point, sigma0, f);
-    ellipses.pairs.push_back(ellipse);
-  }
+  ellipses.stations.reserve(pass.station_count());
+  for (size_t s = 0; s < pass.station_count(); ++s) ellipses.stations.push_back(pass.Station(s));
+  ellipses.pairs.reserve(pass.pair_count());
+  for (size_t p = 0; p < pass.pair_count(); ++p) ellipses.pairs.push_back(pass.Pair(p));
   return ellipses;
 }
 

@@ -1,22 +1,25 @@
 // The cofactors that the error ellipses of a pass need, kept as the
-// components are solved: each station's 3 x 3 block and, for each pair of
-// stations joined by a vector, their 3 x 3 cross block.
+// components are solved, and the ellipses of the pass made from them.
 //
 // The component adjustment solves X, Y and Z one after another in one work
 // area, so the band of the inverse of each component is at hand only until
-// the next component is formed. What the ellipses need of it (the diagonal,
-// and the element of each joined pair, which lies within the band because a
-// vector joins them) is copied out at once: the diagonal of each block per
-// component, no cross-component terms. Memory: nine numbers per station and
-// per pair, well within the band storage itself.
+// the next component is formed. What the ellipses need of it is copied out at
+// once: each station's diagonal element and, for each pair of stations joined
+// by a vector, their element, which lies within the band because the vector
+// joins them. The components carry no cross-component terms, so a station's
+// 3 x 3 block and a pair's cross block are diagonal, and three numbers keep
+// each: memory of six numbers per station and pair, a fraction of the band
+// storage itself.
 //
 // The pairs are fixed for the run (robust passes change weights only): each
 // pair once, in the order of the first vector that joins them, from and to as
 // that vector has them.
 #pragma once
 
+#include <array>
 #include <vector>
 
+#include "geodesy/conversions.hpp"
 #include "geodesy/ellipsoid.hpp"
 #include "netadj/band_matrix.hpp"
 #include "netadj/error_ellipses.hpp"
@@ -41,15 +44,17 @@ class EllipseCofactors {
 
   const std::vector<StationPair>& pairs() const { return pairs_; }
   // The cofactor block of station `s`.
-  const Block3& Station(size_t s) const { return stations_[s]; }
+  Block3 Station(size_t s) const;
   // The cross block of pair `p`: rows the from-station, columns the to-station.
-  const Block3& Cross(size_t p) const { return crosses_[p]; }
+  Block3 Cross(size_t p) const;
 
  private:
+  using Diagonal = std::array<double, 3>;  // X, Y, Z
+
   bool prepared_ = false;
   std::vector<StationPair> pairs_;
-  std::vector<Block3> stations_;  // [station]
-  std::vector<Block3> crosses_;   // [pair]
+  std::vector<Diagonal> stations_;  // [station]
+  std::vector<Diagonal> crosses_;   // [pair]
 };
 
 // The relative ellipse of one pair, with the ellipsoidal distance of its
@@ -60,14 +65,33 @@ struct PairEllipse {
   RelativeEllipse ellipse;
 };
 
+// The ellipses of a pass, made one at a time from the adjusted coordinates of
+// `network` (positions on `datum`), the kept cofactors, and the pass's sigma0
+// and F multiplier. Holds the positions of the stations; the network and the
+// cofactors must outlive it.
+class PassEllipses {
+ public:
+  PassEllipses(const Network& network, const EllipseCofactors& cofactors, double sigma0, double f,
+               geodesy::Datum datum);
+
+  size_t station_count() const { return positions_.size(); }
+  size_t pair_count() const { return cofactors_.pairs().size(); }
+  StationEllipse Station(size_t s) const;
+  PairEllipse Pair(size_t p) const;
+
+ private:
+  const EllipseCofactors& cofactors_;
+  double sigma0_;
+  double f_;
+  std::vector<geodesy::Geodetic> positions_;  // [station]
+};
+
+// Every ellipse of a pass at once.
 struct NetworkEllipses {
   std::vector<StationEllipse> stations;  // in station order
   std::vector<PairEllipse> pairs;        // in the order of EllipseCofactors::pairs()
 };
 
-// Every station's and every joined pair's ellipse from the adjusted
-// coordinates of `network` (positions on `datum`) and the kept cofactors,
-// with the pass's sigma0 and F multiplier.
 NetworkEllipses ComputeNetworkEllipses(const Network& network, const EllipseCofactors& cofactors, double sigma0,
                                        double f, geodesy::Datum datum);
 

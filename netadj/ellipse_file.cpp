@@ -1,6 +1,8 @@
 #include "netadj/ellipse_file.hpp"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "common/fields.hpp"
 #include "netadj/layouts.hpp"
@@ -14,7 +16,12 @@ constexpr std::string_view kEllipseFileName = "ELLIPSE.VEC";
 // An azimuth that would print as 180.00 is the same direction as 0.00, and
 // is printed so, to keep every azimuth of the file below 180.
 double PrintedAzimuth(double azimuth) {
-  const auto printed = [](double value) { return FormatDecimal(value, kEllipseAzimuthWidth, kEllipseAzimuthDecimals); };
+  // Only an azimuth above 179.99 can round up to 180.
+  constexpr double kHighestKept = 179.99;
+  if (azimuth <= kHighestKept) return azimuth;
+  const auto printed = [](double value) {
+    return FormatDecimal(value, kEllipseAzimuthWidth, kEllipseAzimuthDecimals);
+  };
   return printed(azimuth) == printed(180.0) ? 0.0 : azimuth;
 }
 
@@ -22,47 +29,59 @@ const std::string& NameOf(const Network& network, int station) {
   return network.stations[static_cast<size_t>(station)].name;
 }
 
+// The lines of the file, each handed to `put` as it is formatted, each
+// ellipse made as its line is.
+template <typename Put>
+void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, geodesy::Datum datum,
+                        const PassStatistics& pass, Put put) {
+  put(kEllipseHeadingLine.FormatLine(geodesy::DatumYear(datum), pass.sigma0, pass.degrees_of_freedom,
+                                     pass.multiplier));
+  put("");
+  put(kStationEllipseTitle);
+  put(kStationEllipseHeading);
+  for (size_t s = 0; s < ellipses.station_count(); ++s) {
+    const StationEllipse e = ellipses.Station(s);
+    put(kStationEllipseLine.FormatLine({network.stations[s].name, e.one_sigma.major, e.one_sigma.minor,
+                                        PrintedAzimuth(e.one_sigma.azimuth), e.major95, e.minor95, e.height95}));
+  }
+  put("");
+  put(kRelativeEllipseTitle);
+  put(kRelativeEllipseHeading);
+  for (size_t p = 0; p < ellipses.pair_count(); ++p) {
+    const PairEllipse pair = ellipses.Pair(p);
+    const RelativeEllipse& e = pair.ellipse;
+    put(kRelativeEllipseLine.FormatLine({NameOf(network, pair.pair.from), NameOf(network, pair.pair.to),
+                                         pair.distance, e.major95, e.minor95, PrintedAzimuth(e.azimuth),
+                                         e.height95}));
+  }
+}
+
 }  // namespace
 
-Lines ErrorEllipseLines(const Network& network, const NetworkEllipses& ellipses, geodesy::Datum datum,
-                        const PassStatistics& pass) {
+Lines ErrorEllipseLines(const Network& network, const EllipseCofactors& cofactors, const PassStatistics& pass,
+                        geodesy::Datum datum) {
+  const PassEllipses ellipses(network, cofactors, pass.sigma0, pass.multiplier, datum);
   Lines lines;
-  lines.reserve(ellipses.stations.size() + ellipses.pairs.size() + 7);
-  lines.push_back(kEllipseHeadingLine.FormatLine(geodesy::DatumYear(datum), pass.sigma0, pass.degrees_of_freedom,
-                                                 pass.multiplier));
-  lines.emplace_back();
-  lines.emplace_back(kStationEllipseTitle);
-  lines.emplace_back(kStationEllipseHeading);
-  for (size_t s = 0; s < ellipses.stations.size(); ++s) {
-    const StationEllipse& e = ellipses.stations[s];
-    lines.push_back(kStationEllipseLine.FormatLine({network.stations[s].name, e.one_sigma.major, e.one_sigma.minor,
-                                                    PrintedAzimuth(e.one_sigma.azimuth), e.major95, e.minor95,
-                                                    e.height95}));
-  }
-  lines.emplace_back();
-  lines.emplace_back(kRelativeEllipseTitle);
-  lines.emplace_back(kRelativeEllipseHeading);
-  for (const PairEllipse& p : ellipses.pairs) {
-    const RelativeEllipse& e = p.ellipse;
-    lines.push_back(kRelativeEllipseLine.FormatLine({NameOf(network, p.pair.from), NameOf(network, p.pair.to),
-                                                     p.distance, e.major95, e.minor95, PrintedAzimuth(e.azimuth),
-                                                     e.height95}));
-  }
+  lines.reserve(ellipses.station_count() + ellipses.pair_count() + 7);
+  FormatEllipseLines(network, ellipses, datum, pass, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 
 void WriteErrorEllipses(Session& session, const Network& network, const EllipseCofactors& cofactors,
                         const PassStatistics& pass, geodesy::Datum datum) {
-  const NetworkEllipses ellipses = ComputeNetworkEllipses(network, cofactors, pass.sigma0, pass.multiplier, datum);
+  const PassEllipses ellipses(network, cofactors, pass.sigma0, pass.multiplier, datum);
   RecordFile& file = session.OpenOrStop(kEllipseFileName, OpenMode::kUnknown, " ELLIPSE.VEC CANNOT BE OPENED - STOP");
-  WriteLines(file, ErrorEllipseLines(network, ellipses, datum, pass));
+  FormatEllipseLines(network, ellipses, datum, pass, [&](std::string_view line) { file.WriteLine(line); });
   file.TruncateHere();
   session.Close(file);
 }
 
 void RemoveErrorEllipses(Session& session) {
-  RecordFile* old = session.Open(kEllipseFileName, OpenMode::kExisting);
-  if (old != nullptr) session.Close(old, /*delete_file=*/true);
+  // Removed by name: opening it would read a whole file only to drop it.
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(session.PathOf(kEllipseFileName), ignored)) {
+    std::filesystem::remove(session.PathOf(kEllipseFileName), ignored);
+  }
 }
 
 }  // namespace korval::netadj

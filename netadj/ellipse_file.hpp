@@ -16,9 +16,10 @@
 
 namespace korval::netadj {
 
-// The lines of the file, without line endings.
-Lines ErrorEllipseLines(const Network& network, const NetworkEllipses& ellipses, geodesy::Datum datum,
-                        const PassStatistics& pass);
+// The lines of the file for the pass `pass` (its sigma0, degrees of freedom
+// and F multiplier), without line endings.
+Lines ErrorEllipseLines(const Network& network, const EllipseCofactors& cofactors, const PassStatistics& pass,
+                        geodesy::Datum datum);
 
 // Rewrites ELLIPSE.VEC with the ellipses of the pass just made, as VECTOR.GEO
 // is rewritten with its positions, so that after the run it holds the last

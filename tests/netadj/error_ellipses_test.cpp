@@ -299,7 +299,10 @@ TEST(NetworkEllipses, AgreeWithTheDenseComputationInBothModesAndDatums) {
       SCOPED_TRACE(static_cast<int>(constraint) * 100 + static_cast<int>(datum));
       MadeNetwork made = MakeNetwork(24, 3, 5, datum, seed++);
       const Departures d = CompareWithDense(made, constraint);
-      EXPECT_LT(d.axis, 1e-9);
+      // The dense computation turns a pair at the middle of its chord, the
+      // program at the mean of its latitudes and longitudes: 10^-7 radian
+      // apart on these lines.
+      EXPECT_LT(d.axis, 1e-8);
       EXPECT_LT(d.azimuth, 1e-4);
       largest.axis = std::max(largest.axis, d.axis);
       largest.azimuth = std::max(largest.azimuth, d.azimuth);

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -19,6 +21,54 @@ std::string RightAlign(const std::string& digits, int width) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+__extension__ using Wide = unsigned __int128;
+
+// What printf's "%.*f" writes for `value`, made with integer arithmetic for
+// the values of the suite's fields (below 1e9 with at most 9 decimals): the
+// exact binary value times 10^decimals, rounded half to even as printf rounds
+// it. False, with nothing written, for any other value.
+bool FixedPointText(double value, int decimals, std::string& text) {
+  constexpr int kMostDecimals = 9;
+  constexpr double kLargest = 1e9;
+  const double size = std::fabs(value);
+  if (decimals > kMostDecimals || !(size < kLargest)) return false;
+  uint64_t scale = 1;
+  for (int d = 0; d < decimals; ++d) scale *= 10;
+  uint64_t scaled = 0;  // round(size * 10^decimals)
+  if (size > 0) {
+    int exponent = 0;
+    const double fraction = std::frexp(size, &exponent);  // size = fraction * 2^exponent, 0.5 <= fraction < 1
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;  // size = mantissa / 2^shift
+    const Wide product = static_cast<Wide>(mantissa) * scale;
+    if (shift <= 0) {
+      scaled = static_cast<uint64_t>(product << -shift);
+    } else if (shift < 120) {
+      const Wide whole = product >> shift;
+      const Wide rest = product - (whole << shift);
+      const Wide half = static_cast<Wide>(1) << (shift - 1);
+      scaled = static_cast<uint64_t>(whole);
+      if (rest > half || (rest == half && (scaled & 1) != 0)) ++scaled;
+    }
+  }
+  char digits[32];
+  int length = 0;
+  uint64_t fraction_digits = scaled % scale;
+  uint64_t integer = scaled / scale;
+  for (int d = 0; d < decimals; ++d) {
+    digits[length++] = static_cast<char>('0' + fraction_digits % 10);
+    fraction_digits /= 10;
+  }
+  if (decimals > 0) digits[length++] = '.';
+  do {
+    digits[length++] = static_cast<char>('0' + integer % 10);
+    integer /= 10;
+  } while (integer > 0);
+  if (std::signbit(value)) digits[length++] = '-';
+  text.assign(std::make_reverse_iterator(digits + length), std::make_reverse_iterator(digits));
+  return true;
+}
 
 }  // namespace
 
@@ -38,9 +88,12 @@ std::string FormatDecimal(double value, int width, int decimals) {
   // Values far beyond any field width are refused before printing, so that the
   // buffer below stays small.
   if (std::fabs(value) >= 1e30) return Asterisks(width);
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string text(buffer);
+  std::string text;
+  if (!FixedPointText(value, decimals, text)) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    text = buffer;
+  }
   // A value that rounds to zero carries no sign.
   if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   if (decimals == 0) text += '.';

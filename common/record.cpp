@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "common/fields.hpp"
 
@@ -166,12 +167,16 @@ struct Reader {
 
 std::vector<std::string> FormatRecord(const Layout& layout, const Values& values) {
   Writer writer{values};
+  // Room for a line of 80 columns and more, so that it is allocated once.
+  constexpr size_t kLineRoom = 96;
+  writer.lines.front().reserve(kLineRoom);
   for (const Field& field : layout) writer.Put(field);
-  return writer.lines;
+  return std::move(writer.lines);
 }
 
 std::string FormatLine(const Layout& layout, const Values& values) {
   std::vector<std::string> lines = FormatRecord(layout, values);
+  if (lines.size() == 1) return std::move(lines.front());
   std::string joined;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) joined += "\r\n";

@@ -46,6 +46,7 @@ def seeds_of_project(project):
     listing = read(project, "VECTOR.COR")
     answers = read(project, "ANSWERS.FUZZ")
     korval_inf = read(project, "KORVAL.INF")
+    ellipses = read(project, "ELLIPSE.VEC")
     if info is not None:
         yield "info_vec", info
     if out_vec is not None and b"STATION" in out_vec:
@@ -53,6 +54,10 @@ def seeds_of_project(project):
         pos_tol = read(project, "POS.TOL")
         yield "report_readers_run", b"\x00" + joined(out_vec, info, listing, pos_tol)
         yield "report_readers_run", bytes([1 + 2 * (len(out_vec) % 128)]) + joined(out_vec, info, listing, pos_tol)
+        if ellipses is not None:
+            # TOLCHECK with the error ellipses of the adjustment (no answers: the stored tolerance).
+            yield "report_readers_run", b"\x00" + joined(out_vec, info, listing, pos_tol, b"", ellipses)
+            yield "ellipse_vec", joined(ellipses, out_vec)
     if listing is not None:
         yield "vector_cor", joined(listing, info)
     if info is not None and listing is not None and read(project, "LOOP.VEC") is not None:

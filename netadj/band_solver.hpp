@@ -20,7 +20,9 @@ struct NormalEquations {
 
 // The storage the component solutions are made in, kept by the run so that
 // the three components and every pass share it. Its contents on entry do not
-// matter.
+// matter. After SolveComponent has returned a solution, `equations.n` holds
+// the band of the inverse of that component's normal matrix (InverseBand)
+// until the next component is formed in it.
 struct SolverWorkArea {
   NormalEquations equations;
   // Bytes of storage held.

@@ -8,6 +8,7 @@
 #include "netadj/band_solver.hpp"
 #include "netadj/connectivity.hpp"
 #include "netadj/elevations.hpp"
+#include "netadj/ellipse_file.hpp"
 #include "netadj/joint_solver.hpp"
 #include "netadj/layouts.hpp"
 #include "netadj/network.hpp"
@@ -39,6 +40,8 @@ struct Adjustment {
   // joint solution keeps its storage and the band of its inverse.
   int correlated_vectors = 0;
   JointSolution joint;
+  // What the error ellipses need of each component's inverse.
+  EllipseCofactors cofactors;
 
   Console& console() { return session.console(); }
 };
@@ -78,6 +81,7 @@ void AdjustComponents(Adjustment& run) {
       Stop(kCannotAdjust);
     }
     ApplySolution(run.network, component, solution);
+    run.cofactors.Keep(run.network, component, run.work.equations.n);
   }
 }
 
@@ -92,6 +96,7 @@ void AdjustJointly(Adjustment& run) {
     Stop(kCannotAdjust);
   }
   ApplyJointSolution(run.network, run.joint);
+  run.cofactors.KeepJoint(run.network, run.joint.inverse);
 }
 
 // The vector residual lines, the network precision and the statistical tests
@@ -160,6 +165,7 @@ void AdjustPass(Adjustment& run) {
     s.sz *= stats.sigma0;
   }
   WriteStations(run, stats.multiplier);
+  WriteErrorEllipses(run.session, run.network, run.cofactors, stats, run.parameters.datum);
 }
 
 // The elevation section asked for by the parameters, if any.
@@ -207,7 +213,7 @@ void Run(Session& session) {
   WriteLines(report, DatumLines(parameters.datum));
   if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
 
-  Adjustment run{session, report, parameters, {}, {}, {}, 0, {}};
+  Adjustment run{session, report, parameters, {}, {}, {}, 0, {}, {}};
   run.network.stations.reserve(kMaxStations);
   run.network.control.reserve(kMaxControlPoints);
   run.network.vectors.reserve(kMaxVectors);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace korval {
 namespace {
@@ -57,6 +60,55 @@ TEST(DecimalOutput, RightAlignsRoundsAndFillsOverflowWithAsterisks) {
   EXPECT_EQ(FormatDecimal(std::nan(""), 6, 2), "******");
   EXPECT_EQ(FormatDecimal(std::numeric_limits<double>::infinity(), 6, 2), "******");
   EXPECT_EQ(FormatDecimal(1e40, 10, 2), "**********");
+}
+
+// The digits of a decimal field are those of printf's "%.*f" (the exact binary
+// value rounded half to even), whether they are made with integer arithmetic
+// or by printf itself: every stored file of the suite was written so.
+TEST(DecimalOutput, HasTheDigitsOfPrintfForEveryValueAndDecimals) {
+  const auto printf_digits = [](double value, int decimals) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text(buffer);
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    if (decimals == 0) text += '.';
+    return text;
+  };
+  int differ = 0;
+  const auto check = [&](double value, int decimals) {
+    const std::string field = FormatDecimal(value, 60, decimals);
+    if (field.substr(field.find_first_not_of(' ')) != printf_digits(value, decimals) && ++differ <= 5) {
+      ADD_FAILURE() << std::hexfloat << value << " with " << decimals << " decimals: " << field;
+    }
+  };
+  std::mt19937_64 random(20261213);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int k = 0; k < 100000; ++k) {
+    const double value = (random() % 2 == 0 ? 1 : -1) * std::pow(10.0, 24 * unit(random) - 12) * unit(random);
+    check(value, static_cast<int>(random() % 12));
+  }
+  // Exact ties (odd multiples of a power of a half) and their neighbours.
+  for (long k = -700; k <= 700; ++k) {
+    for (int bits = 0; bits <= 12; ++bits) {
+      const double tie = std::ldexp(static_cast<double>(k), -bits);
+      for (int decimals = 0; decimals <= 10; ++decimals) {
+        check(tie, decimals);
+        check(std::nextafter(tie, 1e300), decimals);
+        check(std::nextafter(tie, -1e300), decimals);
+      }
+    }
+  }
+  // Decimal values as a survey prints them, at every place.
+  for (int k = 0; k < 50000; ++k) {
+    const int decimals = static_cast<int>(random() % 9);
+    const double value = static_cast<double>(random() % 1000000000) / std::pow(10.0, decimals + 1);
+    check(value, decimals);
+    check(-value, decimals);
+  }
+  for (const double value : {0.0, -0.0, 0.5, 1.5, 2.5, 999999999.99995, 1e9 - 1, 1e9, 1e9 + 0.5, 5e-324, 1e29}) {
+    for (int decimals = 0; decimals <= 10; ++decimals) check(value, decimals);
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 TEST(IntegerAndTextOutput, AlignAndCut) {

@@ -110,6 +110,8 @@ TEST(FarPlaces, EastOfGreenwichTypedAs343WestComesBackAs343West) {
   const std::vector<Mark> adjusted_marks = StationList(report);
   int listed = 0;
   for (const std::string& line : project.Lines("PT.VEC")) {
+    // The positional test only: the relative test that follows lists pairs.
+    if (line.find("RELATIVE POSITIONAL PRECISION TEST") != std::string::npos) break;
     const std::string name = TrimRight(Columns(line, 2, 8));
     if (name != "P1" && name != "P2" && name != "P3") continue;
     ++listed;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "common/fields.hpp"
@@ -39,6 +40,8 @@ std::vector<Position> AdjustedPositions(const testing::TempProject& project) {
 TEST(TolcheckOnTheSampleProject, EveryAdjustedStationIsTestedAgainstItsNearestControl) {
   testing::TempProject project;
   ASSERT_EQ(testing::AdjustSample(project).exit_status, 0);
+  // The positional test alone, without the error ellipses of the adjustment.
+  std::filesystem::remove(project.Path("ELLIPSE.VEC"));
   const testing::RunResult run = testing::RunWithAnswers(project, tolcheck::Run, {""});
   EXPECT_EQ(run.lines.back(), "END OF GPS POSITIONAL TOLERANCE ANALYIS");
 
@@ -111,6 +114,7 @@ std::vector<std::string> SampleEllipses(const testing::TempProject& project, std
 TEST(TolcheckOnTheSampleProject, TheErrorEllipsesOfTheAdjustmentAreTestedAfterThePositionalTolerance) {
   testing::TempProject project;
   ASSERT_EQ(testing::AdjustSample(project).exit_status, 0);
+  std::filesystem::remove(project.Path("ELLIPSE.VEC"));
   testing::RunWithAnswers(project, tolcheck::Run, {""});
   const std::vector<std::string> positional = project.Lines("PT.VEC");
 

@@ -1,0 +1,106 @@
+// The cofactors that the error ellipses of a pass need, kept as the
+// components are solved, and the ellipses of the pass made from them.
+//
+// The component adjustment solves X, Y and Z one after another in one work
+// area, so the band of the inverse of each component is at hand only until
+// the next component is formed. What the ellipses need of it is copied out at
+// once: each station's diagonal element and, for each pair of stations joined
+// by a vector, their element, which lies within the band because the vector
+// joins them. The components carry no cross-component terms, so a station's
+// 3 x 3 block and a pair's cross block are diagonal, and three numbers keep
+// each: memory of six numbers per station and pair, a fraction of the band
+// storage itself.
+//
+// The pairs are fixed for the run (robust passes change weights only): each
+// pair once, in the order of the first vector that joins them, from and to as
+// that vector has them.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "geodesy/conversions.hpp"
+#include "geodesy/ellipsoid.hpp"
+#include "netadj/band_matrix.hpp"
+#include "netadj/error_ellipses.hpp"
+#include "netadj/network.hpp"
+
+namespace korval::netadj {
+
+struct StationPair {
+  int from = 0, to = 0;  // station numbers
+};
+
+// The pairs of distinct stations joined by at least one vector, each once,
+// in the order of the first vector that joins them.
+std::vector<StationPair> JoinedPairs(const Network& network);
+
+class EllipseCofactors {
+ public:
+  // Copies the cofactors of `component` out of `inverse`, the band of the
+  // inverse of that component's normal matrix (unknown UnknownOf(s) for
+  // station s). The pairs are found at the first call for a network.
+  void Keep(const Network& network, Component component, const BandMatrix& inverse);
+  // Copies every station's and pair's 3 x 3 block out of `joint_inverse`,
+  // the band of the inverse of the joint normal matrix (joint_solver.hpp).
+  void KeepJoint(const Network& network, const BandMatrix& joint_inverse);
+
+  const std::vector<StationPair>& pairs() const { return pairs_; }
+  // The cofactor block of station `s`.
+  Block3 Station(size_t s) const;
+  // The cross block of pair `p`: rows the from-station, columns the to-station.
+  Block3 Cross(size_t p) const;
+
+ private:
+  using Diagonal = std::array<double, 3>;  // X, Y, Z
+
+  void Prepare(const Network& network);
+
+  bool prepared_ = false;
+  std::vector<StationPair> pairs_;
+  std::vector<Diagonal> stations_;  // [station], component adjustment
+  std::vector<Diagonal> crosses_;   // [pair], component adjustment
+  // The whole blocks of the joint adjustment; empty after the components.
+  std::vector<Block3> station_blocks_;  // [station]
+  std::vector<Block3> cross_blocks_;    // [pair]
+};
+
+// The relative ellipse of one pair, with the ellipsoidal distance of its
+// adjusted stations.
+struct PairEllipse {
+  StationPair pair;
+  double distance = 0;  // metres
+  RelativeEllipse ellipse;
+};
+
+// The ellipses of a pass, made one at a time from the adjusted coordinates of
+// `network` (positions on `datum`), the kept cofactors, and the pass's sigma0
+// and F multiplier. Holds the positions of the stations; the network and the
+// cofactors must outlive it.
+class PassEllipses {
+ public:
+  PassEllipses(const Network& network, const EllipseCofactors& cofactors, double sigma0, double f,
+               geodesy::Datum datum);
+
+  size_t station_count() const { return positions_.size(); }
+  size_t pair_count() const { return cofactors_.pairs().size(); }
+  StationEllipse Station(size_t s) const;
+  PairEllipse Pair(size_t p) const;
+
+ private:
+  const EllipseCofactors& cofactors_;
+  double sigma0_;
+  double f_;
+  std::vector<geodesy::Geodetic> positions_;  // [station]
+};
+
+// Every ellipse of a pass at once.
+struct NetworkEllipses {
+  std::vector<StationEllipse> stations;  // in station order
+  std::vector<PairEllipse> pairs;        // in the order of EllipseCofactors::pairs()
+};
+
+NetworkEllipses ComputeNetworkEllipses(const Network& network, const EllipseCofactors& cofactors, double sigma0,
+                                       double f, geodesy::Datum datum);
+
+}  // namespace korval::netadj

@@ -1,0 +1,118 @@
+#include "netadj/error_ellipses.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geodesy/inverse.hpp"
+#include "geodesy/units.hpp"
+
+namespace korval::netadj {
+
+namespace {
+
+using geodesy::kPi;
+
+// Degrees in half a turn: the range of an axis direction.
+constexpr double kHalfTurnDegrees = 180.0;
+
+// Axes that differ by no more than this part of their size are a circle: the
+// direction of the major axis would be set by round-off alone, and is 0.
+constexpr double kCircle = 1e-9;
+
+Block3 Scaled(const Block3& block, double factor) {
+  Block3 scaled = block;
+  for (auto& row : scaled) {
+    for (double& value : row) value *= factor;
+  }
+  return scaled;
+}
+
+double SquareRootOfVariance(double variance) { return std::sqrt(std::max(variance, 0.0)); }
+
+}  // namespace
+
+Block3 DiagonalBlock(double x, double y, double z) {
+  Block3 block{};
+  block[0][0] = x;
+  block[1][1] = y;
+  block[2][2] = z;
+  return block;
+}
+
+Block3 ToLocalFrame(const Block3& covariance, double latitude, double longitude) {
+  const double sin_lat = std::sin(latitude), cos_lat = std::cos(latitude);
+  const double sin_lon = std::sin(longitude), cos_lon = std::cos(longitude);
+  // The unit vectors of north, east and up in Earth-centred axes.
+  const Block3 rotation = {{
+      {-sin_lat * cos_lon, -sin_lat * sin_lon, cos_lat},
+      {-sin_lon, cos_lon, 0.0},
+      {cos_lat * cos_lon, cos_lat * sin_lon, sin_lat},
+  }};
+  Block3 half{};  // R C
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t j = 0; j < 3; ++j) {
+      for (size_t k = 0; k < 3; ++k) half[i][j] += rotation[i][k] * covariance[k][j];
+    }
+  }
+  Block3 local{};  // R C R^T
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t j = 0; j < 3; ++j) {
+      for (size_t k = 0; k < 3; ++k) local[i][j] += half[i][k] * rotation[j][k];
+    }
+  }
+  return local;
+}
+
+HorizontalEllipse EllipseOfCovariance(double north, double north_east, double east) {
+  const double mean = (north + east) / 2.0;
+  const double radius = std::hypot((north - east) / 2.0, north_east);
+  HorizontalEllipse ellipse;
+  ellipse.major = SquareRootOfVariance(mean + radius);
+  ellipse.minor = SquareRootOfVariance(mean - radius);
+  if (radius <= kCircle * std::fabs(mean)) return ellipse;
+  // The direction of the eigenvector of the larger eigenvalue, from north
+  // towards east.
+  double azimuth = 0.5 * std::atan2(2.0 * north_east, north - east) * kHalfTurnDegrees / kPi;
+  if (azimuth < 0.0) azimuth += kHalfTurnDegrees;
+  if (azimuth >= kHalfTurnDegrees) azimuth -= kHalfTurnDegrees;
+  ellipse.azimuth = azimuth;
+  return ellipse;
+}
+
+StationEllipse StationErrorEllipse(const Block3& q, const geodesy::Geodetic& at, double sigma0, double f) {
+  const Block3 local = ToLocalFrame(Scaled(q, sigma0 * sigma0), at.latitude, at.longitude);
+  StationEllipse ellipse;
+  ellipse.one_sigma = EllipseOfCovariance(local[0][0], local[0][1], local[1][1]);
+  ellipse.major95 = f * ellipse.one_sigma.major;
+  ellipse.minor95 = f * ellipse.one_sigma.minor;
+  ellipse.height95 = f * SquareRootOfVariance(local[2][2]);
+  return ellipse;
+}
+
+RelativeEllipse RelativeErrorEllipse(const Block3& q_from, const Block3& q_to, const Block3& q_cross,
+                                     const geodesy::Geodetic& mid_point, double sigma0, double f) {
+  // The cofactor of to minus from: Q_tt + Q_ff - Q_ft - Q_ft^T.
+  Block3 difference{};
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t j = 0; j < 3; ++j) difference[i][j] = q_from[i][j] + q_to[i][j] - q_cross[i][j] - q_cross[j][i];
+  }
+  const Block3 local = ToLocalFrame(Scaled(difference, sigma0 * sigma0), mid_point.latitude, mid_point.longitude);
+  const HorizontalEllipse one_sigma = EllipseOfCovariance(local[0][0], local[0][1], local[1][1]);
+  RelativeEllipse ellipse;
+  ellipse.major95 = f * one_sigma.major;
+  ellipse.minor95 = f * one_sigma.minor;
+  ellipse.azimuth = one_sigma.azimuth;
+  ellipse.height95 = f * SquareRootOfVariance(local[2][2]);
+  return ellipse;
+}
+
+double EllipsoidalDistance(const geodesy::Geodetic& a, const geodesy::Geodetic& b) {
+  // The second longitude is taken within half a turn of the first, so that
+  // the difference is the short way round.
+  double longitude_b = b.longitude;
+  if (longitude_b - a.longitude > kPi) longitude_b -= 2.0 * kPi;
+  if (longitude_b - a.longitude < -kPi) longitude_b += 2.0 * kPi;
+  return geodesy::GeodeticInverse(a.latitude, a.longitude, b.latitude, longitude_b).distance;
+}
+
+}  // namespace korval::netadj

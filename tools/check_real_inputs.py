@@ -374,7 +374,7 @@ def adjust_job(path, folder, info, used, renamed, conflicts):
                 return
             results.append(result)
     conflict_names = {c for line in conflicts for c in re.findall(r"\S+", line)}
-    largest, stations, dof, sigma, unprinted = 0.0, 0, 0, 0.0, 0
+    largest, stations, dof, sigma, unprinted, skipped = 0.0, 0, 0, 0.0, 0, 0
     for part, (adjusted, part_dof, part_sigma) in zip(parts, results):
         stations += len(adjusted)
         dof += part_dof
@@ -383,8 +383,15 @@ def adjust_job(path, folder, info, used, renamed, conflicts):
         for k in part:
             by_name.setdefault(used[k]["name"][:8].ljust(8), []).append(used[k])
         unprinted += sum(1 for n in by_name if n in adjusted and adjusted[n][1] is None)
+        # A part joined through a name that stands for two positions places
+        # its stations from whichever of them the adjustment takes: not compared.
+        tied = any(used[k]["name"][:8].strip() in conflict_names
+                   or written_base(used[k])[0].strip() in conflict_names for k in part)
+        from_conflict = set(by_name) if tied else set()
         names = [n for n in by_name
-                 if n in adjusted and adjusted[n][1] is not None and n.strip() not in conflict_names]
+                 if n in adjusted and adjusted[n][1] is not None and n.strip() not in conflict_names
+                 and n not in from_conflict]
+        skipped += len([n for n in by_name if n in from_conflict and n.strip() not in conflict_names])
         file_xyz = cart_convert([geodetic(p) for n in names for p in by_name[n]])
         adjusted_xyz = cart_convert([(adjusted[n][0], -adjusted[n][1], adjusted[n][2]) for n in names])
         k = 0
@@ -396,6 +403,8 @@ def adjust_job(path, folder, info, used, renamed, conflicts):
     held = "its first base held" if len(parts) == 1 else f"{len(parts)} parts, each with its own base held"
     compared = (f"adjusted stations within {largest * 1000:.1f} mm of the file's positions" if not unprinted
                 else f"the report prints no longitude for the {unprinted} stations east of Greenwich")
+    if skipped:
+        compared += f" ({skipped} stations joined through a name for two positions not compared)"
     print(f"{'':48s} NETADJ, {held}: {stations} stations, DOF {dof}, sigma0 {sigma:.3f}; {compared}")
 
 

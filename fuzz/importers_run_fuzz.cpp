@@ -54,7 +54,9 @@ struct AdjustmentInput {
 
 bool IsWhitespaceName(const std::string& name) { return name.find_first_not_of(" \t") == std::string::npos; }
 
-AdjustmentInput ReadAsAdjustment(const std::filesystem::path& path) {
+// The adjustment's reading notes each line it passes over with the line
+// itself: an input that carries the words nan or inf may show them there.
+AdjustmentInput ReadAsAdjustment(const std::filesystem::path& path, bool check_output) {
   AdjustmentInput input;
   const auto file = RecordFile::Open(path, OpenMode::kExisting);
   if (!file) return input;
@@ -71,7 +73,7 @@ AdjustmentInput ReadAsAdjustment(const std::filesystem::path& path) {
       if (!IsWhitespaceName(name_of(vector.from)) || !IsWhitespaceName(name_of(vector.to))) ++input.vectors;
     }
     input.complete = true;
-  });
+  }, {}, check_output);
   return input;
 }
 
@@ -86,14 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   project.Reset();
   project.Write("INFO.VEC", pieces[0]);
   project.Write(importer.imported_file, pieces[1]);
-  const AdjustmentInput before = ReadAsAdjustment(project.dir() / "INFO.VEC");
+  const bool check_output = !fuzz::CarriesNonFiniteText(text);
+  const AdjustmentInput before = ReadAsAdjustment(project.dir() / "INFO.VEC", check_output);
 
   const std::string_view answers = pieces[2].empty() ? importer.default_answers : pieces[2];
-  const int status = project.Run(importer.run, answers, importer.owned, !fuzz::CarriesNonFiniteText(text));
+  const int status = project.Run(importer.run, answers, importer.owned, check_output);
 
   // (Far from the limits of the adjustment, which an import may reach.)
   if (status != 0 || !before.complete || before.vectors > 9000 || before.control_names.size() > 650) return 0;
-  const AdjustmentInput after = ReadAsAdjustment(project.dir() / "INFO.VEC");
+  const AdjustmentInput after = ReadAsAdjustment(project.dir() / "INFO.VEC", check_output);
   FUZZ_REQUIRE(after.complete);
   FUZZ_REQUIRE(after.vectors >= before.vectors);
   FUZZ_REQUIRE(after.control_names.size() >= before.control_names.size());

@@ -25,9 +25,9 @@ import scipy.sparse
 import scipy.sparse.linalg
 
 here = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location('project', os.path.join(here, 'real_network_project.py'))
-project = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(project)
+found = importlib.util.spec_from_file_location('project', os.path.join(here, 'real_network_project.py'))
+project = importlib.util.module_from_spec(found)
+found.loader.exec_module(project)
 
 
 def main():

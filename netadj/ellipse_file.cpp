@@ -1,7 +1,6 @@
 #include "netadj/ellipse_file.hpp"
 
 #include <string>
-#include <system_error>
 
 #include "common/fields.hpp"
 #include "netadj/layouts.hpp"
@@ -9,8 +8,6 @@
 namespace korval::netadj {
 
 namespace {
-
-constexpr std::string_view kEllipseFileName = "ELLIPSE.VEC";
 
 // An azimuth that would print as 180.00 is the same direction as 0.00, and
 // is printed so, to keep every azimuth of the file below 180.

@@ -57,8 +57,8 @@ EllipseFileReading ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) 
 
   const std::optional<std::string> heading = cursor.Next();
   if (!heading) return Incomplete(EllipseFileStatus::kNoStationSection);
-  if (!HoldsFixedTexts(*heading, kEllipseHeadingLine) ||
-      ParseLine(kEllipseHeadingLine, *heading, values) != ReadStatus::kOk) {
+  if (!HoldsFixedTexts(*heading, kEllipseHeadingLine.layout()) ||
+      ParseLine(kEllipseHeadingLine.layout(), *heading, values) != ReadStatus::kOk) {
     return BadLine(cursor, *heading);
   }
   ellipses.datum = static_cast<int>(values.Int(0));
@@ -66,23 +66,23 @@ EllipseFileReading ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) 
   ellipses.degrees_of_freedom = static_cast<int>(values.Int(2));
   ellipses.multiplier = values.Real(3);
 
-  if (!SkipToSection(cursor, kEllipseStationTitle)) return Incomplete(EllipseFileStatus::kNoStationSection);
+  if (!SkipToSection(cursor, kStationEllipseTitle)) return Incomplete(EllipseFileStatus::kNoStationSection);
   while (const std::optional<std::string> line = cursor.Next()) {
     if (IsBlank(*line)) break;
-    if (ParseLine(kEllipseStationLine, *line, values) != ReadStatus::kOk) return BadLine(cursor, *line);
+    if (ParseLine(kStationEllipseLine.layout(), *line, values) != ReadStatus::kOk) return BadLine(cursor, *line);
     for (size_t axis = 1; axis <= 6; ++axis) {
       if (axis != 3 && values.Real(axis) < 0) return BadLine(cursor, *line);  // all but the azimuth
     }
     ellipses.stations.push_back(values.Text(0));
   }
 
-  if (!SkipToSection(cursor, kEllipseRelativeTitle)) return Incomplete(EllipseFileStatus::kNoRelativeEllipses);
+  if (!SkipToSection(cursor, kRelativeEllipseTitle)) return Incomplete(EllipseFileStatus::kNoRelativeEllipses);
   const auto is_station = [&](const std::string& name) {
     return std::find(ellipses.stations.begin(), ellipses.stations.end(), name) != ellipses.stations.end();
   };
   while (const std::optional<std::string> line = cursor.Next()) {
     if (IsBlank(*line)) break;
-    if (ParseLine(kEllipsePairLine, *line, values) != ReadStatus::kOk) return BadLine(cursor, *line);
+    if (ParseLine(kRelativeEllipseLine.layout(), *line, values) != ReadStatus::kOk) return BadLine(cursor, *line);
     RelativeEllipse pair{values.Text(0), values.Text(1), values.Real(2), values.Real(3),
                          values.Real(4), values.Real(5), values.Real(6)};
     if (pair.distance < 0 || pair.major < 0 || pair.minor < 0 || pair.height < 0) return BadLine(cursor, *line);

@@ -15,9 +15,7 @@ std::string WithoutBlanks(std::string_view text) {
   return kept;
 }
 
-bool IsTitle(const Layout& title, const std::string& line) {
-  return HoldsFixedTexts(title, line) && TrimRight(line) == TrimRight(title.front().fixed);
-}
+bool IsTitle(std::string_view title, const std::string& line) { return TrimRight(line) == TrimRight(title); }
 
 // Passes over a section's heading line, then reads its data lines up to an
 // empty line or the end of the file into `rows`. False at a line that cannot
@@ -45,8 +43,8 @@ EllipseFileReading FaultAt(const RecordFile& file) {
 EllipseFileReading ReadEllipseFile(RecordFile& file) {
   file.Rewind();
   const std::optional<std::string> heading = file.ReadLine();
-  if (!heading || !HoldsFixedTexts(kEllipseHeading, *heading)) return FaultAt(file);
-  const FieldReading fields = ReadFields(kEllipseHeading, *heading);
+  if (!heading || !HoldsFixedTexts(kEllipseHeadingLine.layout(), *heading)) return FaultAt(file);
+  const FieldReading fields = ReadFields(kEllipseHeadingLine.layout(), *heading);
   if (fields.damaged() || fields.has_blank_number() || !fields.Number(2)) return FaultAt(file);
   EllipseFile ellipses;
   if (const auto datum = fields.Number(0); datum && (*datum == 27.0 || *datum == 83.0)) {
@@ -61,13 +59,13 @@ EllipseFileReading ReadEllipseFile(RecordFile& file) {
     std::vector<FieldReading> rows;
     if (IsTitle(kStationEllipseTitle, *line)) {
       stations_found = true;
-      if (!ReadSection(file, kStationEllipseLine, rows)) return FaultAt(file);
+      if (!ReadSection(file, kStationEllipseLine.layout(), rows)) return FaultAt(file);
       for (const FieldReading& row : rows) {
         ellipses.stations.push_back({row.Text(0), row.Number(1), row.Number(2), row.Number(3), row.Number(4),
                                      row.Number(5), row.Number(6)});
       }
     } else if (IsTitle(kRelativeEllipseTitle, *line)) {
-      if (!ReadSection(file, kRelativeEllipseLine, rows)) return FaultAt(file);
+      if (!ReadSection(file, kRelativeEllipseLine.layout(), rows)) return FaultAt(file);
       for (const FieldReading& row : rows) {
         ellipses.pairs.push_back({row.Text(0), row.Text(1), row.Number(2), row.Number(3), row.Number(4),
                                   row.Number(5), row.Number(6)});

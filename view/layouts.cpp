@@ -75,47 +75,4 @@ const Layout kListingConvergence = {
     Decimal(5, 1),   // 70-74  seconds
 };
 
-const Layout kEllipseHeading = {
-    Skip(1),                  // 1
-    Fixed("ERROR ELLIPSES"),  // 2-15
-    Skip(3),                  // 16-18
-    Fixed("NAD "),            // 19-22
-    Integer(2),               // 23-24  datum, 27 or 83
-    Skip(3),                  // 25-27
-    Fixed("SIGMA0 ="),        // 28-35
-    Decimal(10, 3),           // 36-45  sigma0 of the last pass
-    Skip(3),                  // 46-48
-    Fixed("DOF ="),           // 49-53
-    Integer(5),               // 54-58  degrees of freedom of the last pass
-    Skip(3),                  // 59-61
-    Fixed("F ="),             // 62-64
-    Decimal(5, 2),            // 65-69  95 % F multiplier
-};
-const Layout kStationEllipseTitle = {Fixed(" STATION ERROR ELLIPSES")};
-const Layout kRelativeEllipseTitle = {Fixed(" RELATIVE ERROR ELLIPSES")};
-
-const Layout kStationEllipseLine = {
-    Skip(1),          // 1
-    Text(8),          // 2-9    station name
-    Skip(4),          // 10-13
-    Decimal(10, 4),   // 14-23  semi-major axis, 1 sigma, metres
-    Decimal(10, 4),   // 24-33  semi-minor axis, 1 sigma
-    Decimal(8, 2),    // 34-41  azimuth of the major axis, degrees from geodetic north
-    Decimal(11, 4),   // 42-52  semi-major axis, 95 %
-    Decimal(11, 4),   // 53-63  semi-minor axis, 95 %
-    Decimal(11, 4),   // 64-74  height error, 95 %
-};
-
-const Layout kRelativeEllipseLine = {
-    Skip(1),          // 1
-    Text(8),          // 2-9    from-station name
-    Skip(1),          // 10
-    Text(8),          // 11-18  to-station name
-    Decimal(14, 4),   // 19-32  ellipsoidal distance, metres
-    Decimal(11, 4),   // 33-43  relative semi-major axis, 95 %
-    Decimal(11, 4),   // 44-54  relative semi-minor axis, 95 %
-    Decimal(8, 2),    // 55-62  azimuth of the major axis, degrees
-    Decimal(11, 4),   // 63-73  relative height error, 95 %
-};
-
 }  // namespace korval::view

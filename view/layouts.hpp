@@ -9,12 +9,12 @@
 
 #include <string_view>
 
+#include "common/ellipse_records.hpp"
 #include "common/record.hpp"
 
 namespace korval::view {
 
 inline constexpr std::string_view kReportFileName = "OUT.VEC";
-inline constexpr std::string_view kEllipseFileName = "ELLIPSE.VEC";
 inline constexpr std::string_view kHtmlReportFileName = "REPORT.HTM";
 
 // OUT.VEC, opening lines.
@@ -52,15 +52,6 @@ extern const Layout kReportInternationalFeetLine;
 // VECTOR.COR: the convergence at the station (sign, degrees, minutes, seconds).
 extern const Layout kListingConvergence;
 
-// ELLIPSE.VEC.
-extern const Layout kEllipseHeading;          // datum, sigma0, DOF, F multiplier
-extern const Layout kStationEllipseTitle;
-extern const Layout kRelativeEllipseTitle;
-// Name, semi-major and semi-minor axis (1 sigma), azimuth of the major axis,
-// semi-major and semi-minor axis (95 %), height error (95 %).
-extern const Layout kStationEllipseLine;
-// From, to, distance, relative semi-major and semi-minor axis (95 %), azimuth,
-// relative height error (95 %).
-extern const Layout kRelativeEllipseLine;
+// ELLIPSE.VEC is read with the layouts of common/ellipse_records.hpp.
 
 }  // namespace korval::view

@@ -16,17 +16,6 @@ constexpr geodesy::Dms kAbsentDms{-1000000, -1000000, -1000000.0};
 
 geodesy::Dms AngleOf(double radians) { return IsPresent(radians) ? geodesy::RadiansToDms(radians) : kAbsentDms; }
 
-double ValueOf(const ExportStation& station, Quantity quantity) {
-  switch (quantity) {
-    case Quantity::kEllipsoidHeight: return station.ellipsoid_height;
-    case Quantity::kNorthing: return station.northing;
-    case Quantity::kEasting: return station.easting;
-    case Quantity::kElevation: return station.elevation;
-    case Quantity::kGeoidHeight: return station.geoid_height;
-  }
-  return kAbsent;
-}
-
 // The widest field that a value may be given in place of asterisks: enough
 // for any coordinate on Earth in any unit; beyond it the value is no
 // coordinate and keeps its asterisks.
@@ -73,6 +62,17 @@ void AddPosition(Values& values, const ExportStation& station) {
 }
 
 }  // namespace
+
+double ValueOf(const ExportStation& station, Quantity quantity) {
+  switch (quantity) {
+    case Quantity::kEllipsoidHeight: return station.ellipsoid_height;
+    case Quantity::kNorthing: return station.northing;
+    case Quantity::kEasting: return station.easting;
+    case Quantity::kElevation: return station.elevation;
+    case Quantity::kGeoidHeight: return station.geoid_height;
+  }
+  return kAbsent;
+}
 
 std::string FormatStationRecord(const ExportStation& station, const ExportLayout& layout, Decimals decimals,
                                 char delimiter) {

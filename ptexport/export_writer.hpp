@@ -18,6 +18,9 @@ struct ExportChoice {
   int layout = 1;                      // 1 to 18
 };
 
+// The value of `quantity` of a station, or kAbsent.
+double ValueOf(const ExportStation& station, Quantity quantity);
+
 // The record of one station in layouts 1 to 16. Values are already in the
 // chosen unit (and raised for three decimals); latitude and longitude are
 // turned into degrees, minutes and seconds here. An absent value fills a field

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "common/fields.hpp"
+#include "geodesy/units.hpp"
 
 namespace korval::ptexport {
 
 namespace {
 
 constexpr int kDegreeDecimals = 9;
-
-const double kPi = 4.0 * std::atan(1.0);
 
 struct Column {
   Quantity quantity;
@@ -29,17 +28,6 @@ std::string UnitSuffix(std::string_view unit_word) {
   if (unit_word == "SUR FT") return "_USFT";
   if (unit_word == "INT FT") return "_IFT";
   return "_M";
-}
-
-double ValueOf(const ExportStation& station, Quantity quantity) {
-  switch (quantity) {
-    case Quantity::kEllipsoidHeight: return station.ellipsoid_height;
-    case Quantity::kNorthing: return station.northing;
-    case Quantity::kEasting: return station.easting;
-    case Quantity::kElevation: return station.elevation;
-    case Quantity::kGeoidHeight: return station.geoid_height;
-  }
-  return kAbsent;
 }
 
 // A value as it is written: nothing when no input gave it.
@@ -182,10 +170,10 @@ std::string Utf8Name(std::string_view name) {
 
 }  // namespace
 
-double LatitudeDegrees(double latitude) { return latitude * 180.0 / kPi; }
+double LatitudeDegrees(double latitude) { return latitude * 180.0 / geodesy::kPi; }
 
 double EastLongitudeDegrees(double west_longitude) {
-  double east = std::fmod(-west_longitude * 180.0 / kPi, 360.0);
+  double east = std::fmod(-west_longitude * 180.0 / geodesy::kPi, 360.0);
   if (east <= -180.0) east += 360.0;
   if (east > 180.0) east -= 360.0;
   return east;

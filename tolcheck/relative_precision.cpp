@@ -5,6 +5,7 @@
 
 #include "common/fields.hpp"
 #include "tolcheck/layouts.hpp"
+#include "tolcheck/tolerance_listing.hpp"
 
 namespace korval::tolcheck {
 
@@ -14,15 +15,6 @@ constexpr std::string_view kCongratulations = " CONGRATULATIONS - ALL PAIRS PASS
 
 // Metres in the listing's unit of 0.1 mm, as a whole number.
 double TenthsOfMillimetre(double metres) { return std::round(metres * 1e4); }
-
-// The summary block: two empty lines, the verdict line, an empty line.
-template <typename Sink>
-void WriteSummary(Sink& sink, const std::string& verdict) {
-  sink.WriteLine("");
-  sink.WriteLine("");
-  sink.WriteLine(verdict);
-  sink.WriteLine("");
-}
 
 }  // namespace
 

@@ -12,15 +12,6 @@ constexpr std::string_view kAllUnknownMissing = " NO UNKNOWN STATIONS (ALL CONTR
 constexpr std::string_view kNoControlInReport = " NO CONTROL STATIONS IN OUT.VEC SO NO POS. TOL. ANALYSIS";
 constexpr std::string_view kCongratulations = " CONGRATULATIONS - ALL YOUR POINTS PASS POSITIONAL TOLERANCE";
 
-// The summary block: two empty lines, the verdict line, an empty line.
-template <typename Sink>
-void WriteSummary(Sink& sink, const std::string& verdict) {
-  sink.WriteLine("");
-  sink.WriteLine("");
-  sink.WriteLine(verdict);
-  sink.WriteLine("");
-}
-
 }  // namespace
 
 std::optional<double> DistanceToNearestControl(const std::vector<AdjustedStation>& control,

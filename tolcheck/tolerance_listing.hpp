@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/console.hpp"
@@ -12,6 +13,16 @@
 #include "tolcheck/tolerance.hpp"
 
 namespace korval::tolcheck {
+
+// The summary block of a test, on the console and in PT.VEC: two empty
+// lines, the verdict line, an empty line.
+template <typename Sink>
+void WriteSummary(Sink& sink, const std::string& verdict) {
+  sink.WriteLine("");
+  sink.WriteLine("");
+  sink.WriteLine(verdict);
+  sink.WriteLine("");
+}
 
 // The distance in metres (geodetic inverse, GRS 80) from `station` to the
 // nearest control station whose position the report gave; the first of equal

@@ -345,6 +345,28 @@ TEST(JointAdjustmentRunTest, ZeroCorrelationsChangeOnlyTheHeadingOfTheReport) {
   }
   EXPECT_EQ(b.ReadRaw("VECTOR.GEO"), a.ReadRaw("VECTOR.GEO"));
   EXPECT_EQ(b.ReadRaw("VECTOR.COR"), a.ReadRaw("VECTOR.COR"));
+  // The ellipses of the joint inverse's whole blocks are those of the components.
+  EXPECT_EQ(b.ReadRaw("ELLIPSE.VEC"), a.ReadRaw("ELLIPSE.VEC"));
+}
+
+TEST(JointAdjustmentRunTest, CorrelationsTurnTheErrorEllipses) {
+  const auto plain = e2e::MakeProject(12, 3, 18, 7);
+  const auto correlated = joint_test::Correlate(plain, 13, 0.5);
+  const std::string korval_inf = e2e::KorvalInf(2, 1, 1, 0, 1, 1, 0.0001);
+  TempProject a, b;
+  ASSERT_EQ(AdjustProject(a, plain, korval_inf).result.exit_status, 0);
+  const Outcome joint = AdjustProject(b, correlated, korval_inf);
+  ASSERT_EQ(joint.result.exit_status, 0) << joint.result.console;
+  const std::vector<std::string> without = a.Lines("ELLIPSE.VEC");
+  const std::vector<std::string> with = b.Lines("ELLIPSE.VEC");
+  ASSERT_EQ(with.size(), without.size());
+  // The same stations and pairs in the same places, with other axes.
+  int changed = 0;
+  for (size_t i = 1; i < with.size(); ++i) {
+    EXPECT_EQ(with[i].substr(0, 18), without[i].substr(0, 18)) << i;
+    changed += with[i] != without[i] ? 1 : 0;
+  }
+  EXPECT_GT(changed, static_cast<int>(with.size()) / 2);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "common/fields.hpp"
 #include "common/session.hpp"
 #include "netadj/band_solver.hpp"
+#include "netadj/ellipse_cofactors.hpp"
+#include "netadj/error_ellipses.hpp"
 #include "netadj/joint_solver.hpp"
 #include "netadj/joint_weights.hpp"
 #include "netadj/ordering.hpp"
@@ -20,6 +22,7 @@
 #include "netadj/robust.hpp"
 #include "netadj/run.hpp"
 #include "netadj/statistics.hpp"
+#include "tests/netadj/dense_ellipses.hpp"
 #include "tests/netadj/end_to_end_support.hpp"
 #include "tests/netadj/joint_dense_reference.hpp"
 #include "tests/support/project.hpp"
@@ -130,6 +133,77 @@ TEST_P(JointAgainstDense, PositionsSigmaZeroStandardErrorsAndCovarianceBlocks) {
   };
   for (int s = 0; s < static_cast<int>(p.network.stations.size()); ++s) expect_block(s, s);
   for (const Vector& v : p.network.vectors) expect_block(v.from, v.to);
+}
+
+// The error ellipses of a joint pass take each station's and pair's whole
+// 3 x 3 block: against the ellipses of the dense joint inverse, found by
+// scanning the directions, within 0.1 mm and 0.1 degree.
+TEST_P(JointAgainstDense, ErrorEllipsesOfTheWholeBlocks) {
+  const auto [constraint, datum] = GetParam();
+  const auto info = joint_test::Correlate(e2e::MakeProject(14, 3, 22, 41), 9);
+  Prepared p = Prepare(info, datum);
+  JointSolution solution;
+  const PassStatistics stats = JointPass(p, constraint, datum, &solution);
+  EllipseCofactors cofactors;
+  cofactors.KeepJoint(p.network, solution.inverse);
+  const NetworkEllipses got = ComputeNetworkEllipses(p.network, cofactors, stats.sigma0, stats.multiplier, datum);
+  DenseJointAdjustment dense(info, datum);
+  dense.Solve(constraint == Constraint::kMinimal);
+  const double f = stats.multiplier;
+  const double variance = dense.sigma0() * dense.sigma0();
+  const auto index = [&](int station) { return dense.Index(p.network.stations[static_cast<size_t>(station)].name); };
+  const auto position = [&](const dense::Vec3& x) { return geodesy::CartesianToGeodetic(x[0], x[1], x[2], datum); };
+  const auto coordinates = [&](size_t d) {
+    return dense::Vec3{dense.Coordinate(d, 0), dense.Coordinate(d, 1), dense.Coordinate(d, 2)};
+  };
+  // The covariance of to-minus-from (from == to: of the station itself).
+  const auto covariance = [&](size_t from, size_t to) {
+    dense::Mat3 c{};
+    for (size_t a = 0; a < 3; ++a) {
+      for (size_t b = 0; b < 3; ++b) {
+        c[a][b] = from == to ? dense.Cofactor(from, a, from, b)
+                             : dense.Cofactor(from, a, from, b) + dense.Cofactor(to, a, to, b) -
+                                   dense.Cofactor(from, a, to, b) - dense.Cofactor(to, a, from, b);
+        c[a][b] *= variance;
+      }
+    }
+    return c;
+  };
+  const auto expect_azimuth = [](double got_azimuth, const dense::ScannedEllipse& e) {
+    if (e.major > 1.01 * e.minor) {
+      EXPECT_LT(std::fabs(dense::AzimuthDifference(got_azimuth, e.azimuth)), 0.1);
+    }
+  };
+
+  double largest_correlation = 0;  // of a station's X and Y
+  for (size_t s = 0; s < got.stations.size(); ++s) {
+    SCOPED_TRACE(p.network.stations[s].name);
+    const size_t d = index(static_cast<int>(s));
+    const dense::Mat3 c = covariance(d, d);
+    largest_correlation = std::max(largest_correlation, std::fabs(c[0][1]) / std::sqrt(c[0][0] * c[1][1]));
+    const dense::ScannedEllipse e = dense::EllipseByScan(c, position(coordinates(d)), datum);
+    const StationEllipse& g = got.stations[s];
+    EXPECT_NEAR(g.one_sigma.major, e.major, 1e-4);
+    EXPECT_NEAR(g.one_sigma.minor, e.minor, 1e-4);
+    EXPECT_NEAR(g.major95, f * e.major, 1e-4);
+    EXPECT_NEAR(g.height95, f * e.height, 1e-4);
+    expect_azimuth(g.one_sigma.azimuth, e);
+  }
+  // The correlations reach the stations' blocks: diagonal blocks would not do.
+  EXPECT_GT(largest_correlation, 0.05);
+
+  for (const PairEllipse& pair : got.pairs) {
+    const size_t i = index(pair.pair.from), j = index(pair.pair.to);
+    SCOPED_TRACE(p.network.stations[static_cast<size_t>(pair.pair.from)].name + " - " +
+                 p.network.stations[static_cast<size_t>(pair.pair.to)].name);
+    const dense::Vec3 a = coordinates(i), b = coordinates(j);
+    const dense::Vec3 mid = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+    const dense::ScannedEllipse e = dense::EllipseByScan(covariance(i, j), position(mid), datum);
+    EXPECT_NEAR(pair.ellipse.major95, f * e.major, 1e-4);
+    EXPECT_NEAR(pair.ellipse.minor95, f * e.minor, 1e-4);
+    EXPECT_NEAR(pair.ellipse.height95, f * e.height, 1e-4);
+    expect_azimuth(pair.ellipse.azimuth, e);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModesBothDatums, JointAgainstDense,

@@ -16,39 +16,11 @@
 #include "common/fields.hpp"
 #include "geodesy/conversions.hpp"
 #include "geodesy/ellipsoid.hpp"
+#include "tests/netadj/dense_inverse.hpp"
 
 namespace korval::netadj::joint_test {
 
-using Dense = std::vector<std::vector<double>>;
-
-// The inverse of a full matrix by Gauss-Jordan elimination with partial pivoting.
-inline Dense Invert(Dense a) {
-  const size_t n = a.size();
-  Dense inverse(n, std::vector<double>(n, 0.0));
-  for (size_t i = 0; i < n; ++i) inverse[i][i] = 1.0;
-  for (size_t k = 0; k < n; ++k) {
-    size_t pivot = k;
-    for (size_t i = k + 1; i < n; ++i) {
-      if (std::fabs(a[i][k]) > std::fabs(a[pivot][k])) pivot = i;
-    }
-    std::swap(a[k], a[pivot]);
-    std::swap(inverse[k], inverse[pivot]);
-    const double p = a[k][k];
-    for (size_t j = 0; j < n; ++j) {
-      a[k][j] /= p;
-      inverse[k][j] /= p;
-    }
-    for (size_t i = 0; i < n; ++i) {
-      if (i == k || a[i][k] == 0.0) continue;
-      const double factor = a[i][k];
-      for (size_t j = 0; j < n; ++j) {
-        a[i][j] -= factor * a[k][j];
-        inverse[i][j] -= factor * inverse[k][j];
-      }
-    }
-  }
-  return inverse;
-}
+using Dense = dense::Matrix;
 
 // Appends the three correlation columns to a 78-column vector record.
 inline std::string WithCorrelations(std::string record, double xy, double xz, double yz) {
@@ -138,7 +110,7 @@ class DenseJointAdjustment {
         }
       }
     }
-    inverse_ = Invert(normal);
+    inverse_ = dense::Inverse(normal);
     x_.assign(n, 0.0);
     for (size_t i = 0; i < n; ++i) {
       for (size_t j = 0; j < n; ++j) x_[i] += inverse_[i][j] * rhs[j];
@@ -219,7 +191,7 @@ class DenseJointAdjustment {
     for (size_t a = 0; a < 3; ++a) {
       for (size_t b = 0; b < 3; ++b) c[a][b] = o.sd[a] * r[a][b] * o.sd[b];
     }
-    return Invert(c);
+    return dense::Inverse(c);
   }
   size_t Station(const std::string& name) {
     for (size_t s = 0; s < names_.size(); ++s) {

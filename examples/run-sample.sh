@@ -59,6 +59,7 @@ figure() { grep -m1 "$1" "$report" | tr -d '\r' | sed 's/^ *//'; }
 echo "Sample project adjusted in $work"
 echo "  report:              $report"
 echo "  adjusted positions:  $work/VECTOR.GEO"
+echo "  error ellipses:      $work/ELLIPSE.VEC"
 echo "  state plane listing: $work/VECTOR.COR"
 echo "  console:             $work/console.txt"
 echo

@@ -176,7 +176,7 @@ void CheckAxis(Departures& d, double shown, double want, const std::string& what
 // Every line of the file against the dense adjustment of the same data: the
 // heading against the report's last pass, the stations in the order of the
 // report's last station list, each joined pair once.
-Departures ExpectFileMatchesDense(const Adjusted& run, const dense::DenseNetwork& dense) {
+Departures ExpectFileMatchesDense(const Adjusted& run, const e2e::DenseAdjustment& dense) {
   const EllipseFile& file = run.ellipses;
   EXPECT_FALSE(file.lines.empty());
   if (file.lines.empty()) return {};
@@ -262,7 +262,7 @@ TEST(EllipseFile, AgreesWithTheDenseComputationInBothModesAndDatums) {
       ASSERT_EQ(run.result.exit_status, 0) << run.result.console;
       EXPECT_TRUE(korval::testing::AllLinesEndWithCrLf(project.ReadRaw("ELLIPSE.VEC")));
 
-      dense::DenseNetwork dense = dense::DenseNetwork::FromInfoVec(info, datum);
+      e2e::DenseAdjustment dense(info, datum);
       dense.Solve(constraint == Constraint::kMinimal);
       const Departures d = ExpectFileMatchesDense(run, dense);
       largest.axis = std::max(largest.axis, d.axis);
@@ -287,7 +287,7 @@ TEST(EllipseFile, EqualDeviationsGiveCirclesWithAzimuthZero) {
   const std::vector<std::string> info = MakeInfoVec(9, 2, 8, geodesy::kNad83, 17, Deviations::kEqual);
   const Adjusted run = Adjust(project, info, KorvalInf(Constraint::kAllControl, geodesy::kNad83));
   ASSERT_EQ(run.result.exit_status, 0) << run.result.console;
-  dense::DenseNetwork dense = dense::DenseNetwork::FromInfoVec(info, geodesy::kNad83);
+  e2e::DenseAdjustment dense(info, geodesy::kNad83);
   dense.Solve(false);
   ExpectFileMatchesDense(run, dense);
   ASSERT_EQ(run.ellipses.stations.size(), 9u);
@@ -311,7 +311,7 @@ TEST(EllipseFile, HoldsTheLastOfSeveralRobustPasses) {
   ASSERT_EQ(run.result.exit_status, 0) << run.result.console;
   ASSERT_EQ(e2e::StationLists(run.report).size(), 2u);
 
-  dense::DenseNetwork dense = dense::DenseNetwork::FromInfoVec(info, geodesy::kNad83);
+  e2e::DenseAdjustment dense(info, geodesy::kNad83);
   dense.Solve(false);
   const double first_sigma0 = dense.sigma0();
   dense.ReweightVectors();
@@ -327,7 +327,7 @@ TEST(EllipseFile, ARunThatEndsAtTheRobustQuestionLeavesTheEllipsesOfItsPass) {
   const Adjusted run = Adjust(project, info, KorvalInf(Constraint::kAllControl, geodesy::kNad83, true), {""});
   EXPECT_EQ(run.result.exit_status, 1);
   ASSERT_EQ(e2e::StationLists(run.report).size(), 1u);
-  dense::DenseNetwork dense = dense::DenseNetwork::FromInfoVec(info, geodesy::kNad83);
+  e2e::DenseAdjustment dense(info, geodesy::kNad83);
   dense.Solve(false);
   ExpectFileMatchesDense(run, dense);
 }

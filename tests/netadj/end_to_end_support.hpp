@@ -3,8 +3,8 @@
 // the report's figures by column.
 //
 // The dense adjustment is deliberately plain: the full normal matrix of each
-// component, solved by Gaussian elimination with partial pivoting, and its
-// inverse formed column by column. It shares nothing with the band solver.
+// component, inverted whole by Gauss-Jordan elimination. It shares nothing
+// with the band solver.
 #pragma once
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "common/fields.hpp"
 #include "geodesy/conversions.hpp"
 #include "geodesy/ellipsoid.hpp"
+#include "tests/netadj/dense_inverse.hpp"
 
 namespace korval::netadj::e2e {
 
@@ -125,7 +126,8 @@ class DenseAdjustment {
   // Reads INFO.VEC records: control records up to the last-control mark, then
   // vector records up to the end (records with a flag are passed over).
   explicit DenseAdjustment(const std::vector<std::string>& info_vec, int datum = 2)
-      : datum_(datum == 1 ? geodesy::kNad27 : geodesy::kNad83) {
+      : DenseAdjustment(info_vec, datum == 1 ? geodesy::kNad27 : geodesy::kNad83) {}
+  DenseAdjustment(const std::vector<std::string>& info_vec, geodesy::Datum datum) : datum_(datum) {
     size_t i = 0;
     for (; i < info_vec.size(); ++i) {
       const std::string& r = info_vec[i];
@@ -150,6 +152,18 @@ class DenseAdjustment {
       o.weight = {Weight(Real(r, 32, 7, 4)), Weight(Real(r, 52, 7, 4)), Weight(Real(r, 72, 7, 4))};
       vectors_.push_back(o);
     }
+  }
+
+  // A network made in code: a control point at Earth-centred `value` with the
+  // weights of X, Y, Z, and a vector to-minus-from with its weights.
+  explicit DenseAdjustment(geodesy::Datum datum) : datum_(datum) {}
+  void AddControl(const std::string& name, const std::array<double, 3>& value, const std::array<double, 3>& weight) {
+    control_.push_back({Station(name), value, weight});
+  }
+  void AddVector(const std::string& from, const std::string& to, const std::array<double, 3>& value,
+                 const std::array<double, 3>& weight) {
+    const size_t f = Station(from);
+    vectors_.push_back({f, Station(to), value, weight});
   }
 
   // Solves the three components. Minimally constrained: the first control
@@ -178,12 +192,10 @@ class DenseAdjustment {
         rhs[o.from] -= w * o.value[c];
         rhs[o.to] += w * o.value[c];
       }
-      const std::vector<double> x = SolveDense(normal, rhs);
-      for (size_t s = 0; s < n; ++s) xyz_[s][c] = x[s];
+      q_[c] = dense::Inverse(normal);
       for (size_t s = 0; s < n; ++s) {
-        std::vector<double> unit(n, 0.0);
-        unit[s] = 1.0;
-        cofactor_[s][c] = SolveDense(normal, unit)[s];
+        for (size_t j = 0; j < n; ++j) xyz_[s][c] += q_[c][s][j] * rhs[j];
+        cofactor_[s][c] = q_[c][s][s];
       }
     }
     for (const Observation& o : vectors_) {
@@ -246,6 +258,24 @@ class DenseAdjustment {
   }
   double sigma0() const { return sigma0_; }
   int dof() const { return dof_; }
+  geodesy::Datum datum() const { return datum_; }
+  // The Earth-centred covariance of station s, sigma0^2 times its cofactors.
+  std::array<std::array<double, 3>, 3> StationCovariance(size_t s) const {
+    std::array<std::array<double, 3>, 3> c{};
+    for (size_t k = 0; k < 3; ++k) c[k][k] = sigma0_ * sigma0_ * q_[k][s][s];
+    return c;
+  }
+  // The covariance of the difference of stations j and i.
+  std::array<std::array<double, 3>, 3> DifferenceCovariance(size_t i, size_t j) const {
+    std::array<std::array<double, 3>, 3> c{};
+    for (size_t k = 0; k < 3; ++k) c[k][k] = sigma0_ * sigma0_ * (q_[k][i][i] + q_[k][j][j] - 2.0 * q_[k][i][j]);
+    return c;
+  }
+  // The geodetic position of the point halfway between two stations.
+  geodesy::Geodetic MidPoint(size_t i, size_t j) const {
+    return geodesy::CartesianToGeodetic((xyz_[i][0] + xyz_[j][0]) / 2, (xyz_[i][1] + xyz_[j][1]) / 2,
+                                        (xyz_[i][2] + xyz_[j][2]) / 2, datum_);
+  }
   size_t vector_count() const { return vectors_.size(); }
   // Adjusted minus observed, metres.
   double VectorResidual(size_t m, size_t c) const { return Residual(vectors_[m], c); }
@@ -287,38 +317,13 @@ class DenseAdjustment {
   }
   double Residual(const Observation& o, size_t c) const { return (xyz_[o.to][c] - xyz_[o.from][c]) - o.value[c]; }
 
-  // Gaussian elimination with partial pivoting on a copy of the full matrix.
-  static std::vector<double> SolveDense(std::vector<std::vector<double>> a, std::vector<double> b) {
-    const size_t n = b.size();
-    for (size_t k = 0; k < n; ++k) {
-      size_t pivot = k;
-      for (size_t i = k + 1; i < n; ++i) {
-        if (std::fabs(a[i][k]) > std::fabs(a[pivot][k])) pivot = i;
-      }
-      std::swap(a[k], a[pivot]);
-      std::swap(b[k], b[pivot]);
-      for (size_t i = k + 1; i < n; ++i) {
-        const double factor = a[i][k] / a[k][k];
-        if (factor == 0.0) continue;
-        for (size_t j = k; j < n; ++j) a[i][j] -= factor * a[k][j];
-        b[i] -= factor * b[k];
-      }
-    }
-    std::vector<double> x(n, 0.0);
-    for (size_t i = n; i-- > 0;) {
-      double sum = b[i];
-      for (size_t j = i + 1; j < n; ++j) sum -= a[i][j] * x[j];
-      x[i] = sum / a[i][i];
-    }
-    return x;
-  }
-
   geodesy::Datum datum_ = geodesy::kNad83;
   std::vector<std::string> names_;
   std::vector<Control> control_;
   std::vector<Observation> vectors_;
   std::vector<std::array<double, 3>> xyz_;
   std::vector<std::array<double, 3>> cofactor_;
+  std::array<dense::Matrix, 3> q_;  // the whole inverse of each component's normal matrix
   double weighted_sum_ = 0;
   double sigma0_ = 0;
   int dof_ = 0;

@@ -17,6 +17,7 @@
 #include "netadj/error_ellipses.hpp"
 #include "netadj/statistics.hpp"
 #include "tests/netadj/dense_ellipses.hpp"
+#include "tests/netadj/end_to_end_support.hpp"
 
 namespace korval::netadj {
 namespace {
@@ -166,7 +167,7 @@ TEST(JoinedPairs, ListEachPairOnceInTheOrderAndDirectionOfItsFirstVector) {
 
 struct MadeNetwork {
   Network network;
-  dense::DenseNetwork dense;
+  e2e::DenseAdjustment dense;
   int band = 0;
 };
 
@@ -181,7 +182,7 @@ MadeNetwork MakeNetwork(int stations, int control, int reach, geodesy::Datum dat
   std::uniform_real_distribution<double> spread(-0.05, 0.05);
   std::uniform_real_distribution<double> deviation(0.003, 0.012);
   std::normal_distribution<double> noise(0.0, 1.0);
-  MadeNetwork made{Network{}, dense::DenseNetwork(datum), reach};
+  MadeNetwork made{Network{}, e2e::DenseAdjustment(datum), reach};
   std::vector<dense::Vec3> truth;
   for (int i = 0; i < stations; ++i) {
     Station s;

@@ -30,6 +30,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/netadj/bench_support.hpp"
 #include "common/session.hpp"
 #include "netadj/band_solver.hpp"
 #include "netadj/joint_solver.hpp"
@@ -40,18 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path WorkFolder() {
-  static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("korval-joint-bench-" + std::to_string(getpid()));
-    fs::create_directories(f);
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(fs::temp_directory_path() / ("korval-joint-bench-" + std::to_string(getpid())), ignored);
-    });
-    return f;
-  }();
-  return folder;
-}
+fs::path WorkFolder() { return korval::netadj::bench::WorkFolder("joint-bench"); }
 
 std::vector<std::string> ReadLines(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -107,15 +97,6 @@ const fs::path& Correlated() {
   return out;
 }
 
-long PeakResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
 double TermsOfReport(const fs::path& report) {
   for (const std::string& line : ReadLines(report)) {
     const std::string key = "NUMBER OF REQUIRED TERMS FOR NORMAL EQUATIONS = ";
@@ -149,7 +130,7 @@ void WholeRun(benchmark::State& state, const fs::path& network) {
     state.ResumeTiming();
   }
   state.counters["terms"] = terms;
-  state.counters["peak_rss_MiB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
+  state.counters["peak_rss_MiB"] = static_cast<double>(korval::netadj::bench::PeakResidentKiB()) / 1024.0;
 }
 
 void BM_MaximalNetworkByComponent(benchmark::State& state) { WholeRun(state, Uncorrelated()); }

@@ -24,6 +24,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/netadj/bench_support.hpp"
 #include "common/session.hpp"
 #include "netadj/run.hpp"
 
@@ -31,18 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path WorkFolder() {
-  static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("korval-run-bench-" + std::to_string(getpid()));
-    fs::create_directories(f);
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(fs::temp_directory_path() / ("korval-run-bench-" + std::to_string(getpid())), ignored);
-    });
-    return f;
-  }();
-  return folder;
-}
+fs::path WorkFolder() { return korval::netadj::bench::WorkFolder("run-bench"); }
 
 // The INFO.VEC of the maximal network with its records in the order of a
 // field survey that sweeps the area ("sweep") or in random order ("random").
@@ -79,15 +69,6 @@ fs::path FreshProject(const std::string& order, const RunKind& kind, int iterati
   return project;
 }
 
-long PeakResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
 int CountLines(const fs::path& file) {
   std::ifstream in(file);
   std::string line;
@@ -116,7 +97,7 @@ void WholeRun(benchmark::State& state, const std::string& order, const RunKind& 
     state.ResumeTiming();
   }
   state.counters["report_lines"] = report_lines;
-  state.counters["peak_rss_MiB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
+  state.counters["peak_rss_MiB"] = static_cast<double>(korval::netadj::bench::PeakResidentKiB()) / 1024.0;
 }
 void BM_WholeRunMaximalNetworkSurveyOrder(benchmark::State& state) { WholeRun(state, "sweep", kOnePass); }
 void BM_WholeRunMaximalNetworkRandomOrder(benchmark::State& state) { WholeRun(state, "random", kOnePass); }

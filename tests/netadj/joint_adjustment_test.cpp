@@ -139,7 +139,9 @@ TEST_P(JointAgainstDense, PositionsSigmaZeroStandardErrorsAndCovarianceBlocks) {
 // 3 x 3 block: against the ellipses of the dense joint inverse, found by
 // scanning the directions, within 0.1 mm and 0.1 degree.
 TEST_P(JointAgainstDense, ErrorEllipsesOfTheWholeBlocks) {
-  const auto [constraint, datum] = GetParam();
+  // Plain variables: clang 14 cannot capture a structured binding in a lambda.
+  const Constraint constraint = std::get<0>(GetParam());
+  const geodesy::Datum datum = std::get<1>(GetParam());
   const auto info = joint_test::Correlate(e2e::MakeProject(14, 3, 22, 41), 9);
   Prepared p = Prepare(info, datum);
   JointSolution solution;

@@ -1,14 +1,19 @@
 // What the whole-run benchmarks share: a work folder of the process, removed
-// when it ends, and the process's peak resident memory.
+// when it ends, a timed run of NETADJ, and the process's peak resident memory.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
+
+#include "common/session.hpp"
+#include "netadj/run.hpp"
 
 namespace korval::netadj::bench {
 
@@ -28,6 +33,21 @@ inline std::filesystem::path WorkFolder(std::string_view name) {
     return f;
   }();
   return folder;
+}
+
+// NETADJ in `project` with the console answers `answers`, only the run
+// itself timed: called with the timing paused, it returns with it paused. A
+// run that does not end normally marks the benchmark with an error.
+inline void TimedRun(benchmark::State& state, const std::filesystem::path& project, const std::string& answers) {
+  std::istringstream in(answers);
+  std::ostringstream console;
+  state.ResumeTiming();
+  const int status = RunProgram(in, console, project, Run);
+  benchmark::DoNotOptimize(status);
+  state.PauseTiming();
+  if (status != 0 || console.str().find("Stop - Program terminated.") == std::string::npos) {
+    state.SkipWithError("the run did not end normally");
+  }
 }
 
 // The peak resident set of this process (VmHWM), KiB; -1 when unknown.

@@ -24,18 +24,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/netadj/bench_support.hpp"
-#include "common/session.hpp"
 #include "netadj/band_solver.hpp"
 #include "netadj/joint_solver.hpp"
 #include "netadj/network.hpp"
-#include "netadj/run.hpp"
 
 namespace {
 
@@ -116,15 +112,7 @@ void WholeRun(benchmark::State& state, const fs::path& network) {
     fs::create_directories(project);
     fs::copy_file(network, project / "INFO.VEC");
     std::ofstream(project / "KORVAL.INF", std::ios::binary) << "   2   2   1   1   0   1   1         0.0001\r\n";
-    std::istringstream answers("\n");
-    std::ostringstream console;
-    state.ResumeTiming();
-    const int status = korval::RunProgram(answers, console, project, korval::netadj::Run);
-    benchmark::DoNotOptimize(status);
-    state.PauseTiming();
-    if (status != 0 || console.str().find("Stop - Program terminated.") == std::string::npos) {
-      state.SkipWithError("the run did not end normally");
-    }
+    korval::netadj::bench::TimedRun(state, project, "\n");
     terms = TermsOfReport(project / "OUT.VEC");
     fs::remove_all(project);
     state.ResumeTiming();

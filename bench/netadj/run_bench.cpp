@@ -19,14 +19,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "bench/netadj/bench_support.hpp"
-#include "common/session.hpp"
-#include "netadj/run.hpp"
 
 namespace {
 
@@ -83,15 +79,7 @@ void WholeRun(benchmark::State& state, const std::string& order, const RunKind& 
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path project = FreshProject(order, kind, iteration++);
-    std::istringstream answers(kind.answers);
-    std::ostringstream console;
-    state.ResumeTiming();
-    const int status = korval::RunProgram(answers, console, project, korval::netadj::Run);
-    benchmark::DoNotOptimize(status);
-    state.PauseTiming();
-    if (status != 0 || console.str().find("Stop - Program terminated.") == std::string::npos) {
-      state.SkipWithError("the run did not end normally");
-    }
+    korval::netadj::bench::TimedRun(state, project, kind.answers);
     report_lines = CountLines(project / "OUT.VEC");
     fs::remove_all(project);
     state.ResumeTiming();

@@ -22,7 +22,6 @@
 #include "netadj/band_solver.hpp"
 #include "netadj/ellipse_cofactors.hpp"
 #include "netadj/ellipse_file.hpp"
-#include "netadj/ordering.hpp"
 #include "netadj/statistics.hpp"
 
 namespace korval::netadj {
@@ -44,13 +43,7 @@ Adjusted& SweptNetwork() {
   static Adjusted adjusted = [] {
     Adjusted result;
     result.network = bench::LoadGeneratedNetwork("sweep");
-    std::istringstream in;
-    std::ostringstream out;
-    RunProgram(in, out, ".", [&](Session& session) {
-      RecordFile* temp_ppp = session.OpenScratch();
-      RecordFile* report = session.OpenScratch();
-      result.band = OrderStations(session, result.network, *temp_ppp, *report);
-    });
+    result.band = bench::OrderAsTheRun(result.network);
     for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
       ApplySolution(result.network, component,
                     SolveComponent(result.network, component, result.band.band, Constraint::kAllControl, result.work));

@@ -13,6 +13,7 @@
 #include "common/session.hpp"
 #include "geodesy/ellipsoid.hpp"
 #include "netadj/network.hpp"
+#include "netadj/ordering.hpp"
 #include "netadj/project_file.hpp"
 
 namespace korval::netadj::bench {
@@ -36,6 +37,19 @@ inline Network LoadGeneratedNetwork(const std::string& order) {
   });
   if (status != 0) throw std::runtime_error("reading the generated network failed: " + out.str());
   return network;
+}
+
+// Renumbers `network` as the run does; its band.
+inline BandInfo OrderAsTheRun(Network& network) {
+  BandInfo band;
+  std::istringstream in;
+  std::ostringstream out;
+  RunProgram(in, out, ".", [&](Session& session) {
+    RecordFile* temp_ppp = session.OpenScratch();
+    RecordFile* report = session.OpenScratch();
+    band = OrderStations(session, network, *temp_ppp, *report);
+  });
+  return band;
 }
 
 }  // namespace korval::netadj::bench

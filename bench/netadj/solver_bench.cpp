@@ -6,12 +6,10 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <sstream>
 
 #include "bench/netadj/ordering_bench_networks.hpp"
 #include "netadj/band_matrix.hpp"
 #include "netadj/band_solver.hpp"
-#include "netadj/ordering.hpp"
 #include "tests/support/netadj_reference/netadj_reference.hpp"
 
 namespace korval::netadj {
@@ -27,13 +25,7 @@ const Ordered& SweptNetwork() {
   static const Ordered ordered = [] {
     Ordered result;
     result.network = bench::LoadGeneratedNetwork("sweep");
-    std::istringstream in;
-    std::ostringstream out;
-    RunProgram(in, out, ".", [&](Session& session) {
-      RecordFile* temp_ppp = session.OpenScratch();
-      RecordFile* report = session.OpenScratch();
-      result.band = OrderStations(session, result.network, *temp_ppp, *report);
-    });
+    result.band = bench::OrderAsTheRun(result.network);
     return result;
   }();
   return ordered;

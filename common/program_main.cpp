@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/console.hpp"
+#include "common/system_files.hpp"
 
 namespace korval {
 
@@ -70,26 +71,27 @@ std::string_view SuiteVersion() { return KORVAL_VERSION; }
 
 int RunMain(int argc, const char* const* argv, const ProgramAbout& about, const ProgramBody& body,
             const std::vector<ProgramOption>& options, std::istream& in, std::ostream& out, std::ostream& error) {
-  if (argc <= 1) return RunProgram(in, out, CurrentDirectory(), body);
-  const std::string_view argument = argv[1];
   const std::string name(about.name);
+  const RunSettings settings{name, {}};
+  if (argc <= 1) return RunProgram(in, out, CurrentDirectory(), body, settings);
+  const std::string_view argument = argv[1];
   Console console(in, out);
   if (argc > 2) {
     Console(in, error).Say(name + " TAKES ONE OPTION AT MOST - " + name + " --help LISTS THEM");
     return kExitUsageOrFault;
   }
-  if (argument == kHelpOption) {
-    WriteHelp(console, about, options);
+  if (argument == kHelpOption || argument == kVersionOption) {
+    if (argument == kHelpOption) {
+      WriteHelp(console, about, options);
+    } else {
+      console.Say(name + " " + std::string(SuiteVersion()) + " - KORVAL THE VECTOR GPS NETWORK ADJUSTMENT SUITE");
+    }
     out.flush();
-    return kExitDone;
-  }
-  if (argument == kVersionOption) {
-    console.Say(name + " " + std::string(SuiteVersion()) + " - KORVAL THE VECTOR GPS NETWORK ADJUSTMENT SUITE");
-    out.flush();
-    return kExitDone;
+    // Text that could not be written is no answer.
+    return out ? kExitDone : kExitStoppedEarly;
   }
   for (const ProgramOption& option : options) {
-    if (argument == option.name) return RunProgram(in, out, CurrentDirectory(), option.body);
+    if (argument == option.name) return RunProgram(in, out, CurrentDirectory(), option.body, settings);
   }
   Console(in, error).Say(name + ": UNKNOWN ARGUMENT \"" + std::string(argument) + "\" - " + name +
                          " --help LISTS THE OPTIONS");
@@ -99,6 +101,7 @@ int RunMain(int argc, const char* const* argv, const ProgramAbout& about, const 
 int RunMain(int argc, const char* const* argv, const ProgramAbout& about, const ProgramBody& body,
             const std::vector<ProgramOption>& options) {
   std::ios::sync_with_stdio(false);
+  KeepRunningOnBrokenPipe();
   return RunMain(argc, argv, about, body, options, std::cin, std::cout, std::cerr);
 }
 

@@ -124,9 +124,8 @@ TEST(Baseimp, InterruptedRewriteLeavesTheOldOutputFile) {
   CopyReports(project);
   project.Write("INFO.VEC", {kControl, kEndMark});
   const std::string before = project.ReadRaw("INFO.VEC");
-  RecordFile::SetInstallFailureForTesting("INFO.VEC");
-  const auto result = RunWithAnswers(project, baseimp::Run, {"INFO.VEC", "1", "GEO1.TXT", ""});
-  RecordFile::SetInstallFailureForTesting("");
+  const auto result = RunWithAnswers(project, baseimp::Run, {"INFO.VEC", "1", "GEO1.TXT", ""},
+                                     RunSettings{"BASEIMP", testing::FailingStep(SaveStep::kPlace, "INFO.VEC")});
   EXPECT_EQ(project.ReadRaw("INFO.VEC"), before);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(Count(result.lines, " COULD NOT WRITE INFO.VEC"), 1u);

@@ -242,6 +242,12 @@ void DiscardSave(const fs::path& project_dir, const SaveJournal& journal, const 
 
 Recovery RecoverProject(const fs::path& project_dir, const SaveStepCheck& check) {
   Recovery recovery;
+  // A journal is never a link: a link under a journal's name was planted
+  // there, and goes without its target being read or touched.
+  for (const std::string_view name : {kJournalName, kUndoJournalName, kStagingJournalName}) {
+    const fs::path path = JournalPath(project_dir, name);
+    if (EntryKindOf(path) == EntryKind::kLink) Discard(path, check);
+  }
   const auto failed = [&recovery](const fs::path& path) {
     recovery.outcome = Recovery::kFailed;
     recovery.failed = path;

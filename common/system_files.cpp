@@ -122,6 +122,9 @@ FolderLock::Outcome FolderLock::Take(const std::filesystem::path& path, std::str
   // locked is the one under the name.
   for (int attempt = 0; attempt < 100; ++attempt) {
     int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    // A link where the lock file goes was planted there: the lock is never
+    // taken through it, and the link goes.
+    if (descriptor < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0) continue;
     if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
       descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
       if (descriptor < 0) return Outcome::kUnavailable;

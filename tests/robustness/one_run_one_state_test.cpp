@@ -187,6 +187,36 @@ TEST_F(ProjectsAfterARound, AFileThatCannotBeWrittenLeavesEveryFileOfTheProjectA
   }
 }
 
+// Links planted at every fixed name the saves use (the journals, the lock)
+// and at the temporary names of earlier versions of the suite, pointing at
+// INFO.VEC and at a file outside the project: every program runs as it would
+// without them, and never writes through them.
+TEST_F(ProjectsAfterARound, LinksPlantedAtTheSavesNamesLeaveTheirTargetsUntouched) {
+  TempProject outside;
+  outside.Write("KEEP.TXT", {"a file of someone else"});
+  for (const Rerun& rerun : Reruns()) {
+    SCOPED_TRACE(rerun.program);
+    auto project = CopyOf(rerun.from_imports ? *imported_ : *adjusted_);
+    if (rerun.change) rerun.change(*project);
+    const std::string info_vec = project->ReadRaw("INFO.VEC");
+    std::vector<std::string> names = {"KORVAL.JNS", "KORVAL.JNL", "KORVAL.JNU", "KORVAL.LCK"};
+    for (const std::string& file : rerun.must_change) {
+      names.push_back(file + ".korval-tmp");
+      names.push_back(file + ".korval-old");
+    }
+    for (size_t k = 0; k < names.size(); ++k) {
+      const fs::path target = k % 2 == 0 ? outside.Path("KEEP.TXT") : project->Path("INFO.VEC");
+      fs::create_symlink(target, project->Path(names[k]));
+    }
+    const ProcessRun run = RunBuilt(*project, rerun.program, rerun.answers);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(outside.Lines("KEEP.TXT"), std::vector<std::string>{"a file of someone else"});
+    if (rerun.program != "SOLNIMP" && rerun.program != "RAWIMP" && rerun.program != "BASEIMP") {
+      EXPECT_EQ(project->ReadRaw("INFO.VEC"), info_vec);
+    }
+  }
+}
+
 // The adjustment in a fresh folder whose state plane listing cannot be
 // written: not one file appears, not even an empty one.
 TEST(OneRunOneState, AFreshFolderGetsNoFileWhenTheLastOutputCannotBeWritten) {

@@ -118,7 +118,11 @@ TEST(FuzzRegression, SolutionImportKeepsTheMarkOnAReadableControlRecord) {
   const std::vector<std::string> pieces = FuzzInputPieces("solnimp-unwritable-reference-station.bin", 1);
   ASSERT_EQ(pieces.size(), 2u);
   const testing::TempProject project;
-  project.WriteRaw("INFO.VEC", pieces[0]);
+  // The project's control record stood 430 km above the ellipsoid, a height
+  // no survey holds: brought down to 100 m, so that it is a sound record.
+  std::string info_vec = pieces[0];
+  info_vec.replace(57, 12, "    100.0000");
+  project.WriteRaw("INFO.VEC", info_vec);
   project.WriteRaw("REPORT.TXT", pieces[1]);
   const AdjustmentView before = ReadAsAdjustment(project.Lines("INFO.VEC"));
   ASSERT_TRUE(before.complete);

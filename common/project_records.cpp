@@ -283,6 +283,14 @@ std::vector<std::string> LargeSigmaReasons(const ControlRecord& record) {
   return reasons;
 }
 
+std::string TextProblem(const RecordFile& file) {
+  for (const std::string& line : file.lines()) {
+    if (line.find('\0') != std::string::npos) return "IT HOLDS NUL BYTES (A FILE SAVED AS UTF-16?)";
+    if (line.find('\r') != std::string::npos) return "ITS LINES END WITH A CARRIAGE RETURN ALONE";
+  }
+  return {};
+}
+
 std::string ControlSectionFailureNote(const RecordFile& file) {
   const size_t number = file.position();
   if (number > 0 && number <= file.size()) {

@@ -268,6 +268,11 @@ inline constexpr double kLargestLikelyControlSigma = 10.0;
 std::vector<std::string> LargeSigmaReasons(const VectorRecord& record);
 std::vector<std::string> LargeSigmaReasons(const ControlRecord& record);
 
+// Why a file cannot be a project vector file at all: it holds NUL bytes (a
+// file saved as UTF-16, or no text at all), or lines ended by a carriage
+// return alone (read as one long line). Empty when it can be one.
+std::string TextProblem(const RecordFile& file);
+
 // Why a reader of the control marks (flag, name, column 78) that has just
 // failed on `file` found no last control record: the note on the line whose
 // column 78 cannot be read, or a line saying that the file ended first.

@@ -68,6 +68,13 @@ class Importer {
       return;
     }
     for (const VectorRecord& baseline : ExtractBaselines(geodimeter->lines())) {
+      // A baseline no survey measures, or one too wide for its columns, would
+      // be written as a record that no program reads back.
+      if (const std::string problem = WriteProblem(baseline); !problem.empty()) {
+        Log(console_, report_, " BASELINE " + TrimRight(baseline.from) + " TO " + TrimRight(baseline.to) +
+                                   " SKIPPED: " + problem);
+        continue;
+      }
       console_.WriteLine(FormatVectorRecord(baseline));
       appender_.Append(baseline);
     }

@@ -205,6 +205,24 @@ std::string ValueProblem(const VectorRecord& r) {
                   SigmaProblem("DELTA X", r.sx), SigmaProblem("DELTA Y", r.sy), SigmaProblem("DELTA Z", r.sz)});
 }
 
+namespace {
+
+constexpr std::string_view kTooWide = "A VALUE IS TOO WIDE FOR ITS COLUMNS";
+
+}  // namespace
+
+std::string WriteProblem(const ControlRecord& record) {
+  std::string problem = ValueProblem(record);
+  if (problem.empty() && !ReadControlRecord(FormatControlRecord(record))) problem = kTooWide;
+  return problem;
+}
+
+std::string WriteProblem(const VectorRecord& record) {
+  std::string problem = ValueProblem(record);
+  if (problem.empty() && !ReadVectorRecord(FormatVectorRecord(record))) problem = kTooWide;
+  return problem;
+}
+
 ControlLine::Kind AdjustmentKind(const ControlRecord& record) {
   if (record.flag != ' ' || !ValueProblem(record).empty()) return ControlLine::kIgnored;
   return record.last_control_mark != 0 ? ControlLine::kLastControl : ControlLine::kControl;

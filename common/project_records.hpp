@@ -201,6 +201,12 @@ inline constexpr double kEarthDiameter = 12756274.0;     // metres: twice the eq
 std::string ValueProblem(const ControlRecord& record);
 std::string ValueProblem(const VectorRecord& record);
 
+// Why a record cannot be written to INFO.VEC as it stands: a value no survey
+// holds, or one too wide for its columns (it would be written as asterisks, a
+// record no program reads back). Empty when it can be written.
+std::string WriteProblem(const ControlRecord& record);
+std::string WriteProblem(const VectorRecord& record);
+
 // How the adjustment takes a line of the control section.
 struct ControlLine {
   enum Kind {

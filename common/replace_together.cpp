@@ -39,13 +39,14 @@ class Save {
     for (RecordFile* file : writes_) {
       const EntryKind kind = EntryKindOf(file->path());
       if (kind == EntryKind::kDirectory) return file->path();
-      journal_.entries.push_back(
-          JournalEntry{JournalEntry::kWrite, JournalName(file->path(), dir_), kind != EntryKind::kNone});
+      contents_.push_back(file->Content());
+      journal_.entries.push_back(JournalEntry{JournalEntry::kWrite, JournalName(file->path(), dir_),
+                                              kind != EntryKind::kNone, ContentDigest(contents_.back())});
     }
     for (const fs::path& path : removals) {
       const EntryKind kind = EntryKindOf(path);
       if (kind == EntryKind::kNone || kind == EntryKind::kDirectory) continue;
-      journal_.entries.push_back(JournalEntry{JournalEntry::kRemove, JournalName(path, dir_), true});
+      journal_.entries.push_back(JournalEntry{JournalEntry::kRemove, JournalName(path, dir_), true, {}});
     }
     return std::nullopt;
   }
@@ -69,7 +70,7 @@ class Save {
     for (size_t k = 0; k < writes_.size(); ++k) {
       const JournalEntry& entry = journal_.entries[k];
       if (!(StepAllowed(settings_.check, SaveStep::kStage, Target(entry)) &&
-            CreateNewFile(StagedPath(dir_, journal_, entry), writes_[k]->Content()))) {
+            CreateNewFile(StagedPath(dir_, journal_, entry), contents_[k]))) {
         return Abandon(Target(entry));
       }
     }
@@ -118,6 +119,7 @@ class Save {
   const SaveSettings& settings_;
   fs::path dir_;
   SaveJournal journal_;
+  std::vector<std::string> contents_;  // of the files written, in their order
   bool journaled_ = false;
 };
 

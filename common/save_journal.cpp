@@ -1,6 +1,8 @@
 #include "common/save_journal.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <system_error>
 
 #include "common/record_file.hpp"
@@ -19,6 +21,8 @@ constexpr std::string_view kWriteKept = "WRITE KEPT ";
 constexpr std::string_view kWriteNew = "WRITE NEW ";
 constexpr std::string_view kRemoveKept = "REMOVE KEPT ";
 constexpr std::string_view kEnd = "END OF JOURNAL";
+
+constexpr size_t kDigestLength = 16;
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -47,6 +51,12 @@ bool Exists(const fs::path& path) { return EntryKindOf(path) != EntryKind::kNone
 bool IsReplaceable(const fs::path& path) {
   const EntryKind kind = EntryKindOf(path);
   return kind != EntryKind::kNone && kind != EntryKind::kDirectory;
+}
+
+// True when `path` is a file whose content has the digest given.
+bool Holds(const fs::path& path, const std::string& digest) {
+  std::string content;
+  return ReadFileNoFollow(path, content) && ContentDigest(content) == digest;
 }
 
 // Removes a temporary or kept name when it is there.
@@ -104,6 +114,17 @@ std::vector<fs::path> RemoveLeftovers(const fs::path& project_dir, const SaveSte
 
 }  // namespace
 
+std::string ContentDigest(std::string_view content) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : content) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char text[kDigestLength + 1];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
 std::string FormatJournal(const SaveJournal& journal) {
   std::string text;
   const auto line = [&text](std::string_view a, std::string_view b = {}) {
@@ -115,9 +136,11 @@ std::string FormatJournal(const SaveJournal& journal) {
   line(kProgramKey, journal.program);
   line(kTokenKey, journal.token);
   for (const JournalEntry& entry : journal.entries) {
-    const std::string_view key =
-        entry.action == JournalEntry::kRemove ? kRemoveKept : (entry.kept ? kWriteKept : kWriteNew);
-    line(key, entry.target.string());
+    if (entry.action == JournalEntry::kRemove) {
+      line(kRemoveKept, entry.target.string());
+    } else {
+      line(entry.kept ? kWriteKept : kWriteNew, entry.digest + " " + entry.target.string());
+    }
   }
   line(kEnd);
   return text;
@@ -147,7 +170,14 @@ std::optional<SaveJournal> ParseJournal(std::string_view text) {
     } else {
       return std::nullopt;
     }
-    entry.target = line.substr(key.size());
+    std::string_view rest = std::string_view(line).substr(key.size());
+    if (entry.action == JournalEntry::kWrite) {
+      if (rest.size() <= kDigestLength || rest[kDigestLength] != ' ') return std::nullopt;
+      entry.digest = rest.substr(0, kDigestLength);
+      if (entry.digest.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+      rest.remove_prefix(kDigestLength + 1);
+    }
+    entry.target = std::string(rest);
     if (!IsTarget(entry.target)) return std::nullopt;
     journal.entries.push_back(entry);
   }
@@ -178,7 +208,9 @@ std::optional<fs::path> FinishSave(const fs::path& project_dir, const SaveJourna
       if (Exists(staged) && !(StepAllowed(check, SaveStep::kPlace, target) && RenameEntry(staged, target))) {
         return target;
       }
-    } else if (IsReplaceable(target) && !(StepAllowed(check, SaveStep::kRemove, target) && RemoveEntry(target))) {
+    } else if (IsReplaceable(target) && Exists(KeptPath(project_dir, journal, entry)) &&
+               !(StepAllowed(check, SaveStep::kRemove, target) && RemoveEntry(target))) {
+      // A file is removed only while its old content is kept beside it.
       return target;
     }
   }
@@ -222,7 +254,7 @@ bool UndoSave(const fs::path& project_dir, const SaveJournal& journal, const Sav
         continue;
       }
       undone = Discard(kept, check) && undone;
-    } else if (entry.action == JournalEntry::kWrite && !Exists(staged) && IsReplaceable(target)) {
+    } else if (entry.action == JournalEntry::kWrite && !Exists(staged) && Holds(target, entry.digest)) {
       // A new file without an old one, already in place: removed.
       undone = StepAllowed(check, SaveStep::kRemove, target) && RemoveEntry(target) && undone;
     }

@@ -19,6 +19,9 @@
 // The temporary names are those of the target, a token of the run and
 // ".korval-tmp" (the new file) or ".korval-old" (the old file kept), in the
 // target's folder; the journal names the targets, relative to the project.
+// A journal cannot make a program replace or remove a file without those
+// names beside it, or remove a new file other than the one its save wrote:
+// one planted in a project folder reaches no file outside it.
 #pragma once
 
 #include <filesystem>
@@ -65,7 +68,13 @@ struct JournalEntry {
   Action action = kWrite;
   std::filesystem::path target;  // relative to the project folder, or absolute
   bool kept = false;             // an old file of that name is kept until the save is over
+  // The digest of the new file (ContentDigest), by which an undo knows the
+  // file it removes for the one that this save wrote.
+  std::string digest;
 };
+
+// A digest of a file's content: 16 hexadecimal digits (64-bit FNV-1a).
+std::string ContentDigest(std::string_view content);
 
 struct SaveJournal {
   std::string program;  // the program that saved, for the console of the next one

@@ -87,6 +87,48 @@ TEST(ReplaceTogether, AllChangesMadeLeaveNothingElse) {
   EXPECT_EQ(Entries(project), (std::vector<std::string>{"OUT.VEC", "VECTOR.GEO"}));
 }
 
+// ---- Journals found by the next program ----
+
+// A journal planted in a project folder (or left by a save of another
+// version) is followed only as far as the save's own files beside their
+// targets allow: it replaces or removes no other file, in the folder or out
+// of it. One that cannot be read stops the program before it reads anything.
+TEST(Recovery, AJournalReachesNoFileWithoutTheSavesOwnNamesBesideIt) {
+  TempProject outside;
+  outside.Write("KEEP.TXT", {"someone else's"});
+  const std::string away = "../" + outside.dir().filename().string() + "/KEEP.TXT";
+  const std::string head = "KORVAL SAVE JOURNAL\r\nPROGRAM NETADJ\r\nTOKEN 1-2-3\r\n";
+  const struct {
+    std::string name;
+    std::string text;
+  } planted[] = {
+      {"KORVAL.JNL", head + "REMOVE KEPT INFO.VEC\r\nREMOVE KEPT " + away + "\r\nEND OF JOURNAL\r\n"},
+      {"KORVAL.JNU", head + "WRITE NEW 0123456789abcdef INFO.VEC\r\nWRITE NEW 0123456789abcdef " + away +
+                         "\r\nWRITE KEPT 0123456789abcdef OUT.VEC\r\nEND OF JOURNAL\r\n"},
+      {"KORVAL.JNS", head + "WRITE NEW 0123456789abcdef INFO.VEC\r\nEND OF JOURNAL\r\n"},
+      {"KORVAL.JNS", "KORVAL SAVE JOURNAL\r\nPROGRAM NET"},  // cut short while it was written
+  };
+  for (const auto& p : planted) {
+    SCOPED_TRACE(p.text);
+    TempProject project;
+    project.Write("INFO.VEC", {"the project's own"});
+    project.WriteRaw(p.name, p.text);
+    const RunResult run = RunWithAnswers(project, [](Session&) {}, {});
+    EXPECT_EQ(run.exit_status, 0) << run.console;
+    EXPECT_EQ(project.Lines("INFO.VEC"), std::vector<std::string>{"the project's own"});
+    EXPECT_EQ(outside.Lines("KEEP.TXT"), std::vector<std::string>{"someone else's"});
+    EXPECT_EQ(Entries(project), std::vector<std::string>{"INFO.VEC"});
+  }
+  TempProject project;
+  project.Write("INFO.VEC", {"the project's own"});
+  project.WriteRaw("KORVAL.JNL", "NO JOURNAL\r\n");
+  const RunResult refused = RunWithAnswers(project, [](Session&) { ADD_FAILURE() << "the run went on"; }, {});
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(refused.lines, (std::vector<std::string>{" AN INTERRUPTED SAVE COULD NOT BE FINISHED OR UNDONE (KORVAL.JNL) - STOP",
+                                                     "Stop - Program terminated."}));
+  EXPECT_EQ(Entries(project), (std::vector<std::string>{"INFO.VEC", "KORVAL.JNL"}));
+}
+
 // ---- What the session saves at each ending ----
 
 TEST(SessionSaving, AFileClosedAndOpenedAgainHoldsWhatTheRunWrote) {

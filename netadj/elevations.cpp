@@ -1,5 +1,6 @@
 #include "netadj/elevations.hpp"
 
+#include <cmath>
 #include <string>
 #include <unordered_map>
 
@@ -7,6 +8,7 @@
 #include "geodesy/conversions.hpp"
 #include "geodesy/units.hpp"
 #include "netadj/layouts.hpp"
+#include "netadj/parameters.hpp"
 
 namespace korval::netadj {
 
@@ -31,7 +33,9 @@ void ReadGeoidHeights(RecordFile& geoid_out, Network& network) {
   for (;;) {
     const ReadStatus status = kGeoidRecord.Read(geoid_out, record);
     if (status == ReadStatus::kEndOfFile) break;
-    if (status == ReadStatus::kUnreadable) continue;
+    // A geoid height no geoid has is passed over like an unreadable line: the
+    // station gets none.
+    if (status == ReadStatus::kUnreadable || !(std::fabs(record.geoid_height) <= kLargestSeparation)) continue;
     const auto found = first_of_name.find(FormatText(record.name, 8));
     if (found != first_of_name.end()) network.stations[found->second].geoid_height = record.geoid_height;
   }

@@ -22,6 +22,8 @@ fail() {
 }
 
 command -v strace > /dev/null || { echo "FAILED: strace is not installed (Debian package strace)"; exit 1; }
+# A build with AddressSanitizer cannot look for leaks under strace.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # A project before a run: the adjusted sample with its first vector set aside
 # (for NETADJ), or the sample after one import of BM42 (for SOLNIMP).

@@ -55,14 +55,16 @@ inline ProcessRun RunBuilt(const TempProject& project, const std::string& name,
 
 // strace, set to write into `log` one line for each request of the program
 // to put a file's data on the disk (fsync).
+// (A build with AddressSanitizer cannot look for leaks under strace.)
 inline std::string CountingSyncs(const std::string& log) {
-  return "strace -f -qq -o '" + log + "' --seccomp-bpf -e trace=fsync --";
+  return "env ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" + log + "' --seccomp-bpf -e trace=fsync --";
 }
 
 // strace, set to make the `k`-th request of the program to put a file's data
 // on the disk (fsync) fail as a full disk makes it fail.
 inline std::string FailingSync(int k) {
-  return "strace -f -qq -o /dev/null --seccomp-bpf -e trace=fsync -e inject=fsync:error=ENOSPC:when=" +
+  return "env ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null --seccomp-bpf -e trace=fsync "
+         "-e inject=fsync:error=ENOSPC:when=" +
          std::to_string(k) + " --";
 }
 

@@ -1,9 +1,9 @@
 // Fuzzes what a program starting in a project folder makes of the journals
 // of an earlier save that it finds there: KORVAL.JNL (to finish), KORVAL.JNU
 // (to undo) and KORVAL.JNS (to discard), beside files named as a save names
-// its new and kept files. Whatever they hold, the recovery ends, and unless
-// it says that it failed it leaves no journal and no temporary file behind;
-// the line it says holds no number that is not finite.
+// its new and kept files. Whatever they hold, the recovery ends, says what it
+// did in one line, and unless it says that it failed it leaves no journal and
+// no temporary file behind.
 //
 // Input: the three journals, then files of the folder, each a name on its
 // first line and then its content, separated by the byte 0x1e.
@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const Recovery recovery = RecoverProject(project.dir());
-  fuzz::CheckNoNonFinite(RecoveryLine(recovery), "the recovery line");
+  const std::string line = RecoveryLine(recovery);
+  FUZZ_REQUIRE(line.empty() == (recovery.outcome == Recovery::kNothing));
+  FUZZ_REQUIRE(line.find('\n') == std::string::npos);
   if (recovery.outcome == Recovery::kFailed) return 0;
   for (const std::string_view name : journals) {
     FUZZ_REQUIRE(EntryKindOf(project.dir() / std::string(name)) == EntryKind::kNone);

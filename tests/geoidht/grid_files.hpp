@@ -25,14 +25,15 @@ struct TestGrid {
 
 // A grid whose nodes vary irregularly from node to node (so that an
 // interpolation from the wrong nodes, or with the weights swapped, shows),
-// around -20 m.
+// between -38 and -2 m.
 inline TestGrid MadeUpGrid(double south, double west, double spacing, int rows, int columns) {
   TestGrid grid;
   grid.header = {south, west, spacing, spacing, rows, columns, 1};
   grid.nodes.reserve(static_cast<size_t>(rows) * columns);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      grid.nodes.push_back(static_cast<float>(-20.0 + 0.37 * r - 0.11 * c + 2.0 * std::sin(0.7 * r * c + r)));
+      grid.nodes.push_back(
+          static_cast<float>(-20.0 + 9.0 * std::sin(0.37 * r) - 7.0 * std::cos(0.11 * c) + 2.0 * std::sin(0.7 * r * c + r)));
     }
   }
   return grid;

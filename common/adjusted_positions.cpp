@@ -13,8 +13,25 @@ double Degrees(int degrees, int minutes, double seconds) {
   return std::abs(degrees) + minutes / 60.0 + seconds / 3600.0;
 }
 
-// Why a readable record is no position; empty when it is one.
-std::string OutOfRange(const ListedPosition& p) {
+// The columns of the latitude degrees.
+constexpr size_t kLatitudeDegreesWidth = 3;
+// The columns of the position: the latitude and the longitude.
+constexpr size_t kPositionWidth = 31;
+
+}  // namespace
+
+std::string PositionColumns(const ListedPosition& position) {
+  std::string columns = kAdjustedPositionLayout.FormatLine(position.record).substr(0, kPositionWidth);
+  if (position.south) {
+    std::string degrees = std::to_string(std::abs(position.record.latitude_degrees));
+    degrees.insert(degrees.begin(), '-');
+    if (degrees.size() > kLatitudeDegreesWidth) degrees.assign(kLatitudeDegreesWidth, '*');
+    columns.replace(0, kLatitudeDegreesWidth, std::string(kLatitudeDegreesWidth - degrees.size(), ' ') + degrees);
+  }
+  return columns;
+}
+
+std::string PositionProblem(const ListedPosition& p) {
   const AdjustedPosition& r = p.record;
   if (r.latitude_minutes < 0 || r.latitude_minutes >= 60 || r.longitude_minutes < 0 || r.longitude_minutes >= 60) {
     return "MINUTES OUTSIDE 0 TO 59";
@@ -26,6 +43,8 @@ std::string OutOfRange(const ListedPosition& p) {
   if (r.longitude_degrees < 0 || p.WestLongitude() > 360) return "WEST LONGITUDE OUTSIDE 0 TO 360 DEGREES";
   return {};
 }
+
+namespace {
 
 std::string Note(size_t number, std::string_view line, std::string_view reason) {
   return " LINE " + std::to_string(number) + " OF " + std::string(kAdjustedPositionsFileName) + " (" +
@@ -55,8 +74,8 @@ PositionList ReadAdjustedPositions(RecordFile& file) {
       list.refusal = Note(number, *line, UnreadableReason(kAdjustedPositionLayout.layout(), *line));
       break;
     }
-    ListedPosition position{*record, Columns(*line, 1, 3).find('-') != std::string::npos};
-    const std::string reason = OutOfRange(position);
+    ListedPosition position{*record, Columns(*line, 1, kLatitudeDegreesWidth).find('-') != std::string::npos};
+    const std::string reason = PositionProblem(position);
     if (!reason.empty()) {
       list.refusal = Note(number, *line, reason);
       break;

@@ -54,10 +54,18 @@ struct ListedPosition {
   double WestLongitude() const;
 };
 
+// Columns 1-31 of the position's record, from the latitude degrees to the
+// longitude seconds, with a '-' right before the degrees of a south latitude.
+std::string PositionColumns(const ListedPosition& position);
+
+// Why a position read is none on Earth: minutes or seconds of 60 or more, a
+// latitude beyond a pole, a west longitude beyond 360 degrees; empty when it
+// is one.
+std::string PositionProblem(const ListedPosition& position);
+
 // The positions of VECTOR.GEO, or the note on its first line that is not a
-// position: one that cannot be read, or whose minutes or seconds are 60 or
-// more, whose latitude lies beyond a pole or whose west longitude lies beyond
-// 360 degrees. Empty lines are passed over.
+// position: one that cannot be read, or that PositionProblem refuses. Empty
+// lines are passed over.
 struct PositionList {
   std::vector<ListedPosition> positions;
   std::string refusal;  // " LINE 7 OF VECTOR.GEO (reason): <the line>"; empty when all were read

@@ -95,18 +95,6 @@ std::vector<GeoidGrid> ReadGrids(Session& session, const std::vector<std::string
   return grids;
 }
 
-GeoidHeightRecord RecordOf(const ListedPosition& station, double geoid_height) {
-  const AdjustedPosition& p = station.record;
-  return {SignedDegrees(p.latitude_degrees, station.south),
-          p.latitude_minutes,
-          p.latitude_seconds,
-          p.longitude_degrees,
-          p.longitude_minutes,
-          p.longitude_seconds,
-          geoid_height,
-          p.name};
-}
-
 }  // namespace
 
 void Run(Session& session, const std::vector<std::string>& grid_files) {
@@ -142,7 +130,7 @@ void Run(Session& session, const std::vector<std::string>& grid_files) {
                                              " GEOID.OUT CANNOT BE WRITTEN - STOP");
   for (size_t k = 0; k < stations.size(); ++k) {
     if (heights[k].coverage == GridValue::kHeight) {
-      kGeoidHeightRecord.Write(geoid_out, RecordOf(stations[k], heights[k].geoid_height));
+      kGeoidHeightRecord.Write(geoid_out, {PositionColumns(stations[k]), heights[k].geoid_height, stations[k].record.name});
     }
   }
   session.Close(geoid_out);

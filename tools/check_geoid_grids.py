@@ -192,12 +192,12 @@ def main():
     parser.add_argument("--nodes", type=int, default=2000, help="nodes (and places between nodes) per grid")
     parser.add_argument("--keep", type=pathlib.Path, help="keep the projects in this folder")
     args = parser.parse_args()
-    geoidht = args.bin / "GEOIDHT"
+    geoidht = args.bin.resolve() / "GEOIDHT"
     if not geoidht.exists():
         sys.exit(f"{geoidht} is not built: cmake --build build")
     if shutil.which("gdallocationinfo") is None:
         sys.exit("gdallocationinfo is not installed (Debian package gdal-bin)")
-    grids = sorted(p for p in args.folder.iterdir() if p.suffix.lower() == ".bin")
+    grids = sorted(p.resolve() for p in args.folder.iterdir() if p.suffix.lower() == ".bin")
     if not grids:
         sys.exit(f"no .bin grid in {args.folder}")
     work = args.keep or pathlib.Path(tempfile.mkdtemp(prefix="korval-geoid-"))

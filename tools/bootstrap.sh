@@ -12,8 +12,9 @@
 #                          chromium and fonts-dejavu-core (headless check of a
 #                          drawn report; the check of overlapping names needs a
 #                          known font), gdal-bin (ogrinfo reads exported CSV and
-#                          GeoJSON files), strace (the tests of the save kill a
-#                          run at a chosen system call with its fault injection)
+#                          GeoJSON files, gdallocationinfo geoid grids), strace
+#                          (the tests of the save kill a run at a chosen system
+#                          call with its fault injection)
 #     for the package:     file and dpkg-dev (cpack's Debian generator finds the
 #                          programs' libraries with them: tools/check_package.sh)
 #     for the data:        python3-mpmath (tools/make_zone_data.py),

@@ -38,7 +38,7 @@ std::vector<double> GdalValues(const korval::testing::TempProject& project, cons
 
 TEST(GdalGridTest, NodesAndBilinearBetweenThemAsGdalReadsTheFile) {
   ASSERT_EQ(std::system("gdallocationinfo --version > /dev/null 2>&1"), 0)
-      << "GDAL's gdallocationinfo is not installed (Debian package gdal-bin; tools/bootstrap.sh installs it)";
+      << "GDAL's gdallocationinfo is not installed (Debian package gdal-bin; tools/bootstrap.sh --tests installs it)";
   korval::testing::TempProject project;
   constexpr int kRows = 6, kColumns = 8;
   // South of the equator (American Samoa), east of Greenwich (Guam).

@@ -37,11 +37,13 @@ void SayLines(Console& console, std::string_view text) {
   }
 }
 
-void WriteHelp(Console& console, const ProgramAbout& about, const std::vector<ProgramOption>& options) {
+void WriteHelp(Console& console, const ProgramAbout& about, const std::vector<ProgramOption>& options,
+               std::string_view file_names) {
   const std::string name(about.name);
   SayLines(console, std::string(about.name) + " - " + std::string(about.purpose));
   console.EmptyLine();
-  console.Say("USAGE: " + name + "  (IN THE PROJECT DIRECTORY; THE ANSWERS COME FROM THE CONSOLE)");
+  const std::string command = file_names.empty() ? name : name + " " + std::string(file_names);
+  console.Say("USAGE: " + command + "  (IN THE PROJECT DIRECTORY; THE ANSWERS COME FROM THE CONSOLE)");
   console.EmptyLine();
   console.Say("READS:");
   SayLines(console, about.reads);
@@ -66,12 +68,11 @@ std::filesystem::path CurrentDirectory() {
   return here;
 }
 
-}  // namespace
-
-std::string_view SuiteVersion() { return KORVAL_VERSION; }
-
-int RunMain(int argc, const char* const* argv, const ProgramAbout& about, const ProgramBody& body,
-            const std::vector<ProgramOption>& options, std::istream& in, std::ostream& out, std::ostream& error) {
+// The command line of either kind of program; `file_names` is empty for one
+// that takes no file names.
+int RunCommandLine(int argc, const char* const* argv, const ProgramAbout& about, const ProgramBody& body,
+                   const std::vector<ProgramOption>& options, std::string_view file_names, std::istream& in,
+                   std::ostream& out, std::ostream& error) {
   const std::string name(about.name);
   const RunSettings settings{name, {}};
   if (argc <= 1) return RunProgram(in, out, CurrentDirectory(), body, settings);
@@ -83,7 +84,7 @@ int RunMain(int argc, const char* const* argv, const ProgramAbout& about, const 
   }
   if (argument == kHelpOption || argument == kVersionOption) {
     if (argument == kHelpOption) {
-      WriteHelp(console, about, options);
+      WriteHelp(console, about, options, file_names);
     } else {
       console.Say(name + " " + std::string(SuiteVersion()) + " - KORVAL THE VECTOR GPS NETWORK ADJUSTMENT SUITE");
     }
@@ -97,6 +98,33 @@ int RunMain(int argc, const char* const* argv, const ProgramAbout& about, const 
   Console(in, error).Say(name + ": UNKNOWN ARGUMENT \"" + std::string(argument) + "\" - " + name +
                          " --help LISTS THE OPTIONS");
   return kExitUsageOrFault;
+}
+
+}  // namespace
+
+std::string_view SuiteVersion() { return KORVAL_VERSION; }
+
+int RunMain(int argc, const char* const* argv, const ProgramAbout& about, const ProgramBody& body,
+            const std::vector<ProgramOption>& options, std::istream& in, std::ostream& out, std::ostream& error) {
+  return RunCommandLine(argc, argv, about, body, options, {}, in, out, error);
+}
+
+int RunMain(int argc, const char* const* argv, const ProgramAbout& about, std::string_view file_names,
+            const FileNamesBody& body, std::istream& in, std::ostream& out, std::ostream& error) {
+  if (argc > 1 && !std::string_view(argv[1]).starts_with("-")) {
+    const std::vector<std::string> names(argv + 1, argv + argc);
+    return RunProgram(in, out, CurrentDirectory(), [&](Session& session) { body(session, names); },
+                      RunSettings{std::string(about.name), {}});
+  }
+  return RunCommandLine(argc, argv, about, [&](Session& session) { body(session, {}); }, {}, file_names, in, out,
+                        error);
+}
+
+int RunMain(int argc, const char* const* argv, const ProgramAbout& about, std::string_view file_names,
+            const FileNamesBody& body) {
+  std::ios::sync_with_stdio(false);
+  KeepRunningOnBrokenPipe();
+  return RunMain(argc, argv, about, file_names, body, std::cin, std::cout, std::cerr);
 }
 
 int RunMain(int argc, const char* const* argv, const ProgramAbout& about, const ProgramBody& body,

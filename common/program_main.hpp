@@ -8,6 +8,8 @@
 // status 2, without a file touched.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +41,19 @@ int RunMain(int argc, const char* const* argv, const ProgramAbout& about, const 
 // The same with the console streams given, for tests.
 int RunMain(int argc, const char* const* argv, const ProgramAbout& about, const ProgramBody& body,
             const std::vector<ProgramOption>& options, std::istream& in, std::ostream& out, std::ostream& error);
+
+// The dialogue of a program that also takes the names of its input files on
+// the command line (GEOIDHT g2018u0.bin): they are handed to it in order;
+// started without them it asks for them itself.
+using FileNamesBody = std::function<void(Session&, const std::vector<std::string>& file_names)>;
+
+// main() of such a program: a command line whose first argument is not an
+// option ("--...") names files. `file_names` says what they are, for --help
+// ("[GRID FILE ...]").
+int RunMain(int argc, const char* const* argv, const ProgramAbout& about, std::string_view file_names,
+            const FileNamesBody& body);
+int RunMain(int argc, const char* const* argv, const ProgramAbout& about, std::string_view file_names,
+            const FileNamesBody& body, std::istream& in, std::ostream& out, std::ostream& error);
 
 // The suite's version, as --version prints it.
 std::string_view SuiteVersion();

@@ -4,16 +4,28 @@
 # answers of examples/sample/answers.txt, and shows where the report is and its
 # key figures.
 #
-# Usage: examples/run-sample.sh [folder]   (default: build/sample-run, made anew)
+# Usage: examples/run-sample.sh [folder]
+# The folder named must be new or empty. Without one, the copy goes to
+# build/sample-run of the source tree, made anew; an installed copy of this
+# script (share/korval/examples) writes nothing into the install tree and makes
+# a new folder under the current directory instead: korval-sample, or
+# korval-sample-2, -3, ... when that name is taken.
 # NETADJ is taken from $NETADJ when set, else from build/bin, else from the path.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sample="$root/examples/sample"
+# The source tree holds the CMake project beside examples/; an installed suite does not.
+source_tree=false
+[ -f "$root/CMakeLists.txt" ] && source_tree=true
 netadj="${NETADJ:-$root/build/bin/NETADJ}"
 # An installed suite (the Debian package) has NETADJ on the path.
 if [ ! -x "$netadj" ] && command -v NETADJ >/dev/null 2>&1; then netadj="$(command -v NETADJ)"; fi
 if [ ! -x "$netadj" ]; then
-  echo "NETADJ is not built yet: cmake -S . -B build -G Ninja && cmake --build build" >&2
+  if $source_tree; then
+    echo "NETADJ is not built yet: cmake -S . -B build -G Ninja -DKORVAL_BUILD_TESTS=OFF -DKORVAL_BUILD_BENCHMARKS=OFF && cmake --build build" >&2
+  else
+    echo "NETADJ is not on the path: install the suite, or set NETADJ to the program" >&2
+  fi
   exit 1
 fi
 
@@ -23,11 +35,21 @@ if [ $# -ge 1 ]; then
     echo "$work is not empty: name a new folder" >&2
     exit 1
   fi
-else
+elif $source_tree; then
   work="$root/build/sample-run"
   rm -rf "$work"
+else
+  work="$PWD/korval-sample"
+  n=2
+  while [ -e "$work" ]; do
+    work="$PWD/korval-sample-$n"
+    n=$((n + 1))
+  done
 fi
-mkdir -p "$work"
+if ! mkdir -p "$work"; then
+  echo "name a folder you can write to: $0 FOLDER" >&2
+  exit 1
+fi
 work="$(cd "$work" && pwd)"
 cp "$sample/INFO.VEC" "$sample/KORVAL.INF" "$work/"
 

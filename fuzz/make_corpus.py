@@ -6,7 +6,8 @@
 SNAPSHOTS is a folder of project directories (one sub-folder per project, as
 left by test runs or sample projects). Each target's seeds are built from the
 files of one project, joined in the target's order with the byte 0x1e between
-them; the zone file seeds are cut from the zone data files of data/. Seeds are
+them; the zone file seeds are cut from the zone data files of data/, and the
+geoid grid seeds are small grids written here. Seeds are
 deduplicated, kept small and chosen spread over their sizes, so that a corpus
 holds a few dozen files at most. Existing seeds of a target are kept.
 """
@@ -108,6 +109,29 @@ def zone_file_seeds():
                 yield "zone_files", head + joined(constants[:-20], b"".join(names[:zone]))
 
 
+def geoid_grid_seeds():
+    """Small geoid grids in NGS's .bin layout (the real grids are too large
+    for seeds): both byte orders, south of the equator and east of
+    Greenwich, a no-data node, a grid cut short; and positions of VECTOR.GEO
+    and control records of INFO.VEC, which the same target reads."""
+    import math
+    import struct
+    grids = [(-17.0, 186.0, 5, 7), (11.0, 143.0, 4, 3), (39.5, 254.5, 3, 4)]
+    for k, (south, west, rows, columns) in enumerate(grids):
+        nodes = [-20 + 9 * math.sin(0.37 * r) - 7 * math.cos(0.11 * c) for r in range(rows) for c in range(columns)]
+        if k == 0:
+            nodes[8] = -88.8888  # NGS's no-data value
+        for order in (">", "<"):
+            grid = struct.pack(order + "4d3i", south, west, 1 / 60, 1 / 60, rows, columns, 1) + \
+                struct.pack(f"{order}{len(nodes)}f", *nodes)
+            yield "geoid_grid", grid
+            if k == 1:
+                yield "geoid_grid", grid[:-3]
+    yield "geoid_grid", (b" 21 18  0.00000 157 51  0.00000         NODE1\r\n"
+                         b" -0 30 30.00000 170 30  0.00000         SOUTH\r\n")
+    yield "geoid_grid", b" HORSETTH 40 33 44.89360  0.0050 105  9 39.30486  0.0050   1722.6695  0.0100 1\r\n"
+
+
 def parameter_seeds():
     """KORVAL.INF with the answers of each dialogue of the menu."""
     stored = b"   2   1   1   1   0   1   1         0.0001\r\n"
@@ -141,7 +165,7 @@ def main():
     by_target = {}
     projects = [p for p in sorted(args.snapshots.iterdir()) if p.is_dir()]
     generated = [seed for project in projects for seed in seeds_of_project(project)]
-    generated += list(zone_file_seeds()) + list(parameter_seeds())
+    generated += list(zone_file_seeds()) + list(parameter_seeds()) + list(geoid_grid_seeds())
     for target, seed in generated:
         if 0 < len(seed) <= LARGEST_SEED or target == "zone_files":
             by_target.setdefault(target, {})[hashlib.sha1(seed).hexdigest()] = seed

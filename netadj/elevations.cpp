@@ -1,14 +1,14 @@
 #include "netadj/elevations.hpp"
 
-#include <cmath>
+#include <map>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "common/fields.hpp"
+#include "common/geoid_heights.hpp"
 #include "geodesy/conversions.hpp"
 #include "geodesy/units.hpp"
 #include "netadj/layouts.hpp"
-#include "netadj/parameters.hpp"
 
 namespace korval::netadj {
 
@@ -23,21 +23,14 @@ double EllipsoidalHeight(const Station& station, geodesy::Datum datum) {
 }  // namespace
 
 void ReadGeoidHeights(RecordFile& geoid_out, Network& network) {
+  const std::map<std::string, double> heights = korval::ReadGeoidHeights(geoid_out);
   // The first station of each name, as a search of the names in order finds it.
-  std::unordered_map<std::string, size_t> first_of_name;
-  for (size_t i = 0; i < network.stations.size(); ++i) {
-    network.stations[i].geoid_height = 0.0;
-    first_of_name.emplace(FormatText(network.stations[i].name, 8), i);
-  }
-  GeoidRecord record;
-  for (;;) {
-    const ReadStatus status = kGeoidRecord.Read(geoid_out, record);
-    if (status == ReadStatus::kEndOfFile) break;
-    // A geoid height no geoid has is passed over like an unreadable line: the
-    // station gets none.
-    if (status == ReadStatus::kUnreadable || !(std::fabs(record.geoid_height) <= kLargestSeparation)) continue;
-    const auto found = first_of_name.find(FormatText(record.name, 8));
-    if (found != first_of_name.end()) network.stations[found->second].geoid_height = record.geoid_height;
+  std::unordered_set<std::string> named;
+  for (Station& station : network.stations) {
+    station.geoid_height = 0.0;
+    const std::string name = FormatText(station.name, 8);
+    const auto found = heights.find(name);
+    if (found != heights.end() && named.insert(name).second) station.geoid_height = found->second;
   }
 }
 

@@ -1,7 +1,8 @@
-// The record layouts of NETADJ: what it reads from KORVAL.INF and GEOID.OUT
-// (INFO.VEC is read with the suite's shared layouts, common/project_records.hpp),
-// and every line it writes to the report OUT.VEC, to VECTOR.GEO, VECTOR.COR,
-// ELLIPSE.VEC, KORVAL.INF and TEMP.PPP, and to the console. Each layout reads like the
+// The record layouts of NETADJ: what it reads from KORVAL.INF (INFO.VEC and
+// GEOID.OUT are read with the suite's shared layouts, common/project_records.hpp
+// and common/geoid_heights.hpp), and every line it writes to the report
+// OUT.VEC, to VECTOR.COR, ELLIPSE.VEC, KORVAL.INF and TEMP.PPP, and to the
+// console (VECTOR.GEO: common/adjusted_positions.hpp). Each layout reads like the
 // column table of its record; a line without values is a text constant.
 //
 // Readers of the report (the coordinate export and the tolerance test) find
@@ -77,19 +78,6 @@ struct NameRecord {
   std::string name;  // 8 characters
 };
 inline const RecordLayout<NameRecord> kNameRecord = {TextOf(8, &NameRecord::name)};
-
-// ---- GEOID.OUT ----
-
-// What a producer writes in columns 1-31 is its own.
-struct GeoidRecord {
-  double geoid_height = 0;  // N, metres
-  std::string name;         // 8 characters
-};
-inline const RecordLayout<GeoidRecord> kGeoidRecord = {
-    Skip(31),                                    // 1-31
-    DecimalOf(9, 3, &GeoidRecord::geoid_height),  // 32-40  geoid height N, metres
-    TextOf(8, &GeoidRecord::name),               // 41-48  station name
-};
 
 // ---- Renumbering and connection (console and report) ----
 
@@ -243,7 +231,7 @@ inline const RecordLayout<ControlResidualRow> kControlResidualLine = {
     DecimalOf(9, 4, &ControlResidualRow::ez),  // 71-79  Z error estimate
 };
 
-// ---- Station positions (report and VECTOR.GEO) ----
+// ---- Station positions ----
 
 // STATION in columns 2-8, LATITUDE 21-28, LONGITUDE 42-50, HEIGHT 63-68.
 inline constexpr std::string_view kStationHeading =
@@ -289,23 +277,6 @@ inline const RecordLayout<StationRow> kStationBlock = {
     DecimalOf(9, 4, &StationRow::east_error),        // 46-54  east
     Skip(6),                                         // 55-60
     DecimalOf(12, 4, &StationRow::height_error),     // 61-72  height
-};
-
-// VECTOR.GEO: one record per station.
-inline const RecordLayout<StationRow> kPositionRecord = {
-    IntegerOf(3, &StationRow::latitude_degrees),     // 1-3    latitude degrees
-    Skip(1),                                         // 4
-    IntegerOf(2, &StationRow::latitude_minutes),     // 5-6    latitude minutes
-    Skip(1),                                         // 7
-    DecimalOf(8, 5, &StationRow::latitude_seconds),  // 8-15   latitude seconds
-    Skip(1),                                         // 16
-    IntegerOf(3, &StationRow::longitude_degrees),    // 17-19  west longitude degrees
-    Skip(1),                                         // 20
-    IntegerOf(2, &StationRow::longitude_minutes),    // 21-22  longitude minutes
-    Skip(1),                                         // 23
-    DecimalOf(8, 5, &StationRow::longitude_seconds), // 24-31  longitude seconds
-    Skip(9),                                         // 32-40
-    TextOf(8, &StationRow::name),                    // 41-48  station
 };
 
 // Notes written after the robust questions, before the next result section.

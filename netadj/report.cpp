@@ -1,5 +1,6 @@
 #include "netadj/report.hpp"
 
+#include "common/adjusted_positions.hpp"
 #include "geodesy/dms.hpp"
 #include "geodesy/units.hpp"
 #include "netadj/layouts.hpp"
@@ -129,7 +130,10 @@ Lines StationHeading() { return {"", std::string(kStationHeading), std::string(k
 Lines StationBlock(std::string_view name, const StationEstimate& e) { return kStationBlock.Format(RowOf(name, e)); }
 
 std::string PositionRecord(std::string_view name, const StationEstimate& e) {
-  return kPositionRecord.FormatLine(RowOf(name, e));
+  const StationRow row = RowOf(name, e);
+  return kAdjustedPositionLayout.FormatLine({row.latitude_degrees, row.latitude_minutes, row.latitude_seconds,
+                                             row.longitude_degrees, row.longitude_minutes, row.longitude_seconds,
+                                             row.name});
 }
 
 Lines VectorsReweightedLines() { return {"", std::string(kVectorsReweightedLine), ""}; }

@@ -1,19 +1,39 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the suite and checks it on a clean machine: a
 # minimal Debian bookworm made with debootstrap (apt-get installs debootstrap
-# when missing), where the package is installed with dpkg and the sample
-# project is adjusted, drawn and exported. Needs root (chroot).
+# when missing), where the package is installed with dpkg, the sample project
+# is adjusted, drawn and exported, and a user adjusts it again with the
+# installed script's default folder, in a folder of the user's own. Needs root
+# (chroot); building the package needs file and dpkg-dev
+# (tools/bootstrap.sh --tests installs them).
 #   tools/check_package.sh [chroot folder]   (default: build-pkg/clean-bookworm)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=${1:-build-pkg/clean-bookworm}
-command -v debootstrap >/dev/null ||
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap
+if ! command -v debootstrap >/dev/null; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends debootstrap
+fi
 cmake -S . -B build-pkg -G Ninja -DKORVAL_BUILD_TESTS=OFF -DKORVAL_BUILD_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build build-pkg
+rm -f build-pkg/korval-the-vector_*.deb
 (cd build-pkg && cpack -G DEB)
+package=$(ls build-pkg/korval-the-vector_*_amd64.deb)
+# The package must name the libraries the programs are linked with, or it
+# installs on machines where they cannot run.
+depends=$(dpkg-deb --field "$package" Depends)
+case $depends in
+  *libstdc++6*) echo "the package depends on: $depends" ;;
+  *)
+    echo "$package does not name libstdc++6 among its dependencies ('$depends')" >&2
+    exit 1
+    ;;
+esac
+
 [ -x "$root/bin/bash" ] || debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
-cp build-pkg/korval-the-vector_*_amd64.deb "$root/tmp/"
+rm -f "$root"/tmp/korval-the-vector_*.deb
+cp "$package" "$root/tmp/"
 chroot "$root" /bin/bash -euc '
   dpkg -i /tmp/korval-the-vector_*_amd64.deb
   rm -rf /tmp/sample-check
@@ -21,5 +41,18 @@ chroot "$root" /bin/bash -euc '
   cd /tmp/sample-check
   LOOK && VIEW
   printf "COORDS.TXT\n1\n1\n1\n1\n" | PTEXPORT > /dev/null
-  test -s OUT.VEC && test -s VECTOR.COR && test -s VECTOR.SVG && test -s COORDS.TXT
-  echo "package installed and ran the sample project on a clean Debian bookworm"'
+  test -s OUT.VEC && test -s VECTOR.COR && test -s VECTOR.SVG && test -s COORDS.TXT'
+
+# A user (nobody) without a folder named: twice over, each run adjusts into a
+# new folder under the user's current directory and none writes into the
+# install tree, which the user may not write to.
+rm -rf "$root/tmp/user-check"
+mkdir "$root/tmp/user-check"
+chown 65534:65534 "$root/tmp/user-check"
+chroot --userspec=65534:65534 "$root" /usr/bin/env HOME=/tmp/user-check /bin/bash -euc '
+  cd /tmp/user-check
+  /usr/share/korval/examples/run-sample.sh > first.txt
+  /usr/share/korval/examples/run-sample.sh > second.txt
+  test -s korval-sample/OUT.VEC && test -s korval-sample-2/OUT.VEC
+  test ! -e /usr/share/korval/build'
+echo "package installed and ran the sample project on a clean Debian bookworm, as root and as a user"

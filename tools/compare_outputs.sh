@@ -201,6 +201,15 @@ generated largest-random-nad27-minimal "$largest_random" 1 1 1 2 99 1 1 0 "\n" >
 
 rmdir "$out"
 mv "$work" "$out"
+# VIEW stamps its picture and report with the time OUT.VEC was written: the
+# time of the run, which no two captures share.
+mask_run_times() {
+  grep -rlE 'OUT\.VEC (of|OF) [0-9]{4}-' "$1" 2>/dev/null | while read -r f; do
+    sed -i -E 's/(OUT\.VEC (of|OF)) [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}/\1 YYYY-MM-DD HH:MM/g' "$f"
+  done
+}
+mask_run_times "$out"
+[ "$mode" = compare ] && mask_run_times "$target"
 
 if [ "$mode" = compare ]; then
   if diff -r "$target" "$out" > "$out.diff" 2>&1; then

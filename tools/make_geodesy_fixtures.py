@@ -5,7 +5,7 @@ The values come from CartConvert (geodetic <-> Earth-centred Cartesian) and
 GeodSolve (geodesic inverse), Debian package geographiclib-tools, computed
 independently of the suite. The tests read the committed CSV files, so running
 them needs no extra package; run this script again only to rebuild them
-(tools/bootstrap.sh installs geographiclib-tools):
+(tools/bootstrap.sh --tests installs geographiclib-tools):
 
     tools/make_geodesy_fixtures.py [output folder]   (default tests/geodesy/fixtures)
 """

@@ -12,7 +12,7 @@ beyond each edge as well. PROJ computes the grid coordinates (cs2cs from the
 geographic system EPSG:4267 or EPSG:4269; latitude first in, easting first out)
 and the scale factor and convergence (proj -V with the zone's PROJ string). The
 tests read the committed CSV, so running them needs no PROJ; run this again only
-to rebuild it (Debian package proj-bin; tools/bootstrap.sh installs it):
+to rebuild it (Debian package proj-bin; tools/bootstrap.sh --tests installs it):
 
     tools/make_state_plane_fixtures.py [zones.csv [output folder]]
 """

@@ -18,7 +18,7 @@ and the pick number and name, which the free-form reading passes over, so that
 a reviewer sees which zone a line belongs to.
 
 Rebuilds data/ from data/zones.csv when run without arguments (needs
-python3-mpmath; tools/bootstrap.sh installs it):
+python3-mpmath; tools/bootstrap.sh --tests installs it):
 
     tools/make_zone_data.py [zones.csv [output folder]]
 """

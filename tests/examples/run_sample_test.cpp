@@ -1,11 +1,15 @@
 // examples/run-sample.sh as a user runs it: it reports the sample adjusted only
-// when NETADJ did adjust it, judged by the exit status and by the report. And
-// the template project, which users copy, reads and adjusts as it stands.
+// when NETADJ did adjust it, judged by the exit status and by the report, and
+// an installed copy never writes beside itself. And the template project,
+// which users copy, reads and adjusts as it stands.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,13 +27,12 @@ struct ScriptRun {
   std::string err;
 };
 
-// Runs the run-sample.sh of `tree` (a copy of the source tree's examples/)
-// into the new folder `work`, with NETADJ taken from `netadj`.
-ScriptRun RunSample(const TempProject& tree, const fs::path& netadj) {
-  const std::string command = "NETADJ='" + netadj.string() + "' '" + tree.Path("examples/run-sample.sh").string() +
-                              "' '" + tree.Path("work").string() + "' > '" + tree.Path("out.txt").string() + "' 2> '" +
-                              tree.Path("err.txt").string() + "' < /dev/null";
-  const int raw = std::system(command.c_str());
+// Runs `command` with bash in the folder `cwd`, its output and errors kept in
+// out.txt and err.txt of `tree`.
+ScriptRun RunIn(const TempProject& tree, const fs::path& cwd, const std::string& command) {
+  const std::string line = "cd '" + cwd.string() + "' && bash -c '" + command + "' > '" + tree.Path("out.txt").string() +
+                           "' 2> '" + tree.Path("err.txt").string() + "' < /dev/null";
+  const int raw = std::system(line.c_str());
   ScriptRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
   run.out = tree.ReadRaw("out.txt");
@@ -37,13 +40,21 @@ ScriptRun RunSample(const TempProject& tree, const fs::path& netadj) {
   return run;
 }
 
-// A copy of examples/ (the script and the sample project) in a new folder.
-void CopyExamples(const TempProject& tree) {
+// Runs the run-sample.sh of `tree` (a copy of the source tree's examples/)
+// into the new folder `work`, with NETADJ taken from `netadj`.
+ScriptRun RunSample(const TempProject& tree, const fs::path& netadj) {
+  return RunIn(tree, tree.dir(), "NETADJ=" + netadj.string() + " examples/run-sample.sh work");
+}
+
+// A copy of examples/ (the script and the sample project) in the folder
+// `top` of `tree`, as the source tree and an install (share/korval) hold it.
+void CopyExamples(const TempProject& tree, const std::string& top = "") {
   const fs::path source = fs::path(KORVAL_SOURCE_DIR) / "examples";
-  fs::create_directories(tree.Path("examples/sample"));
-  fs::copy_file(source / "run-sample.sh", tree.Path("examples/run-sample.sh"));
+  const fs::path examples = tree.Path(top) / "examples";
+  fs::create_directories(examples / "sample");
+  fs::copy_file(source / "run-sample.sh", examples / "run-sample.sh");
   for (const char* name : {"INFO.VEC", "KORVAL.INF", "answers.txt"}) {
-    fs::copy_file(source / "sample" / name, tree.Path("examples/sample/" + std::string(name)));
+    fs::copy_file(source / "sample" / name, examples / "sample" / name);
   }
 }
 
@@ -104,6 +115,58 @@ TEST(RunSample, NonZeroExitStatusIsAFailureWhateverTheReport) {
   EXPECT_EQ(run.out.find("adjusted"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("exit status 1"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("CANNOT BE OPENED"), std::string::npos) << run.err;
+}
+
+// Without a folder named, the script of the source tree adjusts into its
+// build/sample-run, made anew, and the README's LOOK and VIEW example draws it
+// there as often as it is run; an installed copy (no CMake project beside its
+// examples/) writes nothing into the install tree and makes a new folder under
+// the current directory at every run, keeping the earlier one.
+TEST(RunSample, WithoutAFolderRunsTwiceIntoItsDefaultFolders) {
+  std::string readme_example;
+  std::ifstream readme(fs::path(KORVAL_SOURCE_DIR) / "README.md");
+  for (std::string line; std::getline(readme, line);) {
+    if (line.find("../bin/VIEW") != std::string::npos) readme_example = line;
+  }
+  ASSERT_FALSE(readme_example.empty());
+
+  struct Case {
+    const char* name;
+    std::string top;  // where examples/ lies in the tree
+    std::string command;
+    std::vector<const char*> made;  // files the two runs leave, under the tree
+    std::ptrdiff_t made_in_user_folder;
+  };
+  const std::string script = "NETADJ=" + kNetadj.string() + " ";
+  const Case cases[] = {
+      {"source tree", "", readme_example, {"build/sample-run/OUT.VEC", "build/sample-run/VECTOR.SVG"}, 0},
+      {"installed", "share/korval", script + "../share/korval/examples/run-sample.sh",
+       {"user/korval-sample/OUT.VEC", "user/korval-sample-2/OUT.VEC"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempProject tree;
+    CopyExamples(tree, c.top);
+    if (c.top.empty()) {
+      tree.WriteRaw("CMakeLists.txt", "project(Source)\n");
+      fs::create_directories(tree.Path("build"));
+      fs::create_directory_symlink(KORVAL_BIN_DIR, tree.Path("build/bin"));
+    }
+    const fs::path user = tree.Path("user");
+    fs::create_directories(user);
+    const fs::path cwd = c.top.empty() ? tree.dir() : user;
+
+    for (int run = 1; run <= 2; ++run) {
+      const ScriptRun result = RunIn(tree, cwd, c.command);
+      ASSERT_EQ(result.status, 0) << c.command << "\n" << result.out << result.err;
+    }
+
+    for (const char* name : c.made) EXPECT_TRUE(tree.Exists(name)) << name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(user), fs::directory_iterator()), c.made_in_user_folder);
+    if (!c.top.empty()) {
+      EXPECT_FALSE(fs::exists(tree.Path(c.top) / "build"));
+    }
+  }
 }
 
 // The template's records are in the right columns: NETADJ reads all of them

@@ -22,7 +22,7 @@ using ::korval::testing::TempProject;
 
 TEST(ProjectFileGenerated, GeneratedNetworkReadsOrdersAndAdjustsOntoItsControl) {
   ASSERT_EQ(std::system("python3 --version > /dev/null 2>&1"), 0)
-      << "python3 is missing (tools/bootstrap.sh installs it)";
+      << "python3 is missing (tools/bootstrap.sh --tests installs it)";
   for (const std::string order : {"random", "sweep"}) {
     TempProject project;
     const std::string command = "python3 '" KORVAL_SOURCE_DIR "/tools/make_network.py' --stations 300 --control 40 "

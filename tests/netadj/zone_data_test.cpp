@@ -126,7 +126,7 @@ TEST(ZoneData, DeliveredFilesAreThoseTheZoneTableMakes) {
   const std::string command = "python3 '" + source + "/tools/make_zone_data.py' '" + source + "/data/zones.csv' '" +
                               out.dir().string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0)
-      << command << "\n(it needs python3 with mpmath: tools/bootstrap.sh installs them)";
+      << command << "\n(it needs python3 with mpmath: tools/bootstrap.sh --tests installs them)";
   for (const char* name : {"NAD27.CON", "NAD83.CON", "ZONE.DAT", "TABLE.DAT"}) {
     const std::string made = out.ReadRaw(name);
     EXPECT_FALSE(made.empty()) << name;

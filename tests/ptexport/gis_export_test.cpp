@@ -135,7 +135,7 @@ Ogrinfo RunOgrinfo(const TempProject& project, const std::string& file, const st
 // it the tests fail, they are never skipped.
 bool OgrinfoInstalled() { return std::system("ogrinfo --version > /dev/null 2>&1") == 0; }
 constexpr const char* kNoOgrinfo =
-    "GDAL's ogrinfo is not installed (Debian package gdal-bin; tools/bootstrap.sh installs it)";
+    "GDAL's ogrinfo is not installed (Debian package gdal-bin; tools/bootstrap.sh --tests installs it)";
 
 const std::string kCsvOptions =
     "-oo X_POSSIBLE_NAMES=LONGITUDE -oo Y_POSSIBLE_NAMES=LATITUDE -oo AUTODETECT_TYPE=YES "

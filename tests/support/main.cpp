@@ -10,7 +10,7 @@ class SkippedTestFails : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo& test) override {
     if (test.result()->Skipped()) {
       ADD_FAILURE() << "the test was skipped, and a skipped test fails: install what it needs "
-                       "(tools/bootstrap.sh installs what every test needs)";
+                       "(tools/bootstrap.sh --tests installs what every test needs)";
     }
   }
 };

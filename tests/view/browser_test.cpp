@@ -112,7 +112,7 @@ class ViewInBrowser : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(std::filesystem::exists(kChromium))
-        << kChromium << " is missing: tools/bootstrap.sh installs Debian's chromium (apt-get install chromium)";
+        << kChromium << " is missing: tools/bootstrap.sh --tests installs Debian's chromium (apt-get install chromium)";
     for (const char* file : {"INFO.VEC", "KORVAL.INF", "OUT.VEC", "VECTOR.COR", "ELLIPSE.VEC"}) {
       project_.CopyIn(testing::TestSource(std::string("view/data/blunder/") + file), file);
     }

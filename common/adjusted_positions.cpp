@@ -1,0 +1,89 @@
+#include "common/adjusted_positions.hpp"
+
+#include <cmath>
+
+#include "common/fields.hpp"
+#include "common/project_records.hpp"
+
+namespace korval {
+
+namespace {
+
+double Degrees(int degrees, int minutes, double seconds) {
+  return std::abs(degrees) + minutes / 60.0 + seconds / 3600.0;
+}
+
+// The columns of the latitude degrees.
+constexpr size_t kLatitudeDegreesWidth = 3;
+// The columns of the position: the latitude and the longitude.
+constexpr size_t kPositionWidth = 31;
+
+}  // namespace
+
+std::string PositionColumns(const ListedPosition& position) {
+  std::string columns = kAdjustedPositionLayout.FormatLine(position.record).substr(0, kPositionWidth);
+  if (position.south) {
+    std::string degrees = std::to_string(std::abs(position.record.latitude_degrees));
+    degrees.insert(degrees.begin(), '-');
+    if (degrees.size() > kLatitudeDegreesWidth) degrees.assign(kLatitudeDegreesWidth, '*');
+    columns.replace(0, kLatitudeDegreesWidth, std::string(kLatitudeDegreesWidth - degrees.size(), ' ') + degrees);
+  }
+  return columns;
+}
+
+std::string PositionProblem(const ListedPosition& p) {
+  const AdjustedPosition& r = p.record;
+  if (r.latitude_minutes < 0 || r.latitude_minutes >= 60 || r.longitude_minutes < 0 || r.longitude_minutes >= 60) {
+    return "MINUTES OUTSIDE 0 TO 59";
+  }
+  if (r.latitude_seconds < 0 || r.latitude_seconds >= 60 || r.longitude_seconds < 0 || r.longitude_seconds >= 60) {
+    return "SECONDS OUTSIDE 0 TO 59.99999";
+  }
+  if (std::abs(p.Latitude()) > 90) return "LATITUDE BEYOND A POLE";
+  if (r.longitude_degrees < 0 || p.WestLongitude() > 360) return "WEST LONGITUDE OUTSIDE 0 TO 360 DEGREES";
+  return {};
+}
+
+namespace {
+
+std::string Note(size_t number, std::string_view line, std::string_view reason) {
+  return " LINE " + std::to_string(number) + " OF " + std::string(kAdjustedPositionsFileName) + " (" +
+         std::string(reason) + "): " + TrimRight(line);
+}
+
+}  // namespace
+
+double ListedPosition::Latitude() const {
+  const double degrees = Degrees(record.latitude_degrees, record.latitude_minutes, record.latitude_seconds);
+  return south ? -degrees : degrees;
+}
+
+double ListedPosition::WestLongitude() const {
+  return Degrees(record.longitude_degrees, record.longitude_minutes, record.longitude_seconds);
+}
+
+PositionList ReadAdjustedPositions(RecordFile& file) {
+  PositionList list;
+  file.Rewind();
+  size_t number = 0;
+  while (const std::optional<std::string> line = file.ReadLine()) {
+    ++number;
+    if (TrimRight(*line).empty()) continue;
+    const std::optional<AdjustedPosition> record = kAdjustedPositionLayout.Parse(*line);
+    if (!record) {
+      list.refusal = Note(number, *line, UnreadableReason(kAdjustedPositionLayout.layout(), *line));
+      break;
+    }
+    ListedPosition position{*record, Columns(*line, 1, kLatitudeDegreesWidth).find('-') != std::string::npos};
+    const std::string reason = PositionProblem(position);
+    if (!reason.empty()) {
+      list.refusal = Note(number, *line, reason);
+      break;
+    }
+    list.positions.push_back(std::move(position));
+  }
+  if (!list.refusal.empty()) list.positions.clear();
+  return list;
+}
+
+}  // namespace korval

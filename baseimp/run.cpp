@@ -6,25 +6,34 @@
 
 #include "baseimp/baseline_report.hpp"
 #include "common/fields.hpp"
+#include "common/project_files.hpp"
 #include "common/project_records.hpp"
 
 namespace korval::baseimp {
 
 namespace {
 
-// Widths of the names the user gives, characters.
-constexpr int kFileNameWidth = 20;
-constexpr int kNameListNameWidth = 12;
+// The columns of a record of a name list file that name a report.
+constexpr int kListedNameWidth = 20;
 
 enum class NameSource { kKeyboard = 1, kNameList = 2 };
 
-// The first `width` characters of an answer, without the blanks that fill it.
-std::string NameFrom(const std::string& answer, int width) { return TrimRight(Columns(answer, 1, width)); }
+// A name typed: the whole answer, without the blanks after it.
+std::string TypedName(const std::string& answer) { return TrimRight(answer); }
 
+// The vectors go to a project vector file, or to a file of the user's own:
+// never into another file that the suite reads or writes (its parameters,
+// its reports, its lock).
 RecordFile* AskOutputFile(Session& session) {
+  Console& console = session.console();
   for (;;) {
-    session.console().Say(" INPUT THE FILE NAME WHERE VECTORS WILL GO");
-    const std::string name = NameFrom(session.console().ReadAnswer(), kFileNameWidth);
+    console.Say(" INPUT THE FILE NAME WHERE VECTORS WILL GO");
+    const std::string name = TypedName(console.ReadAnswer());
+    const std::optional<std::string_view> suite_file = SuiteFileNamed(name, session.project_dir());
+    if (suite_file && *suite_file != kProjectVectorFileName) {
+      console.Say(name + " NAMES THE PROJECT FILE " + std::string(*suite_file) + " - CHOOSE ANOTHER NAME");
+      continue;
+    }
     if (RecordFile* file = session.Open(name, OpenMode::kUnknown)) return file;
   }
 }
@@ -40,7 +49,7 @@ NameSource AskNameSource(Console& console) {
 RecordFile* AskNameList(Session& session) {
   for (;;) {
     session.console().Say(" WHAT IS THE FILE NAME CONTAINING THE GEODIMETER FILE NAMES?");
-    const std::string name = NameFrom(session.console().ReadAnswer(), kNameListNameWidth);
+    const std::string name = TypedName(session.console().ReadAnswer());
     if (RecordFile* file = session.Open(name, OpenMode::kExisting)) return file;
   }
 }
@@ -68,6 +77,13 @@ class Importer {
       return;
     }
     for (const VectorRecord& baseline : ExtractBaselines(geodimeter->lines())) {
+      // A baseline no survey measures, or one too wide for its columns, would
+      // be written as a record that no program reads back.
+      if (const std::string problem = WriteProblem(baseline); !problem.empty()) {
+        Log(console_, report_, " BASELINE " + TrimRight(baseline.from) + " TO " + TrimRight(baseline.to) +
+                                   " SKIPPED: " + problem);
+        continue;
+      }
       console_.WriteLine(FormatVectorRecord(baseline));
       appender_.Append(baseline);
     }
@@ -96,14 +112,14 @@ void Run(Session& session) {
   for (;;) {
     console.Say(" INPUT NEXT GEODIMETER OUTPUT FILE NAME");
     console.Say(" PRESS ENTER IF FINISHED");
-    std::optional<std::string> answer;
+    std::string name;
     if (name_list != nullptr) {
-      answer = name_list->ReadLine();
-      if (!answer) Finish();  // the end of the list
+      const std::optional<std::string> listed = name_list->ReadLine();
+      if (!listed) Finish();  // the end of the list
+      name = TrimRight(Columns(*listed, 1, kListedNameWidth));
     } else {
-      answer = console.ReadAnswer();
+      name = TypedName(console.ReadAnswer());
     }
-    const std::string name = NameFrom(*answer, kFileNameWidth);
     if (name.empty()) Finish();
     Log(console, report, " " + name);
     importer.ImportReport(name);

@@ -35,7 +35,15 @@ int StationOrStop(Network& network, Console& console, const std::string& name) {
 }  // namespace
 
 void ReadVectors(RecordFile& info, Console& console, Network& network) {
-  if (!SkipControlSection(info)) return;
+  // A file that is no project vector file gives no loops: LOOP.VEC is kept.
+  if (const std::string problem = TextProblem(info); !problem.empty()) {
+    console.Say(" INFO.VEC CANNOT BE READ: " + problem);
+    StopWithoutSaving(kIncompleteDataClosing);
+  }
+  if (!SkipControlSection(info)) {
+    console.Say(ControlSectionFailureNote(info));
+    StopWithoutSaving(kIncompleteDataClosing);
+  }
   while (const std::optional<std::string> line = info.ReadLine()) {
     const std::optional<VectorRecord> record = ReadVectorRecord(*line);
     if (!record) {
@@ -45,6 +53,11 @@ void ReadVectors(RecordFile& info, Console& console, Network& network) {
     }
     if (record->flag != ' ') continue;
     if (EndsVectorSection(record->from)) break;
+    if (const std::string problem = ValueProblem(*record); !problem.empty()) {
+      console.Say(" BAD LINE OF INPUT FOUND");
+      console.Say(LineNote(info.position(), *line, problem));
+      continue;
+    }
     for (const std::string& reason : LargeSigmaReasons(*record)) console.Say(LineNote(info.position(), *line, reason));
     if (network.vectors.size() >= static_cast<size_t>(kMaxVectors)) {
       console.Say(" MAXIMUM NUMBER OF VECTORS EXCEEDED - STOP");

@@ -17,8 +17,11 @@ inline constexpr std::string_view kIncompleteDataClosing = "INCOMPLETE DATA FOUN
 // columns and the record, and skipped; a standard deviation above 1 m is
 // named the same way and read as it stands; flagged records are skipped
 // silently; an end-mark record or a blank from-station name ends the section.
-// Standard errors below 0.0001 m are raised to 0.0001 m. Stops the program
-// when the station or vector table overflows.
+// Standard errors below 0.0001 m are raised to 0.0001 m; a record whose values
+// no survey holds (common/project_records.hpp) is reported as an unreadable
+// one. Stops the program when the station or vector table overflows, and,
+// without saving LOOP.VEC, when the file is no project vector file or ends
+// before its last control record.
 void ReadVectors(RecordFile& info, Console& console, Network& network);
 
 // Reads the grid coordinates of the stations of the table from VECTOR.COR.

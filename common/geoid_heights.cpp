@@ -1,5 +1,7 @@
 #include "common/geoid_heights.hpp"
 
+#include <cmath>
+
 #include "common/fields.hpp"
 
 namespace korval {
@@ -10,7 +12,7 @@ std::map<std::string, double> ReadGeoidHeights(RecordFile& file) {
   for (;;) {
     const ReadStatus status = kGeoidHeightRecord.Read(file, record);
     if (status == ReadStatus::kEndOfFile) break;
-    if (status == ReadStatus::kUnreadable) continue;
+    if (status == ReadStatus::kUnreadable || !(std::fabs(record.geoid_height) <= kLargestGeoidHeight)) continue;
     heights[FormatText(record.name, 8)] = record.geoid_height;
   }
   return heights;

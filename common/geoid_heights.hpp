@@ -31,9 +31,14 @@ inline const RecordLayout<GeoidHeightRecord> kGeoidHeightRecord = {
     TextOf(8, &GeoidHeightRecord::name),                // 41-48  station
 };
 
+// Geoid heights lie within 110 m of the ellipsoid: a height or separation of
+// a larger magnitude than this (metres) is none that a geoid has.
+inline constexpr double kLargestGeoidHeight = 1000.0;
+
 // Station name (8 characters) -> N in metres, from the current record to the
 // end of the file: a later record of a name replaces an earlier one;
-// unreadable records are passed over.
+// unreadable records, and those of a geoid height beyond kLargestGeoidHeight,
+// are passed over.
 std::map<std::string, double> ReadGeoidHeights(RecordFile& file);
 
 }  // namespace korval

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/console.hpp"
+#include "common/system_files.hpp"
 
 namespace korval {
 
@@ -22,7 +23,8 @@ constexpr std::string_view kExitStatuses =
     "  0  THE JOB WAS DONE\n"
     "  1  THE RUN ENDED EARLY: A MISSING OR UNREADABLE INPUT, A NETWORK THAT CANNOT BE ADJUSTED,\n"
     "     A LIMIT, A REFUSAL, THE END OF CONSOLE INPUT, OR A FILE THAT COULD NOT BE WRITTEN\n"
-    "     (THEN NONE OF THE RUN'S FILES IS SAVED)\n"
+    "     (THEN NONE OF THE RUN'S FILES IS SAVED); ANOTHER PROGRAM HOLDING THE PROJECT (THEN\n"
+    "     NOTHING IS READ); OR A CONSOLE THAT COULD NOT BE WRITTEN\n"
     "  2  AN UNKNOWN ARGUMENT (NOTHING IS READ OR WRITTEN), OR A FAULT INSIDE THE PROGRAM";
 
 // Writes each line of `text` as a console line.
@@ -71,26 +73,27 @@ std::filesystem::path CurrentDirectory() {
 int RunCommandLine(int argc, const char* const* argv, const ProgramAbout& about, const ProgramBody& body,
                    const std::vector<ProgramOption>& options, std::string_view file_names, std::istream& in,
                    std::ostream& out, std::ostream& error) {
-  if (argc <= 1) return RunProgram(in, out, CurrentDirectory(), body);
-  const std::string_view argument = argv[1];
   const std::string name(about.name);
+  const RunSettings settings{name, {}};
+  if (argc <= 1) return RunProgram(in, out, CurrentDirectory(), body, settings);
+  const std::string_view argument = argv[1];
   Console console(in, out);
   if (argc > 2) {
     Console(in, error).Say(name + " TAKES ONE OPTION AT MOST - " + name + " --help LISTS THEM");
     return kExitUsageOrFault;
   }
-  if (argument == kHelpOption) {
-    WriteHelp(console, about, options, file_names);
+  if (argument == kHelpOption || argument == kVersionOption) {
+    if (argument == kHelpOption) {
+      WriteHelp(console, about, options, file_names);
+    } else {
+      console.Say(name + " " + std::string(SuiteVersion()) + " - KORVAL THE VECTOR GPS NETWORK ADJUSTMENT SUITE");
+    }
     out.flush();
-    return kExitDone;
-  }
-  if (argument == kVersionOption) {
-    console.Say(name + " " + std::string(SuiteVersion()) + " - KORVAL THE VECTOR GPS NETWORK ADJUSTMENT SUITE");
-    out.flush();
-    return kExitDone;
+    // Text that could not be written is no answer.
+    return out ? kExitDone : kExitStoppedEarly;
   }
   for (const ProgramOption& option : options) {
-    if (argument == option.name) return RunProgram(in, out, CurrentDirectory(), option.body);
+    if (argument == option.name) return RunProgram(in, out, CurrentDirectory(), option.body, settings);
   }
   Console(in, error).Say(name + ": UNKNOWN ARGUMENT \"" + std::string(argument) + "\" - " + name +
                          " --help LISTS THE OPTIONS");
@@ -110,7 +113,8 @@ int RunMain(int argc, const char* const* argv, const ProgramAbout& about, std::s
             const FileNamesBody& body, std::istream& in, std::ostream& out, std::ostream& error) {
   if (argc > 1 && !std::string_view(argv[1]).starts_with("-")) {
     const std::vector<std::string> names(argv + 1, argv + argc);
-    return RunProgram(in, out, CurrentDirectory(), [&](Session& session) { body(session, names); });
+    return RunProgram(in, out, CurrentDirectory(), [&](Session& session) { body(session, names); },
+                      RunSettings{std::string(about.name), {}});
   }
   return RunCommandLine(argc, argv, about, [&](Session& session) { body(session, {}); }, {}, file_names, in, out,
                         error);
@@ -119,12 +123,14 @@ int RunMain(int argc, const char* const* argv, const ProgramAbout& about, std::s
 int RunMain(int argc, const char* const* argv, const ProgramAbout& about, std::string_view file_names,
             const FileNamesBody& body) {
   std::ios::sync_with_stdio(false);
+  KeepRunningOnBrokenPipe();
   return RunMain(argc, argv, about, file_names, body, std::cin, std::cout, std::cerr);
 }
 
 int RunMain(int argc, const char* const* argv, const ProgramAbout& about, const ProgramBody& body,
             const std::vector<ProgramOption>& options) {
   std::ios::sync_with_stdio(false);
+  KeepRunningOnBrokenPipe();
   return RunMain(argc, argv, about, body, options, std::cin, std::cout, std::cerr);
 }
 

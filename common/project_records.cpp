@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
 
 #include "common/fields.hpp"
 
@@ -115,16 +117,136 @@ CorrelationColumns ReadVectorCorrelations(std::string_view line) {
   return read;
 }
 
+namespace {
+
+constexpr std::string_view kBlankName = "        ";
+
+// A number of a reason as the record holds it, or in powers of ten when no
+// field could hold it.
+std::string NumberText(double value, int decimals) {
+  if (std::isfinite(value) && std::fabs(value) < 1e9) {
+    const std::string text = FormatDecimal(value, 20, decimals);
+    return text.substr(text.find_first_not_of(' '));
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4E", value);
+  return text;
+}
+
+// The first problem of an angle: its degrees, minutes, seconds, then the
+// whole angle.
+std::string AngleProblem(std::string_view what, long long degrees, long long minutes, double seconds,
+                         long long largest) {
+  const std::string name(what);
+  const std::string top = std::to_string(largest);
+  if (degrees < 0 || degrees > largest) {
+    return name + " DEGREES " + std::to_string(degrees) + " ARE NOT 0 TO " + top;
+  }
+  if (minutes < 0 || minutes > 59) return name + " MINUTES " + std::to_string(minutes) + " ARE NOT 0 TO 59";
+  if (!(seconds >= 0.0 && seconds < 60.0)) {
+    return name + " SECONDS " + NumberText(seconds, 5) + " ARE NOT 0 TO BELOW 60";
+  }
+  if (static_cast<double>(degrees) + static_cast<double>(minutes) / 60.0 + seconds / 3600.0 >
+      static_cast<double>(largest)) {
+    return name + " IS ABOVE " + top + " DEGREES";
+  }
+  return {};
+}
+
+std::string SigmaProblem(std::string_view what, double sigma) {
+  if (!std::isfinite(sigma)) return "STANDARD DEVIATION OF " + std::string(what) + " IS NO NUMBER";
+  if (sigma < 0.0) {
+    return "STANDARD DEVIATION OF " + std::string(what) + " " + NumberText(sigma, 4) + " M IS NEGATIVE";
+  }
+  if (sigma > kEarthDiameter) {
+    return "STANDARD DEVIATION OF " + std::string(what) + " " + NumberText(sigma, 4) +
+           " M IS BEYOND THE EARTH'S DIAMETER";
+  }
+  return {};
+}
+
+std::string DeltaProblem(std::string_view what, double delta) {
+  if (std::isfinite(delta) && std::fabs(delta) <= kEarthDiameter) return {};
+  return std::string(what) + " " + NumberText(delta, 4) + " M IS BEYOND THE EARTH'S DIAMETER";
+}
+
+// The first non-empty problem.
+std::string FirstOf(std::initializer_list<std::string> problems) {
+  for (const std::string& problem : problems) {
+    if (!problem.empty()) return problem;
+  }
+  return {};
+}
+
+bool IsBlankLine(const VectorRecord& r) {
+  return r.flag == ' ' && r.from == kBlankName && r.to == kBlankName && r.dx == 0.0 && r.dy == 0.0 && r.dz == 0.0 &&
+         r.sx == 0.0 && r.sy == 0.0 && r.sz == 0.0;
+}
+
+}  // namespace
+
+std::string ValueProblem(const ControlRecord& r) {
+  std::string height;
+  if (!(std::fabs(r.height) <= kLargestHeight)) {
+    height = "HEIGHT " + NumberText(r.height, 4) + " M IS NOT WITHIN 100 KM OF THE ELLIPSOID";
+  }
+  return FirstOf({AngleProblem("LATITUDE", r.latitude_degrees, r.latitude_minutes, r.latitude_seconds, 90),
+                  AngleProblem("LONGITUDE", r.longitude_degrees, r.longitude_minutes, r.longitude_seconds, 360),
+                  height, SigmaProblem("THE LATITUDE", r.latitude_sd), SigmaProblem("THE LONGITUDE", r.longitude_sd),
+                  SigmaProblem("THE HEIGHT", r.height_sd)});
+}
+
+std::string ValueProblem(const VectorRecord& r) {
+  std::string length;
+  if (std::sqrt(r.dx * r.dx + r.dy * r.dy + r.dz * r.dz) > kEarthDiameter) {
+    length = "THE VECTOR IS LONGER THAN THE EARTH'S DIAMETER";
+  }
+  return FirstOf({DeltaProblem("DELTA X", r.dx), DeltaProblem("DELTA Y", r.dy), DeltaProblem("DELTA Z", r.dz), length,
+                  SigmaProblem("DELTA X", r.sx), SigmaProblem("DELTA Y", r.sy), SigmaProblem("DELTA Z", r.sz)});
+}
+
+namespace {
+
+constexpr std::string_view kTooWide = "A VALUE IS TOO WIDE FOR ITS COLUMNS";
+
+}  // namespace
+
+std::string WriteProblem(const ControlRecord& record) {
+  std::string problem = ValueProblem(record);
+  if (problem.empty() && !ReadControlRecord(FormatControlRecord(record))) problem = kTooWide;
+  return problem;
+}
+
+std::string WriteProblem(const VectorRecord& record) {
+  std::string problem = ValueProblem(record);
+  if (problem.empty() && !ReadVectorRecord(FormatVectorRecord(record))) problem = kTooWide;
+  return problem;
+}
+
 ControlLine::Kind AdjustmentKind(const ControlRecord& record) {
-  if (record.flag != ' ') return ControlLine::kIgnored;
+  if (record.flag != ' ' || !ValueProblem(record).empty()) return ControlLine::kIgnored;
   return record.last_control_mark != 0 ? ControlLine::kLastControl : ControlLine::kControl;
 }
 
 VectorLine::Kind AdjustmentKind(const VectorRecord& record) {
-  // A vector from a station to itself measures nothing, whatever its flag.
-  if (record.from == record.to) return VectorLine::kSameEnds;
-  if (record.flag != ' ') return VectorLine::kIgnored;
-  return record.from == kEndMarkName ? VectorLine::kEndMark : VectorLine::kVector;
+  if (IsBlankLine(record)) return VectorLine::kBlankLine;
+  return IgnoredReason(record).empty() ? (record.from == kEndMarkName ? VectorLine::kEndMark : VectorLine::kVector)
+                                       : VectorLine::kIgnored;
+}
+
+std::string IgnoredReason(const ControlRecord& record) {
+  if (record.flag != ' ') return std::string(kSetAsideReason);
+  return ValueProblem(record);
+}
+
+std::string IgnoredReason(const VectorRecord& record) {
+  if (record.flag != ' ') return std::string(kSetAsideReason);
+  // A vector from a station to itself measures nothing.
+  if (record.from == record.to) return "FROM-STATION AND TO-STATION ARE THE SAME";
+  // The end mark names only its from-station.
+  if (record.from == kEndMarkName) return {};
+  if (record.from == kBlankName || record.to == kBlankName) return "A STATION NAME IS BLANK";
+  return ValueProblem(record);
 }
 
 namespace {
@@ -177,6 +299,14 @@ std::vector<std::string> LargeSigmaReasons(const ControlRecord& record) {
   AddIfLarge(reasons, "THE LONGITUDE", record.longitude_sd, kLargestLikelyControlSigma);
   AddIfLarge(reasons, "THE HEIGHT", record.height_sd, kLargestLikelyControlSigma);
   return reasons;
+}
+
+std::string TextProblem(const RecordFile& file) {
+  for (const std::string& line : file.lines()) {
+    if (line.find('\0') != std::string::npos) return "IT HOLDS NUL BYTES (A FILE SAVED AS UTF-16?)";
+    if (line.find('\r') != std::string::npos) return "ITS LINES END WITH A CARRIAGE RETURN ALONE";
+  }
+  return {};
 }
 
 std::string ControlSectionFailureNote(const RecordFile& file) {

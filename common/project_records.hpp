@@ -183,10 +183,34 @@ struct CorrelationColumns {
 };
 CorrelationColumns ReadVectorCorrelations(std::string_view line);
 
+// ---- The values a sound record holds ----
+//
+// Every number of a record is finite and within what a survey can hold:
+// north latitude 0 to 90 degrees (minutes 0 to 59, seconds 0 to below 60),
+// west longitude 0 to 360 degrees, ellipsoidal heights within 100 km of the
+// ellipsoid, each delta and the vector's length within the Earth's diameter,
+// standard deviations from 0 (a zero or blank one takes the floor of the
+// reader) to the Earth's diameter. A record outside them is set aside with
+// its reason, as a line that cannot be read is.
+
+inline constexpr double kLargestHeight = 100000.0;       // metres from the ellipsoid
+inline constexpr double kEarthDiameter = 12756274.0;     // metres: twice the equatorial radius of GRS 80
+
+// Why the values of a record are not those of a sound record ("LATITUDE
+// DEGREES 99 ARE NOT 0 TO 90"); empty when they are.
+std::string ValueProblem(const ControlRecord& record);
+std::string ValueProblem(const VectorRecord& record);
+
+// Why a record cannot be written to INFO.VEC as it stands: a value no survey
+// holds, or one too wide for its columns (it would be written as asterisks, a
+// record no program reads back). Empty when it can be written.
+std::string WriteProblem(const ControlRecord& record);
+std::string WriteProblem(const VectorRecord& record);
+
 // How the adjustment takes a line of the control section.
 struct ControlLine {
   enum Kind {
-    kIgnored,      // unreadable, or set aside in column 1: " LINE IGNORED IN INPUT FILE"
+    kIgnored,      // unreadable, set aside in column 1, or a value no survey holds: " LINE IGNORED IN INPUT FILE"
     kControl,      // a control station; more follow
     kLastControl,  // a control station with the last-control mark: the section ends after it
   };
@@ -200,10 +224,11 @@ ControlLine::Kind AdjustmentKind(const ControlRecord& record);
 // How the adjustment takes a line of the vector section.
 struct VectorLine {
   enum Kind {
-    kIgnored,   // unreadable, or set aside in column 1: " LINE IGNORED IN INPUT FILE"
-    kSameEnds,  // from-station and to-station alike (a blank line too): passed over in silence
-    kEndMark,   // from-station "0": the section, and the reading, end here
-    kVector,    // a vector in use
+    kIgnored,    // unreadable, set aside in column 1, a vector from a station to itself, a blank
+                 // station name or a value no survey holds: " LINE IGNORED IN INPUT FILE"
+    kBlankLine,  // nothing but blanks: passed over in silence
+    kEndMark,    // from-station "0": the section, and the reading, end here
+    kVector,     // a vector in use
   };
   Kind kind = kIgnored;
   VectorRecord record;
@@ -211,6 +236,12 @@ struct VectorLine {
 VectorLine AdjustmentVectorLine(std::string_view line);
 // The same for a vector record already read.
 VectorLine::Kind AdjustmentKind(const VectorRecord& record);
+
+// Why the adjustment ignores a record it could read (AdjustmentKind gives
+// kIgnored): set aside in column 1, the same station at both ends, a blank
+// station name, or its ValueProblem.
+std::string IgnoredReason(const ControlRecord& record);
+std::string IgnoredReason(const VectorRecord& record);
 
 // ---- Notes on the lines of INFO.VEC ----
 //
@@ -242,6 +273,11 @@ inline constexpr double kLargestLikelyControlSigma = 10.0;
 // ("STANDARD DEVIATION OF DELTA Y 40.0060 M IS ABOVE 1 M").
 std::vector<std::string> LargeSigmaReasons(const VectorRecord& record);
 std::vector<std::string> LargeSigmaReasons(const ControlRecord& record);
+
+// Why a file cannot be a project vector file at all: it holds NUL bytes (a
+// file saved as UTF-16, or no text at all), or lines ended by a carriage
+// return alone (read as one long line). Empty when it can be one.
+std::string TextProblem(const RecordFile& file);
 
 // Why a reader of the control marks (flag, name, column 78) that has just
 // failed on `file` found no last control record: the note on the line whose

@@ -1,39 +1,26 @@
 #include "common/record_file.hpp"
 
-#include <atomic>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <system_error>
+
+#include "common/replace_together.hpp"
+#include "common/save_journal.hpp"
+#include "common/system_files.hpp"
 
 namespace korval {
 
 namespace {
 
-std::atomic<bool> g_fail_saves{false};
-std::mutex g_install_failure_mutex;
-std::string g_failing_install;  // guarded by g_install_failure_mutex
-
-bool InstallFailsForTesting(const std::filesystem::path& path) {
-  if (g_fail_saves.load()) return true;
-  const std::lock_guard<std::mutex> lock(g_install_failure_mutex);
-  return !g_failing_install.empty() && path.filename() == g_failing_install;
-}
-
-constexpr std::string_view kStagedSuffix = ".korval-tmp";
-
-// True when a file can be created at `path`: tried by creating the temporary
-// file beside it, which is removed again at once.
+// True when a file can be created at `path`: tried by creating a file of a
+// name of its own beside it, new (never through a link, never over an
+// existing file), which is removed again at once.
 bool Creatable(const std::filesystem::path& path) {
-  std::filesystem::path probe = path;
-  probe += kStagedSuffix;
-  {
-    std::ofstream create(probe, std::ios::binary | std::ios::trunc);
-    if (!create) return false;
-  }
-  std::error_code ignored;
-  std::filesystem::remove(probe, ignored);
-  return true;
+  std::string name = path.filename().string();
+  name += '.';
+  name += UniqueToken();
+  name += kStagedSuffix;
+  return CanCreateNewFile(path.parent_path() / name);
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& content) {
@@ -135,71 +122,23 @@ bool RecordFile::Backspace() {
   return true;
 }
 
-bool RecordFile::Save() {
-  if (scratch_ || !changed_) return true;
-  return Stage() && Install();
+std::string RecordFile::Content() const {
+  std::string content;
+  for (const std::string& line : lines_) {
+    content += line;
+    content += "\r\n";
+  }
+  return content;
 }
 
-std::filesystem::path RecordFile::StagedPath() const {
-  std::filesystem::path temporary = path_;
-  temporary += kStagedSuffix;
-  return temporary;
-}
-
-bool RecordFile::Stage() {
-  if (scratch_) return true;
-  const std::filesystem::path temporary = StagedPath();
-  bool written = false;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out) {
-      for (const std::string& line : lines_) out << line << "\r\n";
-      out.flush();
-      out.close();
-      written = !out.fail();
-    }
-  }
-  if (!written) Unstage();
-  return written;
-}
-
-bool RecordFile::Install() {
-  if (scratch_) return true;
-  std::error_code error;
-  if (InstallFailsForTesting(path_)) {
-    error = std::make_error_code(std::errc::io_error);
-  } else {
-    std::filesystem::rename(StagedPath(), path_, error);
-  }
-  if (error) {
-    Unstage();
-    return false;
-  }
+void RecordFile::MarkSaved() {
   changed_ = false;
   existed_ = true;
-  return true;
 }
 
-void RecordFile::Unstage() {
-  std::error_code ignored;
-  if (std::filesystem::is_regular_file(StagedPath(), ignored)) std::filesystem::remove(StagedPath(), ignored);
-}
-
-void RecordFile::Delete() {
-  if (scratch_) return;
-  std::error_code ignored;
-  std::filesystem::remove(path_, ignored);
-  changed_ = false;
-  existed_ = false;
-  lines_.clear();
-  position_ = 0;
-}
-
-void RecordFile::SetSaveFailureForTesting(bool fail) { g_fail_saves.store(fail); }
-
-void RecordFile::SetInstallFailureForTesting(const std::string& file_name) {
-  const std::lock_guard<std::mutex> lock(g_install_failure_mutex);
-  g_failing_install = file_name;
+bool RecordFile::Save() {
+  if (scratch_ || !changed_) return true;
+  return !ReplaceTogether({this}, {}, SaveSettings{path_.parent_path(), {}, {}}).has_value();
 }
 
 }  // namespace korval

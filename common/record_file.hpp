@@ -8,12 +8,10 @@
 //  - scratch: a nameless working file that lives in memory only.
 //
 // The records are held in memory while the file is open. A file that was
-// written is saved through a temporary file in the same directory that then
-// replaces the old one by rename: a crash, a full disk or a killed process
-// leaves either the old file or the new one, never a truncated one. Saving is
-// two steps (Stage, Install), so that the session can replace all the files of
-// a run together or none of them (session.hpp). A file that was only read is
-// never touched.
+// written is saved with the other files of its run, all together or none
+// (replace_together.hpp, session.hpp): a crash, a full disk or a killed
+// process leaves either the old file or the new one, never a truncated one.
+// A file that was only read is never touched.
 //
 // Lines are read with CR LF or LF endings and saved with CR LF.
 #pragma once
@@ -72,30 +70,15 @@ class RecordFile {
   // The file was on disk when it was opened (or has been saved since).
   bool existed() const { return existed_; }
 
-  // Writes the records to disk when they changed (atomic replace). False when
-  // the file could not be written; the old file is then left as it was.
+  // The records as they are saved: each ended with CR LF.
+  std::string Content() const;
+  // The records are on disk: the file is unchanged since.
+  void MarkSaved();
+
+  // Writes the records to disk when they changed, through the save of
+  // replace_together.hpp with its journal in the file's folder. False when the
+  // file could not be written; the old file is then left as it was.
   bool Save();
-
-  // The two steps of Save. Stage writes the records whole to the temporary
-  // file beside the file; false when it cannot (the temporary is then gone).
-  // Install puts the staged records in the file's place; false when it cannot
-  // (the old file then stays, the temporary is gone). Unstage removes a staged
-  // temporary that is not to be installed.
-  bool Stage();
-  bool Install();
-  void Unstage();
-  // The temporary file that Stage writes.
-  std::filesystem::path StagedPath() const;
-
-  // Removes the file from disk (close with deletion).
-  void Delete();
-
-  // For tests of interrupted rewrites: while set, every save fails after the
-  // temporary file is written and before it replaces the old one.
-  static void SetSaveFailureForTesting(bool fail);
-  // For tests of a run whose files are replaced together: while set, the
-  // install of the file of this name fails (empty: none).
-  static void SetInstallFailureForTesting(const std::string& file_name);
 
  private:
   RecordFile() = default;

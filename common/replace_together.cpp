@@ -1,6 +1,8 @@
 #include "common/replace_together.hpp"
 
-#include <system_error>
+#include <algorithm>
+
+#include "common/system_files.hpp"
 
 namespace korval {
 
@@ -8,120 +10,128 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kKeptSuffix = ".korval-old";
+// The name a journal gives a path: relative to the project folder, so that a
+// project moved after a kill is still recovered.
+fs::path JournalName(const fs::path& path, const fs::path& project_dir) {
+  const fs::path relative = path.lexically_relative(project_dir);
+  return relative.empty() ? path : relative;
+}
 
-// One file of the change: written from a record file, or removed.
-struct Change {
-  RecordFile* file = nullptr;  // null: a removal
-  fs::path path;
-  fs::path kept;               // the old file kept until the end; empty when there was none
-  bool done = false;           // renamed into place, or removed
+// A second name for the old file: a hard link where the file system has
+// them, else a copy made new.
+bool KeepOld(const fs::path& target, const fs::path& kept) {
+  if (LinkEntry(target, kept)) return true;
+  std::string content;
+  return ReadFileNoFollow(target, content) && CreateNewFile(kept, content);
+}
+
+class Save {
+ public:
+  Save(const std::vector<RecordFile*>& writes, const SaveSettings& settings)
+      : writes_(writes), settings_(settings), dir_(settings.project_dir) {
+    journal_.program = settings.program;
+    journal_.token = UniqueToken();
+  }
+
+  // The journal's entries: every file written, every file to remove that is
+  // there. A directory where a file is to be written fails the save at once.
+  std::optional<fs::path> Plan(const std::vector<fs::path>& removals) {
+    for (RecordFile* file : writes_) {
+      const EntryKind kind = EntryKindOf(file->path());
+      if (kind == EntryKind::kDirectory) return file->path();
+      contents_.push_back(file->Content());
+      journal_.entries.push_back(JournalEntry{JournalEntry::kWrite, JournalName(file->path(), dir_),
+                                              kind != EntryKind::kNone, ContentDigest(contents_.back())});
+    }
+    for (const fs::path& path : removals) {
+      const EntryKind kind = EntryKindOf(path);
+      if (kind == EntryKind::kNone || kind == EntryKind::kDirectory) continue;
+      journal_.entries.push_back(JournalEntry{JournalEntry::kRemove, JournalName(path, dir_), true, {}});
+    }
+    return std::nullopt;
+  }
+
+  bool Empty() const { return journal_.entries.empty(); }
+
+  // Everything up to the commit: the journal of new files, the new files
+  // whole under their temporary names, the old files kept, all on the disk.
+  // Returns the file that failed; the project is then untouched.
+  std::optional<fs::path> Prepare() {
+    const fs::path first = Target(journal_.entries.front());
+    const fs::path staging = dir_ / std::string(kStagingJournalName);
+    const bool created =
+        StepAllowed(settings_.check, SaveStep::kJournal, staging) && CreateNewFile(staging, FormatJournal(journal_));
+    journaled_ = created && SyncFolder(dir_);
+    if (created && !journaled_) RemoveEntry(staging);
+    // One file is replaced by one rename, atomic without a journal: a folder
+    // that takes no journal (the project's is read-only, the file elsewhere)
+    // still gets it.
+    if (!journaled_ && journal_.entries.size() > 1) return first;
+    for (size_t k = 0; k < writes_.size(); ++k) {
+      const JournalEntry& entry = journal_.entries[k];
+      if (!(StepAllowed(settings_.check, SaveStep::kStage, Target(entry)) &&
+            CreateNewFile(StagedPath(dir_, journal_, entry), contents_[k]))) {
+        return Abandon(Target(entry));
+      }
+    }
+    for (const JournalEntry& entry : journal_.entries) {
+      if (entry.kept && !(StepAllowed(settings_.check, SaveStep::kKeep, Target(entry)) &&
+                          KeepOld(Target(entry), KeptPath(dir_, journal_, entry)))) {
+        return Abandon(Target(entry));
+      }
+    }
+    std::vector<fs::path> synced;
+    for (const JournalEntry& entry : journal_.entries) {
+      const fs::path folder = Target(entry).parent_path();
+      if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
+      if (!(StepAllowed(settings_.check, SaveStep::kSync, folder) && SyncFolder(folder))) return Abandon(Target(entry));
+      synced.push_back(folder);
+    }
+    if (journaled_ && !(StepAllowed(settings_.check, SaveStep::kCommit, dir_ / std::string(kJournalName)) &&
+                        RenameEntry(staging, dir_ / std::string(kJournalName)))) {
+      return Abandon(first);
+    }
+    return std::nullopt;
+  }
+
+  // From the commit on: the files put in place, or all put back.
+  std::optional<SaveFailure> Complete() {
+    if (journaled_ && !SyncFolder(dir_)) return Undo(Target(journal_.entries.front()));
+    if (const std::optional<fs::path> failed = FinishSave(dir_, journal_, settings_.check)) return Undo(*failed);
+    for (RecordFile* file : writes_) file->MarkSaved();
+    return std::nullopt;
+  }
+
+ private:
+  fs::path Target(const JournalEntry& entry) const { return TargetPath(dir_, entry); }
+
+  fs::path Abandon(const fs::path& failed) {
+    DiscardSave(dir_, journal_, settings_.check);
+    if (journaled_) RemoveEntry(dir_ / std::string(kStagingJournalName));
+    return failed;
+  }
+
+  SaveFailure Undo(const fs::path& failed) {
+    return SaveFailure{failed, UndoSave(dir_, journal_, settings_.check)};
+  }
+
+  const std::vector<RecordFile*>& writes_;
+  const SaveSettings& settings_;
+  fs::path dir_;
+  SaveJournal journal_;
+  std::vector<std::string> contents_;  // of the files written, in their order
+  bool journaled_ = false;
 };
-
-bool IsRegularFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(fs::symlink_status(path, error)) && !error;
-}
-
-fs::path KeptPathOf(const fs::path& path) {
-  fs::path kept = path;
-  kept += kKeptSuffix;
-  return kept;
-}
-
-// Keeps the old file under its kept name: a hard link where the file system
-// has them, else a copy.
-bool KeepOld(Change& change) {
-  if (!IsRegularFile(change.path)) return true;
-  const fs::path kept = KeptPathOf(change.path);
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(kept, error))) {
-    if (!IsRegularFile(kept)) return false;
-    fs::remove(kept, error);
-    if (error) return false;
-  }
-  fs::create_hard_link(change.path, kept, error);
-  if (error) {
-    error.clear();
-    fs::copy_file(change.path, kept, error);
-    if (error) {
-      fs::remove(kept, error);
-      return false;
-    }
-  }
-  change.kept = kept;
-  return true;
-}
-
-// Removes the kept old files. An old file that could not be put back stays
-// under its kept name (PutBack): then it is the only copy.
-void DropKept(const std::vector<Change>& changes) {
-  for (const Change& change : changes) {
-    std::error_code ignored;
-    if (!change.kept.empty() && !change.done) fs::remove(change.kept, ignored);
-  }
-}
-
-// Puts back the old files of the changes already made.
-void PutBack(std::vector<Change>& changes) {
-  for (Change& change : changes) {
-    if (!change.done) continue;
-    std::error_code error;
-    if (change.kept.empty()) {
-      fs::remove(change.path, error);
-    } else {
-      fs::rename(change.kept, change.path, error);
-      if (!error) change.kept.clear();
-    }
-    if (!error) change.done = false;
-  }
-}
-
-void UnstageAll(const std::vector<Change>& changes) {
-  for (const Change& change : changes) {
-    if (change.file != nullptr) change.file->Unstage();
-  }
-}
-
-bool Apply(Change& change) {
-  if (change.file != nullptr) return change.file->Install();
-  std::error_code error;
-  if (IsRegularFile(change.path)) fs::remove(change.path, error);
-  return !error;
-}
 
 }  // namespace
 
-std::optional<fs::path> ReplaceTogether(const std::vector<RecordFile*>& writes, const std::vector<fs::path>& removals) {
-  std::vector<Change> changes;
-  for (RecordFile* file : writes) changes.push_back(Change{file, file->path(), {}, false});
-  for (const fs::path& path : removals) changes.push_back(Change{nullptr, path, {}, false});
-
-  // Every new file written whole before any old one is touched.
-  for (size_t k = 0; k < changes.size(); ++k) {
-    if (changes[k].file == nullptr || changes[k].file->Stage()) continue;
-    UnstageAll(changes);
-    return changes[k].path;
-  }
-  for (Change& change : changes) {
-    if (KeepOld(change)) continue;
-    DropKept(changes);
-    UnstageAll(changes);
-    return change.path;
-  }
-  for (Change& change : changes) {
-    if (Apply(change)) {
-      change.done = true;
-      continue;
-    }
-    PutBack(changes);
-    UnstageAll(changes);
-    DropKept(changes);
-    return change.path;
-  }
-  for (Change& change : changes) change.done = false;
-  DropKept(changes);
-  return std::nullopt;
+std::optional<SaveFailure> ReplaceTogether(const std::vector<RecordFile*>& writes,
+                                           const std::vector<fs::path>& removals, const SaveSettings& settings) {
+  Save save(writes, settings);
+  if (const std::optional<fs::path> failed = save.Plan(removals)) return SaveFailure{*failed, true};
+  if (save.Empty()) return std::nullopt;
+  if (const std::optional<fs::path> failed = save.Prepare()) return SaveFailure{*failed, true};
+  return save.Complete();
 }
 
 }  // namespace korval

@@ -5,13 +5,43 @@
 #include <optional>
 #include <system_error>
 
+#include "common/fields.hpp"
 #include "common/replace_together.hpp"
+#include "common/system_files.hpp"
 
 namespace korval {
 
 namespace {
 
 constexpr std::string_view kNothingSaved = " NO FILE OF THIS RUN SAVED - THE PROJECT IS AS IT WAS";
+constexpr std::string_view kPutBackLater =
+    " NO FILE OF THIS RUN SAVED - THE NEXT PROGRAM STARTED HERE PUTS BACK THE PROJECT AS IT WAS";
+
+// What the lock file says of the program that holds the project.
+std::string HolderText(const RunSettings& settings) {
+  const std::string program = settings.program.empty() ? std::string("A PROGRAM OF THE SUITE") : settings.program;
+  return program + " (PROCESS " + std::to_string(ProcessNumber()) + ")";
+}
+
+// Takes the project's lock and recovers an interrupted save. False when the
+// run cannot go on: the console says why.
+bool TakeProject(Session& session, FolderLock& lock, const RunSettings& settings) {
+  Console& console = session.console();
+  const FolderLock::Outcome outcome =
+      lock.Take(session.PathOf(kLockFileName), HolderText(settings) + "\r\n");
+  if (outcome == FolderLock::Outcome::kHeld) {
+    const std::vector<std::string> said = SplitRecords(lock.holder());
+    std::string holder = said.empty() ? std::string() : TrimRight(said.front());
+    if (holder.empty()) holder = "ANOTHER PROGRAM OF THE SUITE";
+    console.Say(" THE PROJECT IS IN USE BY " + holder + " - TRY AGAIN WHEN IT HAS ENDED");
+    return false;
+  }
+  // A folder that takes no lock file takes no file of the run either.
+  if (outcome == FolderLock::Outcome::kUnavailable) return true;
+  const Recovery recovery = RecoverProject(session.project_dir(), settings.save_steps);
+  if (recovery.outcome != Recovery::kNothing) console.Say(RecoveryLine(recovery));
+  return recovery.outcome != Recovery::kFailed;
+}
 
 bool IsRegularFile(const std::filesystem::path& path) {
   std::error_code error;
@@ -20,8 +50,8 @@ bool IsRegularFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-Session::Session(std::istream& in, std::ostream& out, std::filesystem::path project_dir)
-    : console_(in, out), project_dir_(std::move(project_dir)) {}
+Session::Session(std::istream& in, std::ostream& out, std::filesystem::path project_dir, RunSettings settings)
+    : console_(in, out), project_dir_(std::move(project_dir)), settings_(std::move(settings)) {}
 
 Session::~Session() = default;
 
@@ -146,10 +176,11 @@ bool Session::SaveAll(Ending ending) {
   }
   if (writes.empty() && removals.empty()) return true;
 
-  if (const std::optional<std::filesystem::path> failed = ReplaceTogether(writes, removals)) {
-    const bool removal = std::find(removals.begin(), removals.end(), *failed) != removals.end();
-    console_.Say(std::string(removal ? " COULD NOT REMOVE " : " COULD NOT WRITE ") + failed->filename().string());
-    console_.Say(kNothingSaved);
+  const SaveSettings save{project_dir_, settings_.program, settings_.save_steps};
+  if (const std::optional<SaveFailure> failed = ReplaceTogether(writes, removals, save)) {
+    const bool removal = std::find(removals.begin(), removals.end(), failed->file) != removals.end();
+    console_.Say(std::string(removal ? " COULD NOT REMOVE " : " COULD NOT WRITE ") + failed->file.filename().string());
+    console_.Say(failed->project_as_it_was ? kNothingSaved : kPutBackLater);
     DiscardAll();
     return false;
   }
@@ -175,9 +206,15 @@ bool Session::DiscardAll() {
 }
 
 int RunProgram(std::istream& in, std::ostream& out, const std::filesystem::path& project_dir,
-               const ProgramBody& body) {
-  Session session(in, out, project_dir);
+               const ProgramBody& body, const RunSettings& settings) {
+  Session session(in, out, project_dir, settings);
   Console& console = session.console();
+  FolderLock lock;
+  if (!TakeProject(session, lock, settings)) {
+    console.WriteLine(kDefaultClosingLine);
+    out.flush();
+    return kExitStoppedEarly;
+  }
   ProgramStop end{{}, kExitDone, false, false};
   try {
     body(session);
@@ -206,7 +243,9 @@ int RunProgram(std::istream& in, std::ostream& out, const std::filesystem::path&
     console.WriteLine(end.closing_text.empty() ? kDefaultClosingLine : std::string_view(end.closing_text));
   }
   out.flush();
-  return saved ? end.exit_status : std::max(end.exit_status, kExitStoppedEarly);
+  // A console that could not be written hid what the run said: no success.
+  if (!saved || !out) return std::max(end.exit_status, kExitStoppedEarly);
+  return end.exit_status;
 }
 
 std::vector<std::filesystem::path> DataSearchPath() {

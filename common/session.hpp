@@ -32,13 +32,23 @@
 
 #include "common/console.hpp"
 #include "common/record_file.hpp"
+#include "common/save_journal.hpp"
 #include "common/stop.hpp"
 
 namespace korval {
 
+// What a run is started with besides its console and folder.
+struct RunSettings {
+  // The program, as the lock and the journal of its save name it to the
+  // programs started in the folder after it.
+  std::string program;
+  // For tests that fail or interrupt the run's save at each of its steps.
+  SaveStepCheck save_steps;
+};
+
 class Session {
  public:
-  Session(std::istream& in, std::ostream& out, std::filesystem::path project_dir);
+  Session(std::istream& in, std::ostream& out, std::filesystem::path project_dir, RunSettings settings = {});
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -107,6 +117,7 @@ class Session {
 
   Console console_;
   std::filesystem::path project_dir_;
+  RunSettings settings_;
   std::vector<Held> files_;
   std::vector<std::filesystem::path> together_;
   std::set<std::filesystem::path> written_;  // saved by this run so far
@@ -114,12 +125,24 @@ class Session {
 
 using ProgramBody = std::function<void(Session&)>;
 
-// Runs a program to its end: saves (or discards) the run's files and writes
-// the closing line. Returns the exit status (stop.hpp): 0 the job was done;
-// 1 the run stopped early, or a file could not be saved; 2 after a fault
-// inside the program.
+// Runs a program to its end in its project folder.
+//
+// First it takes the folder's lock (KORVAL.LCK), held until the run is over:
+// while another program of the suite holds it, the console says which and
+// the run ends with status 1 before anything is read. Then it finishes or
+// undoes the save of an earlier run that was cut short there, and removes
+// what a killed run left (save_journal.hpp), saying so in one console line;
+// when that cannot be done the run stops before anything is read.
+//
+// At the end it saves (or discards) the run's files and writes the closing
+// line. Returns the exit status (stop.hpp): 0 the job was done; 1 the run
+// stopped early, a file could not be saved, or the console could not be
+// written; 2 after a fault inside the program.
 int RunProgram(std::istream& in, std::ostream& out, const std::filesystem::path& project_dir,
-               const ProgramBody& body);
+               const ProgramBody& body, const RunSettings& settings = {});
+
+// The file of a project folder that its lock holds.
+inline constexpr std::string_view kLockFileName = "KORVAL.LCK";
 
 // The folders searched for the zone data files after the project directory:
 // the share folder next to the installed programs, the installation folder

@@ -45,11 +45,15 @@ struct ProgramStop {
   throw ProgramStop{std::string(closing_text), kExitStoppedEarly, false, false};
 }
 
-// Ends the run early because one of its outputs cannot be written: none of
-// the run's files is saved.
-[[noreturn]] inline void StopUnwritable(std::string_view closing_text = {}) {
+// Ends the run early without saving any of its files: the project stays as
+// it was (an input the run cannot read gives no report to replace the last).
+[[noreturn]] inline void StopWithoutSaving(std::string_view closing_text = {}) {
   throw ProgramStop{std::string(closing_text), kExitStoppedEarly, false, true};
 }
+
+// Ends the run early because one of its outputs cannot be written: none of
+// the run's files is saved.
+[[noreturn]] inline void StopUnwritable(std::string_view closing_text = {}) { StopWithoutSaving(closing_text); }
 
 // Stops the program because console input ended where an answer was needed.
 [[noreturn]] inline void StopAtEndOfInput() { throw ProgramStop{{}, kExitStoppedEarly, true, false}; }

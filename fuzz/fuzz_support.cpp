@@ -120,7 +120,10 @@ void CheckNoNonFinite(std::string_view text, std::string_view where) {
 void RunReader(const ProgramBody& body, std::string_view console, bool check_output) {
   std::istringstream in{std::string(console)};
   std::ostringstream out;
-  const int status = RunProgram(in, out, ScratchRoot(), body);
+  // A folder of this process's own, so that fuzz processes side by side never
+  // find one another's lock on it; left for the next process to remove.
+  static const FuzzProject* const folder = new FuzzProject();
+  const int status = RunProgram(in, out, folder->dir(), body);
   if (status == 2) Finding(out.str());
   if (check_output) CheckNoNonFinite(out.str(), "the console");
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/fields.hpp"
+#include "common/geoid_heights.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "netadj/parameters.hpp"
 
@@ -31,7 +32,7 @@ void RequireInRange(const netadj::Parameters& p) {
   FUZZ_REQUIRE(p.state_plane == netadj::StatePlane::kNone ? p.zone == netadj::kNoZone : p.zone >= 1);
   FUZZ_REQUIRE(static_cast<int>(p.units) >= 1 && static_cast<int>(p.units) <= 4);
   FUZZ_REQUIRE(static_cast<int>(p.elevation) >= 1 && static_cast<int>(p.elevation) <= 3);
-  FUZZ_REQUIRE(std::isfinite(p.separation));
+  FUZZ_REQUIRE(std::isfinite(p.separation) && std::fabs(p.separation) <= kLargestGeoidHeight);
 }
 
 }  // namespace

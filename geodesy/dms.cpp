@@ -1,6 +1,7 @@
 #include "geodesy/dms.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "geodesy/ellipsoid.hpp"
 
@@ -8,7 +9,10 @@ namespace korval::geodesy {
 
 Dms RadiansToDms(double angle) {
   Dms dms;
-  if (!std::isfinite(angle) || std::fabs(angle) > 1e6) return dms;  // nothing sensible to print
+  if (!std::isfinite(angle) || std::fabs(angle) > 1e6) {
+    dms.seconds = std::numeric_limits<double>::quiet_NaN();
+    return dms;
+  }
   const double t = angle / kPi * 180.0;
   const double degrees = std::trunc(t);
   const double r = (t - degrees) * 60.0;

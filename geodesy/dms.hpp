@@ -4,7 +4,9 @@
 // (which would print as 60.00000 with five decimals) are carried into the
 // minutes, and 60 minutes into the degrees. Callers pass non-negative angles
 // and print the sign themselves; a negative angle gives negative parts and no
-// carry.
+// carry. An angle that is no number of degrees (not finite, or beyond a
+// million radians) gives 0 degrees, 0 minutes and seconds that are no number,
+// which every field prints as asterisks: never as the true angle 0 0 0.
 #pragma once
 
 namespace korval::geodesy {

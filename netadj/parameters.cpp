@@ -10,6 +10,7 @@
 
 #include "common/fields.hpp"
 #include "common/free_format.hpp"
+#include "common/geoid_heights.hpp"
 #include "common/stop.hpp"
 #include "netadj/layouts.hpp"
 
@@ -77,6 +78,9 @@ Parameters LoadParameters(RecordFile* file) {
                                          ListKind::kInteger, ListKind::kReal};
   file->ReadList(values, kinds);
   file->Rewind();
+  // A separation no geoid has (it would not fit the file's field either) is
+  // taken for unreadable.
+  if (!(std::fabs(values[7]) <= kLargestGeoidHeight)) values[7] = defaults.separation;
   return FromCodes({ToInt(values[0]), ToInt(values[1]), ToInt(values[2]), ToInt(values[3]), ToInt(values[4]),
                     ToInt(values[5]), ToInt(values[6]), values[7]});
 }
@@ -218,7 +222,12 @@ void ElevationDialogue(Console& console, Parameters& p) {
 
 void SeparationDialogue(Console& console, Parameters& p) {
   std::array<double, 1> value = {p.separation};
-  console.AskNumbers({"INPUT AVERAGE PROJECT GEOID SEPARATION (USUALLY NEGATIVE)"}, value);
+  console.AskNumbers({"INPUT AVERAGE PROJECT GEOID SEPARATION (USUALLY NEGATIVE)"}, value,
+                     [&console](std::span<const double> typed) {
+                       if (std::fabs(typed[0]) <= kLargestGeoidHeight) return true;
+                       console.Say("A GEOID SEPARATION LIES WITHIN 1000 M OF THE ELLIPSOID");
+                       return false;
+                     });
   p.separation = std::fabs(value[0]) < kSmallestSeparation ? kSmallestSeparation : value[0];
 }
 

@@ -47,6 +47,8 @@ inline constexpr int kNoZone = 0;
 // A separation typed with a smaller magnitude is stored as this (metres); it
 // is also the separation of a first run.
 inline constexpr double kSmallestSeparation = 0.0001;
+// A larger one than kLargestGeoidHeight (common/geoid_heights.hpp) is refused
+// when typed and taken for unreadable in KORVAL.INF.
 
 struct Parameters {
   Datum datum = Datum::kNad83;

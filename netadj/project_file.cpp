@@ -28,9 +28,10 @@ double AngleOf(long long degrees, long long minutes, double seconds) {
   Stop();
 }
 
-// The note on the line just read: its number, `reason` and the line itself.
-void NoteLine(Session& session, const RecordFile& info_vec, std::string_view reason) {
-  const size_t number = info_vec.position();
+// The note on a line (by default the one just read): its number, `reason`
+// and the line itself.
+void NoteLine(Session& session, const RecordFile& info_vec, std::string_view reason = {}, size_t number = 0) {
+  if (number == 0) number = info_vec.position();
   session.console().Say(LineNote(number, info_vec.lines()[number - 1], reason));
 }
 
@@ -39,9 +40,11 @@ void IgnoreLine(Session& session, const RecordFile& info_vec, std::string_view r
   NoteLine(session, info_vec, reason);
 }
 
-// Why the line just read is ignored: its unreadable field, or its flag.
-std::string IgnoredReason(const RecordFile& info_vec, const Layout& layout, ReadStatus status) {
-  if (status == ReadStatus::kOk) return std::string(kSetAsideReason);
+// Why the line just read is ignored: its unreadable field, or the reason the
+// adjustment does not take the record read.
+template <class Record>
+std::string IgnoredReason(const RecordFile& info_vec, const Layout& layout, ReadStatus status, const Record& record) {
+  if (status == ReadStatus::kOk) return korval::IgnoredReason(record);
   return UnreadableReason(layout, info_vec.lines()[info_vec.position() - 1]);
 }
 
@@ -90,6 +93,9 @@ ControlPoint ControlPointOf(const ControlRecord& record, int station, Datum datu
 
 void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Network& network) {
   ControlRecord record;
+  // The line of each control station's record: a second record of one name
+  // would make two stations of that name.
+  std::unordered_map<std::string, size_t> lines_of;
   for (;;) {
     if (network.control.size() >= static_cast<size_t>(kMaxControlPoints)) {
       StopWith(session, "MAXIMUM NUMBER OF CONTROL POINTS EXCEEDED - STOP");
@@ -98,12 +104,17 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
     if (status == ReadStatus::kEndOfFile) StopWith(session, "UNEXPECTED END TO DATA");
     const ControlLine::Kind kind = status == ReadStatus::kOk ? AdjustmentKind(record) : ControlLine::kIgnored;
     if (kind == ControlLine::kIgnored) {
-      IgnoreLine(session, info_vec, IgnoredReason(info_vec, kControlRecord, status));
+      IgnoreLine(session, info_vec, IgnoredReason(info_vec, kControlRecord, status, record));
       continue;
     }
+    const auto [first, added] = lines_of.emplace(record.name, info_vec.position());
+    if (!added) {
+      NoteLine(session, info_vec, {}, first->second);
+      NoteLine(session, info_vec);
+      StopWith(session, "CONTROL STATION " + TrimRight(record.name) + " IS GIVEN TWICE - STOP");
+    }
     NoteLargeSigmas(session, info_vec, record);
-    // Control points are the first stations, in file order; a repeated name is
-    // not merged (vector ends later find the first of them).
+    // Control points are the first stations, in file order.
     Station station;
     station.name = record.name;
     network.stations.push_back(station);
@@ -121,9 +132,9 @@ void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network)
     if (status == ReadStatus::kEndOfFile) return;
     switch (status == ReadStatus::kOk ? AdjustmentKind(record) : VectorLine::kIgnored) {
       case VectorLine::kIgnored:
-        IgnoreLine(session, info_vec, IgnoredReason(info_vec, kVectorRecord, status));
+        IgnoreLine(session, info_vec, IgnoredReason(info_vec, kVectorRecord, status, record));
         continue;
-      case VectorLine::kSameEnds:
+      case VectorLine::kBlankLine:
         continue;
       case VectorLine::kEndMark:
         return;

@@ -1,5 +1,6 @@
 #include "netadj/run.hpp"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,6 +148,27 @@ void WriteStations(Adjustment& run, double multiplier) {
   run.session.Close(positions);
 }
 
+// A pass whose numbers are not all finite stops the run, on the console and in
+// the report, before any of them is written: no position is ever printed as
+// zeros or asterisks.
+void StopOnNonFinite(Adjustment& run, const PassStatistics& stats) {
+  std::string what;
+  for (const Station& s : run.network.stations) {
+    bool finite = true;
+    for (const double value : {s.x, s.y, s.z, s.sx, s.sy, s.sz}) finite = finite && std::isfinite(value);
+    if (!finite) {
+      what = "A POSITION OF STATION " + s.name;
+      break;
+    }
+  }
+  if (what.empty() && !std::isfinite(stats.sigma0)) what = "THE STANDARD ERROR OF UNIT WEIGHT";
+  if (what.empty()) return;
+  const std::string line = " THE ADJUSTMENT GAVE NO FINITE NUMBER FOR " + what;
+  run.console().Say(line);
+  run.report.WriteLine(line);
+  Stop(kCannotAdjust);
+}
+
 // One adjustment pass with the current weights: the three component
 // solutions, the statistics and the station list.
 void AdjustPass(Adjustment& run) {
@@ -156,6 +178,7 @@ void AdjustPass(Adjustment& run) {
     AdjustComponents(run);
   }
   const PassStatistics stats = EvaluatePass(run.network, run.parameters.datum, run.parameters.constraint);
+  StopOnNonFinite(run, stats);
   WriteStatistics(run, stats);
 
   // The solver's standard errors are those of unit weight.

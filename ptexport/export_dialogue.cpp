@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/fields.hpp"
+#include "common/project_files.hpp"
 
 namespace korval::ptexport {
 
@@ -15,24 +16,6 @@ constexpr double kSurveyFeetPerMetre = 3937.0 / 1200.0;
 constexpr double kInternationalFeetPerMetre = 10000.0 / 3048.0;
 
 constexpr std::string_view kPickLine = "PICK A # <1>";
-
-// Every file that the programs of the suite read or write in a project
-// directory under a name of their own.
-constexpr std::string_view kProjectFiles[] = {
-    "INFO.VEC",  "KORVAL.INF", "OUT.VEC",  "VECTOR.GEO", "VECTOR.COR", "GEOID.OUT",   "TEMP.PPP",
-    "TABLE.DAT", "ZONE.DAT",   "NAD27.CON", "NAD83.CON", "LOOP.VEC",   "POS.TOL",     "PT.VEC",
-    "VECTOR.LSA", "TEMP.JOB",  "REPORT",   "OPUS.VEC",   "ELLIPSE.VEC", "REPORT.HTM",
-};
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k) {
-    if (Upper(a[k]) != Upper(b[k])) return false;
-  }
-  return true;
-}
 
 char FirstCharacter(std::string_view answer) { return answer.empty() ? ' ' : answer.front(); }
 
@@ -92,33 +75,12 @@ std::optional<int> LayoutOfAnswer(std::string_view answer) {
   return std::nullopt;
 }
 
-std::optional<std::string_view> ProjectFileNamed(std::string_view name, const std::filesystem::path& project_dir) {
-  namespace fs = std::filesystem;
-  // The last part of the name, without the trailing dots and blanks that
-  // some file systems drop.
-  std::string last = fs::path(std::string(name)).filename().string();
-  while (!last.empty() && (last.back() == '.' || last.back() == ' ')) last.pop_back();
-  for (std::string_view project_file : kProjectFiles) {
-    if (SameIgnoringCase(last, project_file)) return project_file;
-  }
-  // Another name for one of them: a link, or a name that a case-insensitive
-  // file system takes for it.
-  std::error_code error;
-  const fs::path typed = project_dir / std::string(name);
-  if (!fs::exists(typed, error)) return std::nullopt;
-  for (std::string_view project_file : kProjectFiles) {
-    const fs::path own = project_dir / std::string(project_file);
-    if (fs::exists(own, error) && fs::equivalent(typed, own, error)) return project_file;
-  }
-  return std::nullopt;
-}
-
 CoordinateFile AskCoordinateFile(Session& session) {
   Console& console = session.console();
   for (;;) {
     const std::string name = Trimmed(console.AskFileName({"WHAT DO YOU WANT YOUR COORDINATE FILE NAME TO BE?"}));
     if (name.empty()) continue;
-    if (const std::optional<std::string_view> project_file = ProjectFileNamed(name, session.project_dir())) {
+    if (const std::optional<std::string_view> project_file = SuiteFileNamed(name, session.project_dir())) {
       console.Say(name + " NAMES THE PROJECT FILE " + std::string(*project_file) + " - CHOOSE ANOTHER NAME");
       continue;
     }

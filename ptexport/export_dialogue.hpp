@@ -25,13 +25,6 @@ std::optional<Unit> UnitOfAnswer(std::string_view answer);
 std::optional<Decimals> DecimalsOfAnswer(std::string_view answer);
 std::optional<int> LayoutOfAnswer(std::string_view answer);
 
-// The project file that `name` (as typed, relative to the project directory)
-// would overwrite: one of the files that the suite reads or writes there,
-// named in any case of letters (a case-insensitive file system takes
-// info.vec for INFO.VEC), in any folder (every folder may be a project), or
-// through a link to it. Nothing for any other name.
-std::optional<std::string_view> ProjectFileNamed(std::string_view name, const std::filesystem::path& project_dir);
-
 // The coordinate file as opened. A file that did not exist is created only
 // when the export is saved: a run that stops before leaves none behind.
 struct CoordinateFile {
@@ -39,7 +32,8 @@ struct CoordinateFile {
 };
 
 // Asks for the name of the coordinate file until one (the whole answer,
-// blanks around it dropped) is not blank, names no project file, is
+// blanks around it dropped) is not blank, names no file of the suite
+// (common/project_files.hpp), is
 // confirmed when the file exists, and can be opened. A refused name is named
 // on the console with the reason before the question is asked again.
 CoordinateFile AskCoordinateFile(Session& session);

@@ -233,6 +233,12 @@ class Import {
     } else {
       vector = VectorFromPositions(base_name_, point.name, base->xyz, point.xyz, model_);
     }
+    // A vector no survey measures, or one too wide for its columns, would be
+    // written as a record that no program reads back.
+    if (const std::string problem = WriteProblem(vector.record); !problem.empty()) {
+      console_.Say(" POINT " + point.full_name + " SKIPPED: " + problem);
+      return;
+    }
     console_.WriteLine(FormatImportedVector(vector));
     Register(point.name, point.full_name, point.xyz);
     pending_.push_back(Pending{vector, point.full_name, base->xyz});

@@ -95,7 +95,23 @@ std::optional<ImportedReport> ImportCoordinateList(Console& console, const std::
   solved.name = AskSolvedStationName(console, solved.name, false);
   const auto positions = ReadSolvedPositions(lines, list->next_line, list->stations.size() - 1);
   if (!positions) return std::nullopt;
-  return ImportedReport{BuildSolutionRecords(list->stations, *positions, model), std::nullopt};
+  ImportedReport imported{BuildSolutionRecords(list->stations, *positions, model), std::nullopt};
+  // A record that no program could read back (a value too wide for its
+  // columns, or one no survey holds) makes the report no solution.
+  for (const ControlRecord& control : imported.records.controls) {
+    if (const std::string problem = WriteProblem(control); !problem.empty()) {
+      console.Say(" STATION " + TrimRight(control.name) + " DOES NOT FIT A CONTROL RECORD OF INFO.VEC: " + problem);
+      return std::nullopt;
+    }
+  }
+  for (const VectorRecord& vector : imported.records.vectors) {
+    if (const std::string problem = WriteProblem(vector); !problem.empty()) {
+      console.Say(" VECTOR " + TrimRight(vector.from) + " TO " + TrimRight(vector.to) +
+                  " DOES NOT FIT A VECTOR RECORD OF INFO.VEC: " + problem);
+      return std::nullopt;
+    }
+  }
+  return imported;
 }
 
 // An angle as the report prints it, for a console line: -37 33 39.78155.
@@ -122,8 +138,8 @@ std::optional<ImportedReport> ImportStandardReport(Console& console, const std::
   }
   // Values too large for the fields of a control record would be written as
   // asterisks, a record no program could read: such a report is no solution.
-  if (!ReadControlRecord(FormatControlRecord(SolvedStationControlRecord(*solution, "")))) {
-    console.Say(" THE STATION'S VALUES DO NOT FIT A CONTROL RECORD OF INFO.VEC");
+  if (const std::string problem = WriteProblem(SolvedStationControlRecord(*solution, "")); !problem.empty()) {
+    console.Say(" THE STATION'S VALUES DO NOT FIT A CONTROL RECORD OF INFO.VEC: " + problem);
     return std::nullopt;
   }
   const std::string name = AskSolvedStationName(console, StationNameOf(*solution), true);

@@ -203,8 +203,8 @@ rmdir "$out"
 mv "$work" "$out"
 # VIEW stamps its picture and report with the time OUT.VEC was written: the
 # time of the run, which no two captures share.
-mask_run_times() {
-  grep -rlE 'OUT\.VEC (of|OF) [0-9]{4}-' "$1" 2>/dev/null | while read -r f; do
+mask_run_times() {  # a folder already masked (or without a picture) has nothing to mask
+  { grep -rlE 'OUT\.VEC (of|OF) [0-9]{4}-' "$1" 2>/dev/null || true; } | while read -r f; do
     sed -i -E 's/(OUT\.VEC (of|OF)) [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}/\1 YYYY-MM-DD HH:MM/g' "$f"
   done
 }

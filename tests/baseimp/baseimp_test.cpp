@@ -81,13 +81,31 @@ TEST(Baseimp, OddReportLinesAreHandledAsTheKeysSay) {
 TEST(Baseimp, ReportThatCannotBeReadIsLoggedAndTheImportGoesOn) {
   TempProject project;
   CopyReports(project);
-  const auto result = RunWithAnswers(project, baseimp::Run, {"OUT.VEC", "1", "NOSUCH.TXT", "GEO1.TXT", "  "});
+  const auto result = RunWithAnswers(project, baseimp::Run, {"NEW.VEC", "1", "NOSUCH.TXT", "GEO1.TXT", "  "});
   const std::vector<std::string> failure = {" NOSUCH.TXT", " COULD NOT READ THAT FILE", "",
                                             " OOPS - COULD NOT PERFORM REQUIRED TASK", "", " GEO1.TXT"};
   EXPECT_EQ(project.Lines("REPORT"), failure);
   EXPECT_NE(std::search(result.lines.begin(), result.lines.end(), failure.begin(), failure.end() - 1),
             result.lines.end());
-  EXPECT_EQ(project.Lines("OUT.VEC"), (std::vector<std::string>{kGeo1First, kGeo1Second}));
+  EXPECT_EQ(project.Lines("NEW.VEC"), (std::vector<std::string>{kGeo1First, kGeo1Second}));
+}
+
+// The output is named by the whole answer, however long, and is never a file
+// of the suite other than a project vector file.
+TEST(Baseimp, TheOutputIsTheWholeNameTypedAndNoOtherFileOfTheSuite) {
+  TempProject project;
+  CopyReports(project);
+  project.Write("KORVAL.INF", {"   2   1   1   1   0   1   1         0.0001"});
+  const std::string folder = "survey-2024-north-block";
+  std::filesystem::create_directory(project.Path(folder));
+  const std::string output = folder + "/b4.vec";
+  const auto result =
+      RunWithAnswers(project, baseimp::Run, {"KORVAL.INF", "ptexport/../korval.inf", output, "1", "GEO1.TXT", ""});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(Count(result.lines, " KORVAL.INF NAMES THE PROJECT FILE KORVAL.INF - CHOOSE ANOTHER NAME"), 1u);
+  EXPECT_EQ(Count(result.lines, " ptexport/../korval.inf NAMES THE PROJECT FILE KORVAL.INF - CHOOSE ANOTHER NAME"), 1u);
+  EXPECT_EQ(project.Lines("KORVAL.INF"), std::vector<std::string>{"   2   1   1   1   0   1   1         0.0001"});
+  EXPECT_EQ(project.Lines(output), (std::vector<std::string>{kGeo1First, kGeo1Second}));
 }
 
 TEST(Baseimp, NamesFromANameListUntilItsEnd) {
@@ -124,9 +142,8 @@ TEST(Baseimp, InterruptedRewriteLeavesTheOldOutputFile) {
   CopyReports(project);
   project.Write("INFO.VEC", {kControl, kEndMark});
   const std::string before = project.ReadRaw("INFO.VEC");
-  RecordFile::SetInstallFailureForTesting("INFO.VEC");
-  const auto result = RunWithAnswers(project, baseimp::Run, {"INFO.VEC", "1", "GEO1.TXT", ""});
-  RecordFile::SetInstallFailureForTesting("");
+  const auto result = RunWithAnswers(project, baseimp::Run, {"INFO.VEC", "1", "GEO1.TXT", ""},
+                                     RunSettings{"BASEIMP", testing::FailingStep(SaveStep::kPlace, "INFO.VEC")});
   EXPECT_EQ(project.ReadRaw("INFO.VEC"), before);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(Count(result.lines, " COULD NOT WRITE INFO.VEC"), 1u);

@@ -237,15 +237,38 @@ TEST(VectorReading, FlaggedRecordsAreIgnoredEntirelyAndBadOnesReported) {
   EXPECT_GE(FindLine(run.lines, "      1 LOOP CLOSURES FOUND AUTOMATICALLY"), 0);
 }
 
-TEST(VectorReading, ControlSectionWithoutLastMarkYieldsNoVectors) {
-  TempProject project;
-  WriteProject(project, {}, kTriangle);
-  project.Write("INFO.VEC", {ControlRecord("CTRL", false), VectorRecord(Between(kTriangle, "A", "B")),
-                             VectorRecord(Between(kTriangle, "B", "C")), VectorRecord(Between(kTriangle, "C", "A"))});
-  const RunResult run = RunCircuit(project, {"0 0", ""});
-  EXPECT_GE(FindLine(run.lines, "     0 MULTIPLE LINE COMPARISONS HAVE BEEN MADE"), 0);
-  EXPECT_GE(FindLine(run.lines, "      0 LOOP CLOSURES FOUND AUTOMATICALLY"), 0);
-  EXPECT_EQ(run.lines.back(), "Stop - Program terminated.");
+// An INFO.VEC that gives no vector section (empty, saved as UTF-16, lines
+// ended by CR alone, or without a last control record) is no project to find
+// loops in: the run says why, ends with 1, and the last LOOP.VEC stays.
+TEST(VectorReading, AnInfoVecThatCannotBeReadEndsTheRunAndKeepsLoopVec) {
+  const std::string control = ControlRecord("CTRL", true);
+  const std::string vector = VectorRecord(Between(kTriangle, "A", "B"));
+  std::string utf16;
+  for (const char c : control + "\r\n" + vector + "\r\n") {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  const struct {
+    std::string content;
+    std::string says;
+  } cases[] = {
+      {"", " INFO.VEC ENDS BEFORE ITS LAST CONTROL RECORD (A DIGIT OTHER THAN 0 IN COLUMN 78)"},
+      {ControlRecord("CTRL", false) + "\r\n" + vector + "\r\n",
+       " INFO.VEC ENDS BEFORE ITS LAST CONTROL RECORD (A DIGIT OTHER THAN 0 IN COLUMN 78)"},
+      {utf16, " INFO.VEC CANNOT BE READ: IT HOLDS NUL BYTES (A FILE SAVED AS UTF-16?)"},
+      {control + "\r" + vector + "\r", " INFO.VEC CANNOT BE READ: ITS LINES END WITH A CARRIAGE RETURN ALONE"},
+  };
+  for (const auto& c : cases) {
+    TempProject project;
+    WriteProject(project, {}, kTriangle);
+    project.WriteRaw("INFO.VEC", c.content);
+    project.Write("LOOP.VEC", {" AN EARLIER REPORT"});
+    const RunResult run = RunCircuit(project, {"0 0", ""});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_GE(FindLine(run.lines, c.says), 0) << run.console;
+    EXPECT_EQ(run.lines.back(), "INCOMPLETE DATA FOUND - PREMATURE STOP");
+    EXPECT_EQ(project.Lines("LOOP.VEC"), std::vector<std::string>{" AN EARLIER REPORT"});
+  }
 }
 
 TEST(VectorReading, TheEndMarkEndsTheVectorsAndLfLinesAreRead) {

@@ -158,11 +158,9 @@ TEST(ProgramStop, AnInternalFaultLeavesProjectFilesUntouched) {
 TEST(ProgramStop, AFileThatCannotBeWrittenIsNoSuccess) {
   TempProject project;
   project.Write("LOOP.VEC", {"old report"});
-  RecordFile::SetSaveFailureForTesting(true);
   auto run = RunWithAnswers(
-      project,
-      [](Session& session) { session.Open("LOOP.VEC", OpenMode::kUnknown)->WriteLine(" new report"); }, {});
-  RecordFile::SetSaveFailureForTesting(false);
+      project, [](Session& session) { session.Open("LOOP.VEC", OpenMode::kUnknown)->WriteLine(" new report"); },
+      {}, RunSettings{"CIRCUIT", testing::FailingStep(SaveStep::kStage, "LOOP.VEC")});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.lines[0], " COULD NOT WRITE LOOP.VEC");
   EXPECT_EQ(run.lines[1], " NO FILE OF THIS RUN SAVED - THE PROJECT IS AS IT WAS");

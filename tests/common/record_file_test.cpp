@@ -1,4 +1,5 @@
 #include "common/record_file.hpp"
+#include "common/replace_together.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +75,8 @@ TEST(RecordFile, AFailedRewriteLeavesTheOldFileWhole) {
   const std::string before = project.ReadRaw("INFO.VEC");
   auto file = RecordFile::Open(project.Path("INFO.VEC"), OpenMode::kUnknown);
   file->WriteLine("half of a new file");
-  RecordFile::SetSaveFailureForTesting(true);
-  EXPECT_FALSE(file->Save());
-  RecordFile::SetSaveFailureForTesting(false);
+  const SaveSettings failing{project.dir(), "NETADJ", testing::FailingStep(SaveStep::kPlace, "INFO.VEC")};
+  EXPECT_TRUE(ReplaceTogether({file.get()}, {}, failing).has_value());
   EXPECT_EQ(project.ReadRaw("INFO.VEC"), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(project.dir()), {}), 1);  // no temporary left
 }

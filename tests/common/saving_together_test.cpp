@@ -22,6 +22,10 @@ std::vector<std::string> Entries(const TempProject& project) {
   return names;
 }
 
+SaveSettings Failing(const TempProject& project, SaveStep::Kind kind, const std::string& name) {
+  return SaveSettings{project.dir(), "NETADJ", testing::FailingStep(kind, name)};
+}
+
 // Opens `name` and gives it one new line.
 std::unique_ptr<RecordFile> Rewritten(const TempProject& project, const std::string& name, const std::string& line) {
   auto file = RecordFile::Open(project.Path(name), OpenMode::kUnknown);
@@ -41,13 +45,12 @@ TEST(ReplaceTogether, ARenameThatFailsHalfWayPutsBackEveryOldFile) {
 
   // The third rename fails after two have been made; the removal of
   // ELLIPSE.VEC comes after it and is never made.
-  RecordFile::SetInstallFailureForTesting("VECTOR.GEO");
-  const auto failed =
-      ReplaceTogether({report.get(), created.get(), positions.get()}, {project.Path("ELLIPSE.VEC")});
-  RecordFile::SetInstallFailureForTesting("");
+  const auto failed = ReplaceTogether({report.get(), created.get(), positions.get()}, {project.Path("ELLIPSE.VEC")},
+                                      Failing(project, SaveStep::kPlace, "VECTOR.GEO"));
 
   ASSERT_TRUE(failed.has_value());
-  EXPECT_EQ(failed->filename(), "VECTOR.GEO");
+  EXPECT_EQ(failed->file.filename(), "VECTOR.GEO");
+  EXPECT_TRUE(failed->project_as_it_was);
   EXPECT_EQ(project.Lines("OUT.VEC"), std::vector<std::string>{"old report"});
   EXPECT_EQ(project.Lines("VECTOR.GEO"), std::vector<std::string>{"old positions"});
   EXPECT_EQ(project.Lines("ELLIPSE.VEC"), std::vector<std::string>{"old ellipses"});
@@ -62,12 +65,12 @@ TEST(ReplaceTogether, AFileThatCannotBeWrittenWholeStopsBeforeAnyIsReplaced) {
   auto report = Rewritten(project, "OUT.VEC", "new report");
   auto positions = Rewritten(project, "VECTOR.GEO", "new positions");
   // The temporary file of the second cannot be written: as on a full disk.
-  fs::create_directory(project.Path("VECTOR.GEO.korval-tmp"));
-  const auto failed = ReplaceTogether({report.get(), positions.get()}, {});
+  const auto failed =
+      ReplaceTogether({report.get(), positions.get()}, {}, Failing(project, SaveStep::kStage, "VECTOR.GEO"));
   ASSERT_TRUE(failed.has_value());
-  EXPECT_EQ(failed->filename(), "VECTOR.GEO");
+  EXPECT_EQ(failed->file.filename(), "VECTOR.GEO");
   EXPECT_EQ(project.Lines("OUT.VEC"), std::vector<std::string>{"old report"});
-  EXPECT_EQ(Entries(project), (std::vector<std::string>{"OUT.VEC", "VECTOR.GEO", "VECTOR.GEO.korval-tmp"}));
+  EXPECT_EQ(Entries(project), (std::vector<std::string>{"OUT.VEC", "VECTOR.GEO"}));
 }
 
 TEST(ReplaceTogether, AllChangesMadeLeaveNothingElse) {
@@ -76,10 +79,54 @@ TEST(ReplaceTogether, AllChangesMadeLeaveNothingElse) {
   project.Write("VECTOR.COR", {"old listing"});
   auto report = Rewritten(project, "OUT.VEC", "new report");
   auto created = Rewritten(project, "VECTOR.GEO", "new positions");
-  EXPECT_FALSE(ReplaceTogether({report.get(), created.get()}, {project.Path("VECTOR.COR")}).has_value());
+  EXPECT_FALSE(ReplaceTogether({report.get(), created.get()}, {project.Path("VECTOR.COR")},
+                               SaveSettings{project.dir(), "NETADJ", {}})
+                   .has_value());
   EXPECT_EQ(project.Lines("OUT.VEC"), std::vector<std::string>{"new report"});
   EXPECT_EQ(project.Lines("VECTOR.GEO"), std::vector<std::string>{"new positions"});
   EXPECT_EQ(Entries(project), (std::vector<std::string>{"OUT.VEC", "VECTOR.GEO"}));
+}
+
+// ---- Journals found by the next program ----
+
+// A journal planted in a project folder (or left by a save of another
+// version) is followed only as far as the save's own files beside their
+// targets allow: it replaces or removes no other file, in the folder or out
+// of it. One that cannot be read stops the program before it reads anything.
+TEST(Recovery, AJournalReachesNoFileWithoutTheSavesOwnNamesBesideIt) {
+  TempProject outside;
+  outside.Write("KEEP.TXT", {"someone else's"});
+  const std::string away = "../" + outside.dir().filename().string() + "/KEEP.TXT";
+  const std::string head = "KORVAL SAVE JOURNAL\r\nPROGRAM NETADJ\r\nTOKEN 1-2-3\r\n";
+  const struct {
+    std::string name;
+    std::string text;
+  } planted[] = {
+      {"KORVAL.JNL", head + "REMOVE KEPT INFO.VEC\r\nREMOVE KEPT " + away + "\r\nEND OF JOURNAL\r\n"},
+      {"KORVAL.JNU", head + "WRITE NEW 0123456789abcdef INFO.VEC\r\nWRITE NEW 0123456789abcdef " + away +
+                         "\r\nWRITE KEPT 0123456789abcdef OUT.VEC\r\nEND OF JOURNAL\r\n"},
+      {"KORVAL.JNS", head + "WRITE NEW 0123456789abcdef INFO.VEC\r\nEND OF JOURNAL\r\n"},
+      {"KORVAL.JNS", "KORVAL SAVE JOURNAL\r\nPROGRAM NET"},  // cut short while it was written
+  };
+  for (const auto& p : planted) {
+    SCOPED_TRACE(p.text);
+    TempProject project;
+    project.Write("INFO.VEC", {"the project's own"});
+    project.WriteRaw(p.name, p.text);
+    const RunResult run = RunWithAnswers(project, [](Session&) {}, {});
+    EXPECT_EQ(run.exit_status, 0) << run.console;
+    EXPECT_EQ(project.Lines("INFO.VEC"), std::vector<std::string>{"the project's own"});
+    EXPECT_EQ(outside.Lines("KEEP.TXT"), std::vector<std::string>{"someone else's"});
+    EXPECT_EQ(Entries(project), std::vector<std::string>{"INFO.VEC"});
+  }
+  TempProject project;
+  project.Write("INFO.VEC", {"the project's own"});
+  project.WriteRaw("KORVAL.JNL", "NO JOURNAL\r\n");
+  const RunResult refused = RunWithAnswers(project, [](Session&) { ADD_FAILURE() << "the run went on"; }, {});
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(refused.lines, (std::vector<std::string>{" AN INTERRUPTED SAVE COULD NOT BE FINISHED OR UNDONE (KORVAL.JNL) - STOP",
+                                                     "Stop - Program terminated."}));
+  EXPECT_EQ(Entries(project), (std::vector<std::string>{"INFO.VEC", "KORVAL.JNL"}));
 }
 
 // ---- What the session saves at each ending ----
@@ -189,7 +236,6 @@ TEST(SessionSaving, AnOutputThatCannotBeOpenedSavesNothingOfTheRun) {
 TEST(SessionSaving, SavingBeforeTheEndLetsTheRunSayWhatItWrote) {
   TempProject project;
   project.Write("REPORT.HTM", {"<html>earlier</html>"});
-  fs::create_directory(project.Path("REPORT.HTM.korval-tmp"));
   const RunResult run = RunWithAnswers(
       project,
       [](Session& session) {
@@ -204,12 +250,12 @@ TEST(SessionSaving, SavingBeforeTheEndLetsTheRunSayWhatItWrote) {
         session.SaveAllOrStop();
         session.console().Say(" PICTURE WRITTEN");
       },
-      {});
+      {}, RunSettings{"VIEW", testing::FailingStep(SaveStep::kStage, "REPORT.HTM")});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.lines, (std::vector<std::string>{" COULD NOT WRITE REPORT.HTM",
                                                  " NO FILE OF THIS RUN SAVED - THE PROJECT IS AS IT WAS",
                                                  "Stop - Program terminated."}));
-  EXPECT_EQ(Entries(project), (std::vector<std::string>{"REPORT.HTM", "REPORT.HTM.korval-tmp"}));
+  EXPECT_EQ(Entries(project), (std::vector<std::string>{"REPORT.HTM"}));
   EXPECT_EQ(project.Lines("REPORT.HTM"), std::vector<std::string>{"<html>earlier</html>"});
 }
 

@@ -115,9 +115,7 @@ TEST(ProjectRecords, TheAdjustmentTakesEachLineByItsRule) {
   EXPECT_EQ(AdjustmentVectorLine(FormatVectorRecord(vector)).kind, VectorLine::kVector);
   vector.flag = '*';
   EXPECT_EQ(AdjustmentVectorLine(FormatVectorRecord(vector)).kind, VectorLine::kIgnored);
-  vector.to = "A";  // the same ends, whatever the flag
-  EXPECT_EQ(AdjustmentVectorLine(FormatVectorRecord(vector)).kind, VectorLine::kSameEnds);
-  EXPECT_EQ(AdjustmentVectorLine("").kind, VectorLine::kSameEnds);
+  EXPECT_EQ(AdjustmentVectorLine("").kind, VectorLine::kBlankLine);
   vector = VectorRecord{' ', "0", "END"};
   EXPECT_EQ(AdjustmentVectorLine(FormatVectorRecord(vector)).kind, VectorLine::kEndMark);
   EXPECT_TRUE(IsEndMark(FormatVectorRecord(vector)));

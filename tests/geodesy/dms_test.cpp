@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "geodesy/ellipsoid.hpp"
 
@@ -40,6 +41,12 @@ TEST(RadiansToDms, CarriesSecondsThatWouldPrintAsSixty) {
   const Dms kept = RadiansToDms(FromDms(40, 59, 59.999994));
   EXPECT_EQ(kept.minutes, 59);
   EXPECT_NEAR(kept.seconds, 59.999994, 1e-7);
+}
+
+TEST(RadiansToDms, NoAngleGivesNoSeconds) {
+  for (const double angle : {std::nan(""), std::numeric_limits<double>::infinity(), 1e300}) {
+    EXPECT_TRUE(std::isnan(RadiansToDms(angle).seconds)) << angle;
+  }
 }
 
 TEST(RadiansToDms, NegativeAnglesGiveNegativePartsAndNoCarry) {

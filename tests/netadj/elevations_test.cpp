@@ -44,6 +44,7 @@ TEST_F(GeoidFileTest, TakesLastValueOfKnownNamesOnly) {
       GeoidRecord("  -29.000", "BM 4"),
       GeoidRecord("   -30000", "BM 4"),  // implied decimals; replaces the first
       GeoidRecord("  -31.5xx", "BM 5"),  // unreadable: passed over
+      GeoidRecord("   1.0E30", "BM 5"),  // no geoid is that far: passed over
       GeoidRecord("  -12.000", "NOWHERE"),
       "",
       GeoidRecord("    0.000", "BM 6"),

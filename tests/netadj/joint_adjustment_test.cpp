@@ -46,7 +46,9 @@ Prepared Prepare(const std::vector<std::string>& info_vec, geodesy::Datum datum)
   Prepared prepared;
   std::istringstream in;
   std::ostringstream out;
-  RunProgram(in, out, ".", [&](Session& session) {
+  // A folder of its own: runs in one folder at once refuse each other.
+  const testing::TempProject project;
+  RunProgram(in, out, project.dir(), [&](Session& session) {
     RecordFile* file = session.OpenScratch();
     for (const std::string& line : info_vec) file->WriteLine(line);
     file->Rewind();

@@ -94,6 +94,8 @@ TEST(ParameterDialogue, LoadingKeepsWhatWasReadAndNormalises) {
       {"  2  1  1  2 150  4  3  -28.5",
        {Datum::kNad83, kMinimal, kNotAsked, kMade, 150, kMetresAndBothFeet, Elevation::kOneSeparation, -28.5}},
       {"  2  1  1  1 77  2  1", {Datum::kNad83, kMinimal, kNotAsked, StatePlane::kNone, 0, kMetresAndUsFeet, Elevation::kNone, 0.0001}},
+      // A separation no geoid has, written by hand, is taken for unreadable.
+      {"  2  1  1  1  0  1  3  1E308", {Datum::kNad83, kMinimal, kNotAsked, StatePlane::kNone, 0, kMetres, Elevation::kOneSeparation, 0.0001}},
       {"", {}},
   };
   for (const Case& c : cases) {
@@ -258,9 +260,11 @@ TEST(ParameterDialogue, SeparationEntry) {
   TempProject project;
   EXPECT_DOUBLE_EQ(Settle(project, {"8", "0", ""}).parameters.separation, 0.0001);
   EXPECT_DOUBLE_EQ(Settle(project, {"8", "-0.00004", ""}).parameters.separation, 0.0001);
-  const Settled s = Settle(project, {"8", "abc", "-28.5", ""});
+  // Letters, and a value too wide for KORVAL.INF, repeat the question.
+  const Settled s = Settle(project, {"8", "abc", "1e308", "-28.5", ""});
   EXPECT_DOUBLE_EQ(s.parameters.separation, -28.5);
-  EXPECT_EQ(Count(s.run.lines, " INPUT AVERAGE PROJECT GEOID SEPARATION (USUALLY NEGATIVE)"), 2);
+  EXPECT_EQ(Count(s.run.lines, " INPUT AVERAGE PROJECT GEOID SEPARATION (USUALLY NEGATIVE)"), 3);
+  EXPECT_EQ(Count(s.run.lines, " A GEOID SEPARATION LIES WITHIN 1000 M OF THE ELLIPSOID"), 1);
   // Shown only once the elevations use one separation.
   EXPECT_EQ(LastMenu(s.run.lines)[8], " (8) N.A.");
   EXPECT_EQ(Columns(project.Lines("KORVAL.INF")[0], 29, 15), "       -28.5000");

@@ -81,13 +81,55 @@ TEST(ProjectFileNotes, EveryIgnoredLineIsFollowedByItsNumberReasonAndText) {
   EXPECT_EQ(loaded.network.vectors.size(), 1u);
 }
 
+// A record whose values no survey holds, and a vector that measures nothing,
+// are set aside like an unreadable line and named with the reason.
+TEST(ProjectFileNotes, ValuesNoSurveyHoldsAndVectorsOfNoStationAreSetAsideWithTheirReason) {
+  // The line with `text` written over its columns from `column` (1-based).
+  const auto with = [](std::string line, int column, const std::string& text) {
+    return line.replace(static_cast<size_t>(column - 1), text.size(), text);
+  };
+  const std::string control = ControlLine("CTRL2");
+  const std::string vector = VectorLine("CTRL1", "B");
+  const struct {
+    std::string line;
+    std::string reason;
+    bool control = false;
+  } cases[] = {
+      {with(control, 11, "99"), "LATITUDE DEGREES 99 ARE NOT 0 TO 90", true},
+      {with(control, 11, "90  0  1.00000"), "LATITUDE IS ABOVE 90 DEGREES", true},
+      {with(control, 14, "60"), "LATITUDE MINUTES 60 ARE NOT 0 TO 59", true},
+      {with(control, 34, "361"), "LONGITUDE DEGREES 361 ARE NOT 0 TO 360", true},
+      {with(control, 57, "    1.0E300 "), "HEIGHT 1.0000E+300 M IS NOT WITHIN 100 KM OF THE ELLIPSOID", true},
+      {with(control, 25, " -0.0100"), "STANDARD DEVIATION OF THE LATITUDE -0.0100 M IS NEGATIVE", true},
+      {with(vector, 19, "       1.0E10"), "DELTA X 1.0000E+10 M IS BEYOND THE EARTH'S DIAMETER"},
+      {with(vector, 19, "       1.0E30"), "DELTA X 1.0000E+30 M IS BEYOND THE EARTH'S DIAMETER"},
+      {with(with(vector, 19, " 9500000.0000"), 59, " 9500000.0000"), "THE VECTOR IS LONGER THAN THE EARTH'S DIAMETER"},
+      {with(vector, 52, "-0.0100"), "STANDARD DEVIATION OF DELTA Y -0.0100 M IS NEGATIVE"},
+      {VectorLine("B", "B"), "FROM-STATION AND TO-STATION ARE THE SAME"},
+      {with(vector, 2, "        "), "A STATION NAME IS BLANK"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const bool is_control = c.control;
+    const std::vector<std::string> lines =
+        is_control ? std::vector<std::string>{c.line, ControlLine("CTRL1", 1), vector}
+                   : std::vector<std::string>{ControlLine("CTRL1", 1), c.line};
+    const Loaded loaded = Load(lines);
+    const std::string number = is_control ? "1" : "2";
+    EXPECT_EQ(Said(loaded), (std::vector<std::string>{" LINE IGNORED IN INPUT FILE", " LINE " + number +
+                                                                                      " OF INFO.VEC (" + c.reason +
+                                                                                      "): " + c.line}));
+    EXPECT_EQ(loaded.network.control.size(), 1u);
+    EXPECT_EQ(loaded.network.vectors.size(), is_control ? 1u : 0u);
+  }
+}
+
 TEST(ProjectFileNotes, LargeStandardDeviationsAreNamedAndReadAsTheyStand) {
   const std::vector<std::string> lines = {
       ControlLine("CTRL1", 0, ' ', 10.0),  // at the limit
       ControlLine("CTRL2", 1, ' ', 12.0),
       VectorLine("CTRL1", "A", ' ', 1.0),
       VectorLine("A", "B", ' ', 40.006),  // 0.0060 shifted one column to the left
-      VectorLine("B", "B", ' ', 40.006),  // from a station to itself: passed over in silence
   };
   const Loaded loaded = Load(lines);
   EXPECT_EQ(Said(loaded), (std::vector<std::string>{

@@ -148,9 +148,10 @@ TEST(ProjectFile, FlaggedAndUnreadableRecordsAreReportedOneByOneAndDoNotCount) {
   EXPECT_EQ(loaded.network.stations.size(), 3u);  // CTRL1, A, C
 }
 
-TEST(ProjectFile, VectorFromAStationToItselfIsDroppedSilentlyEvenWhenFlagged) {
-  const Loaded loaded = Load({ControlLine("CTRL1", 1), VectorLine("A", "A"), VectorLine("A", "A", '*')});
-  EXPECT_EQ(CountLines(loaded.run.lines, kIgnored), 0);
+TEST(ProjectFile, VectorFromAStationToItselfIsNamedAndSetAside) {
+  const Loaded loaded = Load({ControlLine("CTRL1", 1), VectorLine("A", "A"), VectorLine("A", "A", '*'), ""});
+  // Each is named; the blank line is passed over in silence.
+  EXPECT_EQ(CountLines(loaded.run.lines, kIgnored), 2);
   EXPECT_TRUE(loaded.network.vectors.empty());
   EXPECT_EQ(loaded.network.stations.size(), 1u);
 }
@@ -200,11 +201,17 @@ TEST(ProjectFile, NamesAreComparedOnAllEightCharactersCaseSensitive) {
   EXPECT_EQ(loaded.network.vectors.size(), 2u);
 }
 
-TEST(ProjectFile, RepeatedControlNameKeepsBothAndVectorsFindTheFirst) {
-  const Loaded loaded = Load({ControlLine("SAME"), ControlLine("SAME", 1), VectorLine("A", "SAME")});
-  EXPECT_EQ(loaded.network.stations.size(), 3u);
-  ASSERT_EQ(loaded.network.vectors.size(), 1u);
-  EXPECT_EQ(loaded.network.vectors[0].to, 0);
+// Two control records of one name would make two stations of that name: the
+// run stops, naming both lines.
+TEST(ProjectFile, RepeatedControlNameStopsTheRunNamingBothLines) {
+  const std::vector<std::string> lines = {ControlLine("SAME"), ControlLine("OTHER"), ControlLine("SAME", 1, ' ', 0.5),
+                                          VectorLine("A", "SAME")};
+  const Loaded loaded = Load(lines);
+  EXPECT_EQ(loaded.run.exit_status, 1);
+  EXPECT_EQ(loaded.run.lines, (std::vector<std::string>{" LINE 1 OF INFO.VEC: " + lines[0],
+                                                        " LINE 3 OF INFO.VEC: " + lines[2],
+                                                        " CONTROL STATION SAME IS GIVEN TWICE - STOP",
+                                                        "Stop - Program terminated."}));
 }
 
 TEST(ProjectFile, ColumnsAfterSeventyEightAndLineFeedEndingsAreAccepted) {

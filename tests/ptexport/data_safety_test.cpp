@@ -54,7 +54,7 @@ std::string Whole(double value, int width, int decimals) {
 const std::vector<std::string> kProjectFiles = {
     "INFO.VEC",  "KORVAL.INF", "OUT.VEC",   "VECTOR.GEO", "VECTOR.COR", "GEOID.OUT",   "TEMP.PPP",
     "TABLE.DAT", "ZONE.DAT",   "NAD27.CON", "NAD83.CON",  "LOOP.VEC",   "POS.TOL",     "PT.VEC",
-    "VECTOR.LSA", "TEMP.JOB",  "REPORT",    "OPUS.VEC",   "ELLIPSE.VEC", "REPORT.HTM",
+    "VECTOR.LSA", "TEMP.JOB",  "REPORT",    "OPUS.VEC",   "ELLIPSE.VEC", "REPORT.HTM", "VECTOR.SVG",
 };
 
 TEST(PtexportProjectFiles, EveryProjectFileIsRefusedUnderEveryNameAndLeftAsItWas) {

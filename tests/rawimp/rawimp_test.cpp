@@ -164,9 +164,8 @@ TEST(Rawimp, InterruptedRewriteLeavesTheOldInfoVec) {
   CopyJobs(project);
   project.Write("INFO.VEC", {kControl, "", kOldVector, kEndMark});
   const std::string before = project.ReadRaw("INFO.VEC");
-  RecordFile::SetSaveFailureForTesting(true);
-  const auto result = RunWithAnswers(project, rawimp::Run, {"0.01 1", "JOB1", ""});
-  RecordFile::SetSaveFailureForTesting(false);
+  const auto result = RunWithAnswers(project, rawimp::Run, {"0.01 1", "JOB1", ""},
+                                     RunSettings{"RAWIMP", testing::FailingStep(SaveStep::kPlace, "INFO.VEC")});
   EXPECT_EQ(project.ReadRaw("INFO.VEC"), before);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(Count(result.lines, " COULD NOT WRITE INFO.VEC"), 1u);

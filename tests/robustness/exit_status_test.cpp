@@ -232,5 +232,17 @@ TEST_F(ExitStatus, HelpVersionAndAnyOtherArgument) {
   EXPECT_EQ(testing::Differences(before, testing::TakeSnapshot(project)), std::vector<std::string>{});
 }
 
+// A console that cannot be written (a full device) hides what the program
+// said: no success, for the help text as for a whole run.
+TEST_F(ExitStatus, AConsoleThatCannotBeWrittenIsNoSuccess) {
+  const std::string to_full_device = "sh -c 'exec \"$0\" \"$@\" > /dev/full'";
+  TempProject project;
+  testing::CopyProject(*base_, project);
+  for (const std::string& program : kPrograms) {
+    EXPECT_EQ(RunBuilt(project, program, {}, "--help", to_full_device).status, 1) << program;
+  }
+  EXPECT_EQ(RunBuilt(project, "NETADJ", {""}, {}, to_full_device).status, 1);
+}
+
 }  // namespace
 }  // namespace korval

@@ -113,29 +113,19 @@ TEST(FuzzRegression, SolutionMergeKeepsTheControlSectionOfTheAdjustment) {
 // control record overflows its fields (asterisks) and cannot be read back.
 // That record used to take the last-control mark from the project's own last
 // control record, so that the adjustment could no longer find the end of the
-// control section ("UNEXPECTED END TO DATA").
+// control section ("UNEXPECTED END TO DATA"). Such a record is never written
+// now: the report is no solution, and INFO.VEC stays as it was.
 TEST(FuzzRegression, SolutionImportKeepsTheMarkOnAReadableControlRecord) {
   const std::vector<std::string> pieces = FuzzInputPieces("solnimp-unwritable-reference-station.bin", 1);
   ASSERT_EQ(pieces.size(), 2u);
   const testing::TempProject project;
   project.WriteRaw("INFO.VEC", pieces[0]);
   project.WriteRaw("REPORT.TXT", pieces[1]);
-  const AdjustmentView before = ReadAsAdjustment(project.Lines("INFO.VEC"));
-  ASSERT_TRUE(before.complete);
-
   const testing::RunResult run = testing::RunWithAnswers(project, solnimp::Run, {"REPORT", "", ""});
-  ASSERT_EQ(run.exit_status, 0);
-
-  const std::vector<std::string> lines = project.Lines("INFO.VEC");
-  const AdjustmentView after = ReadAsAdjustment(lines);
-  EXPECT_TRUE(after.complete);
-  EXPECT_EQ(after.control, before.control);
-  EXPECT_EQ(after.vectors.size(), before.vectors.size() + 1);
-  // The unreadable record is kept, marked 0, after the project's own records.
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_NE(lines[1].find('*'), std::string::npos);
-  EXPECT_EQ(Columns(lines[1], 78, 1), "0");
-  EXPECT_EQ(Columns(lines[0], 78, 1), "1");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.console.find("DOES NOT FIT A CONTROL RECORD OF INFO.VEC"), std::string::npos) << run.console;
+  EXPECT_EQ(project.ReadRaw("INFO.VEC"), pieces[0]);
+  EXPECT_FALSE(project.Exists("OPUS.VEC"));
 }
 
 // A control station named STATION: its control residual line holds

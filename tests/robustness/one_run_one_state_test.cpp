@@ -1,9 +1,10 @@
 // One run, one state: every program, run as a process on a project that
 // holds the files of earlier runs, is made unable to write one of the files
-// it would change: the temporary file beside it cannot be written (a
-// directory in its way, as a full disk would refuse it), or the file itself
-// is a directory. The run must end with status 1, name the file, and leave
-// every file of the project byte for byte as it was, with no new one.
+// it would change: the disk refuses the data of each file of its save in turn
+// (strace makes the system's sync of that file fail as a full disk does), or
+// the file itself is a directory. The run must end with status 1, name the
+// file, and leave every file of the project byte for byte as it was, with no
+// new one.
 //
 // And the runs of the adjustment that stop early: the report keeps what was
 // written before the stop, and never stands beside positions or a state plane
@@ -26,10 +27,6 @@ using testing::Snapshot;
 using testing::TakeSnapshot;
 using testing::TempProject;
 namespace fs = std::filesystem;
-
-// What the files of a run are saved through: the new file is written whole
-// beside the old one under this suffix first.
-constexpr const char* kStagedSuffix = ".korval-tmp";
 
 std::string Joined(const std::vector<std::string>& names) {
   std::string text;
@@ -142,17 +139,38 @@ TEST_F(ProjectsAfterARound, AFileThatCannotBeWrittenLeavesEveryFileOfTheProjectA
           << name << " was not rewritten; changed: " << Joined(changed);
     }
 
-    // Each of those files in turn cannot be written.
-    for (const std::string& name : changed) {
-      SCOPED_TRACE(name + " cannot be written");
+    // The disk refuses each sync of the save in turn (the journal, each new
+    // file, the folders). A save may pass over a refusal it does not need (the
+    // journal of a save of one file, a folder synced once its files are in
+    // place); else nothing of it is saved.
+    const TempProject logs;
+    const ProcessRun counted =
+        RunBuilt(*prepared(), rerun.program, rerun.answers, {}, testing::CountingSyncs(logs.Path("syncs").string()));
+    ASSERT_EQ(counted.status, 0) << counted.out;
+    const size_t syncs = logs.Lines("syncs").size();
+    std::vector<std::string> refused;
+    for (size_t k = 1; k <= syncs; ++k) {
+      SCOPED_TRACE("sync " + std::to_string(k) + " refused");
       auto project = prepared();
-      fs::create_directory(project->Path(name + kStagedSuffix));
       const Snapshot before = TakeSnapshot(*project);
-      const ProcessRun run = RunBuilt(*project, rerun.program, rerun.answers);
+      const ProcessRun run =
+          RunBuilt(*project, rerun.program, rerun.answers, {}, testing::FailingSync(static_cast<int>(k)));
+      if (run.status == 0) {
+        for (const auto& [name, content] : TakeSnapshot(*project)) {
+          EXPECT_EQ(name.find("KORVAL.JN"), std::string::npos) << name;
+          EXPECT_EQ(name.find(".korval-"), std::string::npos) << name;
+        }
+        continue;
+      }
       EXPECT_EQ(run.status, 1) << run.out;
-      EXPECT_TRUE(run.Says(" COULD NOT WRITE " + name + "\r\n")) << run.out;
-      EXPECT_TRUE(run.Says(" NO FILE OF THIS RUN SAVED")) << run.out;
+      const size_t said = run.out.find(" COULD NOT WRITE ");
+      ASSERT_NE(said, std::string::npos) << run.out;
+      refused.push_back(run.out.substr(said + 17, run.out.find('\r', said) - said - 17));
+      EXPECT_TRUE(run.Says(" NO FILE OF THIS RUN SAVED - THE PROJECT IS AS IT WAS")) << run.out;
       EXPECT_EQ(Differences(before, TakeSnapshot(*project)), std::vector<std::string>{});
+    }
+    for (const std::string& name : changed) {
+      EXPECT_NE(std::find(refused.begin(), refused.end(), name), refused.end()) << name << " was never refused";
     }
     // A directory where the file should be.
     for (const std::string& name : rerun.open_blocks) {
@@ -165,6 +183,36 @@ TEST_F(ProjectsAfterARound, AFileThatCannotBeWrittenLeavesEveryFileOfTheProjectA
       EXPECT_EQ(run.status, 1) << run.out;
       EXPECT_TRUE(run.Says(name)) << run.out;
       EXPECT_EQ(Differences(before, TakeSnapshot(*project)), std::vector<std::string>{});
+    }
+  }
+}
+
+// Links planted at every fixed name the saves use (the journals, the lock)
+// and at the temporary names of earlier versions of the suite, pointing at
+// INFO.VEC and at a file outside the project: every program runs as it would
+// without them, and never writes through them.
+TEST_F(ProjectsAfterARound, LinksPlantedAtTheSavesNamesLeaveTheirTargetsUntouched) {
+  TempProject outside;
+  outside.Write("KEEP.TXT", {"a file of someone else"});
+  for (const Rerun& rerun : Reruns()) {
+    SCOPED_TRACE(rerun.program);
+    auto project = CopyOf(rerun.from_imports ? *imported_ : *adjusted_);
+    if (rerun.change) rerun.change(*project);
+    const std::string info_vec = project->ReadRaw("INFO.VEC");
+    std::vector<std::string> names = {"KORVAL.JNS", "KORVAL.JNL", "KORVAL.JNU", "KORVAL.LCK"};
+    for (const std::string& file : rerun.must_change) {
+      names.push_back(file + ".korval-tmp");
+      names.push_back(file + ".korval-old");
+    }
+    for (size_t k = 0; k < names.size(); ++k) {
+      const fs::path target = k % 2 == 0 ? outside.Path("KEEP.TXT") : project->Path("INFO.VEC");
+      fs::create_symlink(target, project->Path(names[k]));
+    }
+    const ProcessRun run = RunBuilt(*project, rerun.program, rerun.answers);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(outside.Lines("KEEP.TXT"), std::vector<std::string>{"a file of someone else"});
+    if (rerun.program != "SOLNIMP" && rerun.program != "RAWIMP" && rerun.program != "BASEIMP") {
+      EXPECT_EQ(project->ReadRaw("INFO.VEC"), info_vec);
     }
   }
 }

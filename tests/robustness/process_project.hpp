@@ -30,15 +30,18 @@ struct ProcessRun {
 };
 
 // Runs the built program `name` in `project` with `answers` (one a line) on
-// its console and `arguments` on its command line (as the shell reads them).
+// its console and `arguments` on its command line (as the shell reads them),
+// under `wrapper` (a command that runs the program, such as strace) if any.
 inline ProcessRun RunBuilt(const TempProject& project, const std::string& name,
-                           const std::vector<std::string>& answers, const std::string& arguments = {}) {
+                           const std::vector<std::string>& answers, const std::string& arguments = {},
+                           const std::string& wrapper = {}) {
   TempProject harness;  // console input and output kept out of the project
   std::string input;
   for (const std::string& answer : answers) input += answer + "\n";
   harness.WriteRaw("input", input);
   const std::string program = (std::filesystem::path(KORVAL_BIN_DIR) / name).string();
-  const std::string command = "cd '" + project.dir().string() + "' && timeout -s KILL 60 '" + program + "' " +
+  const std::string command = "cd '" + project.dir().string() + "' && timeout -s KILL 60 " + wrapper + " '" +
+                              program + "' " +
                               arguments + " < '" + harness.Path("input").string() + "' > '" +
                               harness.Path("out").string() + "' 2> '" + harness.Path("error").string() + "'";
   const int raw = std::system(command.c_str());
@@ -48,6 +51,21 @@ inline ProcessRun RunBuilt(const TempProject& project, const std::string& name,
   run.error = harness.ReadRaw("error");
   run.lines = SplitRecords(run.out);
   return run;
+}
+
+// strace, set to write into `log` one line for each request of the program
+// to put a file's data on the disk (fsync).
+// (A build with AddressSanitizer cannot look for leaks under strace.)
+inline std::string CountingSyncs(const std::string& log) {
+  return "env ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" + log + "' --seccomp-bpf -e trace=fsync --";
+}
+
+// strace, set to make the `k`-th request of the program to put a file's data
+// on the disk (fsync) fail as a full disk makes it fail.
+inline std::string FailingSync(int k) {
+  return "env ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null --seccomp-bpf -e trace=fsync "
+         "-e inject=fsync:error=ENOSPC:when=" +
+         std::to_string(k) + " --";
 }
 
 // Every entry of a project directory: a file by its bytes, a directory as

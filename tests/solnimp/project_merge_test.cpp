@@ -136,9 +136,9 @@ TEST(ProjectMerge, InterruptedRewriteLeavesTheOldInfoVec) {
                                              FormatVectorRecord(Vector("A", "B", 1.0)), kEndMark};
   project.Write("INFO.VEC", old_info);
   const std::string before = project.ReadRaw("INFO.VEC");
-  RecordFile::SetInstallFailureForTesting("INFO.VEC");
-  const auto result = testing::RunWithAnswers(project, solnimp::Run, {"BM42", "", ""});
-  RecordFile::SetInstallFailureForTesting("");
+  const auto result = testing::RunWithAnswers(
+      project, solnimp::Run, {"BM42", "", ""},
+      RunSettings{"SOLNIMP", testing::FailingStep(SaveStep::kPlace, "INFO.VEC")});
   EXPECT_EQ(project.ReadRaw("INFO.VEC"), before);
   EXPECT_NE(result.console.find(" COULD NOT WRITE INFO.VEC"), std::string::npos);
   // OPUS.VEC, saved before INFO.VEC, is taken back: no new file is left.

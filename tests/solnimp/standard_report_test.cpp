@@ -163,7 +163,8 @@ TEST(StandardReport, ValuesBeyondTheFieldsOfAControlRecordAreNoSolution) {
   project.Write("BIG.TXT", Changed(Fixture(), "0.019(m)   ", "1234.567(m)   "));
   project.CopyIn(TestSource("solnimp/fixtures/krvx096k.txt"), "R.TXT");
   const auto result = RunWithAnswers(project, solnimp::Run, {"BIG", "", "R", "", ""});
-  const std::vector<std::string> refused = {" THE STATION'S VALUES DO NOT FIT A CONTROL RECORD OF INFO.VEC",
+  const std::vector<std::string> refused = {" THE STATION'S VALUES DO NOT FIT A CONTROL RECORD OF INFO.VEC: A VALUE IS TOO "
+                                            "WIDE FOR ITS COLUMNS",
                                             " NO SOLUTION FOUND IN BIG.TXT", " FILE NOT FOUND, TRY AGAIN"};
   EXPECT_NE(std::search(result.lines.begin(), result.lines.end(), refused.begin(), refused.end()),
             result.lines.end());

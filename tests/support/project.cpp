@@ -53,21 +53,26 @@ void TempProject::CopyIn(const std::filesystem::path& from, std::string_view nam
   std::filesystem::copy_file(from, Path(name), std::filesystem::copy_options::overwrite_existing);
 }
 
-RunResult RunWithInput(const TempProject& project, const ProgramBody& body, std::string_view input) {
+RunResult RunWithInput(const TempProject& project, const ProgramBody& body, std::string_view input,
+                       const RunSettings& settings) {
   std::istringstream in{std::string(input)};
   std::ostringstream out;
   RunResult result;
-  result.exit_status = RunProgram(in, out, project.dir(), body);
+  result.exit_status = RunProgram(in, out, project.dir(), body, settings);
   result.console = out.str();
   result.lines = SplitRecords(result.console);
   return result;
 }
 
 RunResult RunWithAnswers(const TempProject& project, const ProgramBody& body,
-                         const std::vector<std::string>& answers) {
+                         const std::vector<std::string>& answers, const RunSettings& settings) {
   std::string input;
   for (const std::string& answer : answers) input += answer + "\n";
-  return RunWithInput(project, body, input);
+  return RunWithInput(project, body, input, settings);
+}
+
+SaveStepCheck FailingStep(SaveStep::Kind kind, const std::string& file_name) {
+  return [kind, file_name](const SaveStep& step) { return step.kind != kind || step.path.filename() != file_name; };
 }
 
 bool AllLinesEndWithCrLf(std::string_view text) {

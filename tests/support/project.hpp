@@ -45,10 +45,15 @@ struct RunResult {
 // Runs a program body in `project` with `answers` as console input (each
 // answer one line).
 RunResult RunWithAnswers(const TempProject& project, const ProgramBody& body,
-                         const std::vector<std::string>& answers);
+                         const std::vector<std::string>& answers, const RunSettings& settings = {});
 
 // Same, with raw console input text.
-RunResult RunWithInput(const TempProject& project, const ProgramBody& body, std::string_view input);
+RunResult RunWithInput(const TempProject& project, const ProgramBody& body, std::string_view input,
+                       const RunSettings& settings = {});
+
+// A save in which the step `kind` fails for the file `file_name`, as a full
+// disk (kStage) or a refused rename (kPlace) would make it fail.
+SaveStepCheck FailingStep(SaveStep::Kind kind, const std::string& file_name);
 
 // True when every line of `text` ends with CR LF.
 bool AllLinesEndWithCrLf(std::string_view text);

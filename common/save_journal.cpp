@@ -1,0 +1,352 @@
+#include "common/save_journal.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <system_error>
+
+#include "common/record_file.hpp"
+#include "common/system_files.hpp"
+
+namespace korval {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kHeading = "KORVAL SAVE JOURNAL";
+constexpr std::string_view kProgramKey = "PROGRAM ";
+constexpr std::string_view kTokenKey = "TOKEN ";
+constexpr std::string_view kWriteKept = "WRITE KEPT ";
+constexpr std::string_view kWriteNew = "WRITE NEW ";
+constexpr std::string_view kRemoveKept = "REMOVE KEPT ";
+constexpr std::string_view kEnd = "END OF JOURNAL";
+
+constexpr size_t kDigestLength = 16;
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// A token as UniqueToken makes it: hexadecimal digits and dashes, so that no
+// journal can lead a temporary name out of its target's folder.
+bool IsToken(std::string_view token) {
+  return !token.empty() && token.find_first_not_of("0123456789abcdef-") == std::string_view::npos;
+}
+
+bool IsTarget(const fs::path& target) {
+  const fs::path name = target.filename();
+  return !name.empty() && name != "." && name != "..";
+}
+
+fs::path WithSuffix(const fs::path& target, const std::string& token, std::string_view suffix) {
+  std::string name = target.filename().string();
+  name += '.';
+  name += token;
+  name += suffix;
+  return target.parent_path() / name;
+}
+
+bool Exists(const fs::path& path) { return EntryKindOf(path) != EntryKind::kNone; }
+
+// A name that a save may replace or remove: anything but a folder.
+bool IsReplaceable(const fs::path& path) {
+  const EntryKind kind = EntryKindOf(path);
+  return kind != EntryKind::kNone && kind != EntryKind::kDirectory;
+}
+
+// True when `path` is a file whose content has the digest given.
+bool Holds(const fs::path& path, const std::string& digest) {
+  std::string content;
+  return ReadFileNoFollow(path, content) && ContentDigest(content) == digest;
+}
+
+// Removes a temporary or kept name when it is there.
+bool Discard(const fs::path& path, const SaveStepCheck& check) {
+  if (!Exists(path)) return true;
+  return StepAllowed(check, SaveStep::kDiscard, path) && RemoveEntry(path);
+}
+
+// The folders whose entries a save changes: the project's and those of its
+// targets.
+std::vector<fs::path> FoldersOf(const fs::path& project_dir, const SaveJournal& journal) {
+  std::vector<fs::path> folders = {project_dir};
+  for (const JournalEntry& entry : journal.entries) {
+    const fs::path folder = TargetPath(project_dir, entry).parent_path();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  return folders;
+}
+
+bool SyncFolders(const fs::path& project_dir, const SaveJournal& journal, const SaveStepCheck& check) {
+  bool synced = true;
+  for (const fs::path& folder : FoldersOf(project_dir, journal)) {
+    synced = StepAllowed(check, SaveStep::kSync, folder) && SyncFolder(folder) && synced;
+  }
+  return synced;
+}
+
+fs::path JournalPath(const fs::path& project_dir, std::string_view name) { return project_dir / std::string(name); }
+
+std::optional<SaveJournal> ReadJournal(const fs::path& path) {
+  std::string text;
+  if (!ReadFileNoFollow(path, text)) return std::nullopt;
+  return ParseJournal(text);
+}
+
+std::vector<fs::path> TargetsOf(const SaveJournal& journal) {
+  std::vector<fs::path> targets;
+  for (const JournalEntry& entry : journal.entries) targets.push_back(entry.target);
+  return targets;
+}
+
+// Removes the temporary and kept files of runs left in the project folder.
+std::vector<fs::path> RemoveLeftovers(const fs::path& project_dir, const SaveStepCheck& check) {
+  std::vector<fs::path> removed;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(project_dir, error)) {
+    const std::string name = entry.path().filename().string();
+    const bool leftover = (name.size() > kStagedSuffix.size() && name.ends_with(kStagedSuffix)) ||
+                          (name.size() > kKeptSuffix.size() && name.ends_with(kKeptSuffix));
+    if (!leftover || EntryKindOf(entry.path()) != EntryKind::kFile) continue;
+    if (Discard(entry.path(), check)) removed.push_back(entry.path().filename());
+  }
+  return removed;
+}
+
+}  // namespace
+
+std::string ContentDigest(std::string_view content) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : content) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char text[kDigestLength + 1];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+std::string FormatJournal(const SaveJournal& journal) {
+  std::string text;
+  const auto line = [&text](std::string_view a, std::string_view b = {}) {
+    text.append(a);
+    text.append(b);
+    text.append("\r\n");
+  };
+  line(kHeading);
+  line(kProgramKey, journal.program);
+  line(kTokenKey, journal.token);
+  for (const JournalEntry& entry : journal.entries) {
+    if (entry.action == JournalEntry::kRemove) {
+      line(kRemoveKept, entry.target.string());
+    } else {
+      line(entry.kept ? kWriteKept : kWriteNew, entry.digest + " " + entry.target.string());
+    }
+  }
+  line(kEnd);
+  return text;
+}
+
+std::optional<SaveJournal> ParseJournal(std::string_view text) {
+  const std::vector<std::string> lines = SplitRecords(text);
+  if (lines.size() < 4 || lines.front() != kHeading || lines.back() != kEnd) return std::nullopt;
+  if (!StartsWith(lines[1], kProgramKey) || !StartsWith(lines[2], kTokenKey)) return std::nullopt;
+  SaveJournal journal;
+  journal.program = lines[1].substr(kProgramKey.size());
+  journal.token = lines[2].substr(kTokenKey.size());
+  if (!IsToken(journal.token)) return std::nullopt;
+  for (size_t k = 3; k + 1 < lines.size(); ++k) {
+    const std::string& line = lines[k];
+    JournalEntry entry;
+    std::string_view key;
+    if (StartsWith(line, kWriteKept)) {
+      key = kWriteKept;
+      entry.kept = true;
+    } else if (StartsWith(line, kWriteNew)) {
+      key = kWriteNew;
+    } else if (StartsWith(line, kRemoveKept)) {
+      key = kRemoveKept;
+      entry.action = JournalEntry::kRemove;
+      entry.kept = true;
+    } else {
+      return std::nullopt;
+    }
+    std::string_view rest = std::string_view(line).substr(key.size());
+    if (entry.action == JournalEntry::kWrite) {
+      if (rest.size() <= kDigestLength || rest[kDigestLength] != ' ') return std::nullopt;
+      entry.digest = rest.substr(0, kDigestLength);
+      if (entry.digest.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+      rest.remove_prefix(kDigestLength + 1);
+    }
+    entry.target = std::string(rest);
+    if (!IsTarget(entry.target)) return std::nullopt;
+    journal.entries.push_back(entry);
+  }
+  return journal;
+}
+
+fs::path TargetPath(const fs::path& project_dir, const JournalEntry& entry) { return project_dir / entry.target; }
+
+fs::path StagedPath(const fs::path& project_dir, const SaveJournal& journal, const JournalEntry& entry) {
+  return WithSuffix(TargetPath(project_dir, entry), journal.token, kStagedSuffix);
+}
+
+fs::path KeptPath(const fs::path& project_dir, const SaveJournal& journal, const JournalEntry& entry) {
+  return WithSuffix(TargetPath(project_dir, entry), journal.token, kKeptSuffix);
+}
+
+bool StepAllowed(const SaveStepCheck& check, SaveStep::Kind kind, const fs::path& path) {
+  return !check || check(SaveStep{kind, path});
+}
+
+std::optional<fs::path> FinishSave(const fs::path& project_dir, const SaveJournal& journal,
+                                   const SaveStepCheck& check) {
+  for (const JournalEntry& entry : journal.entries) {
+    const fs::path target = TargetPath(project_dir, entry);
+    if (entry.action == JournalEntry::kWrite) {
+      // A new file no longer under its temporary name is in place already.
+      const fs::path staged = StagedPath(project_dir, journal, entry);
+      if (Exists(staged) && !(StepAllowed(check, SaveStep::kPlace, target) && RenameEntry(staged, target))) {
+        return target;
+      }
+    } else if (IsReplaceable(target) && Exists(KeptPath(project_dir, journal, entry)) &&
+               !(StepAllowed(check, SaveStep::kRemove, target) && RemoveEntry(target))) {
+      // A file is removed only while its old content is kept beside it.
+      return target;
+    }
+  }
+  // The journal goes once every rename is on the disk: a power cut before
+  // that finds it and finishes the save again. (A folder the disk cannot sync
+  // is a fault of the disk that no save can mend: the files are in place.)
+  SyncFolders(project_dir, journal, check);
+  const fs::path journal_path = JournalPath(project_dir, kJournalName);
+  // Kept names go only with their journal: a journal that stays is finished
+  // again by the next program, which drops them then.
+  if (Exists(journal_path) && !(StepAllowed(check, SaveStep::kClose, journal_path) && RemoveEntry(journal_path))) {
+    return std::nullopt;
+  }
+  for (const JournalEntry& entry : journal.entries) {
+    if (entry.kept) Discard(KeptPath(project_dir, journal, entry), check);
+  }
+  return std::nullopt;
+}
+
+bool UndoSave(const fs::path& project_dir, const SaveJournal& journal, const SaveStepCheck& check) {
+  fs::path journal_path = JournalPath(project_dir, kJournalName);
+  const fs::path undo_path = JournalPath(project_dir, kUndoJournalName);
+  if (Exists(journal_path) && StepAllowed(check, SaveStep::kUndo, undo_path) &&
+      RenameEntry(journal_path, undo_path)) {
+    SyncFolder(project_dir);
+  }
+  if (!Exists(journal_path)) journal_path = undo_path;
+
+  bool undone = true;
+  for (auto it = journal.entries.rbegin(); it != journal.entries.rend(); ++it) {
+    const JournalEntry& entry = *it;
+    const fs::path target = TargetPath(project_dir, entry);
+    const fs::path staged = StagedPath(project_dir, journal, entry);
+    if (entry.kept) {
+      // A kept name that is gone has been put back already. A rename between
+      // two names of one file changes nothing, so the kept name is removed
+      // after it.
+      const fs::path kept = KeptPath(project_dir, journal, entry);
+      if (Exists(kept) && !(StepAllowed(check, SaveStep::kRestore, target) && RenameEntry(kept, target))) {
+        undone = false;
+        continue;
+      }
+      undone = Discard(kept, check) && undone;
+    } else if (entry.action == JournalEntry::kWrite && !Exists(staged) && Holds(target, entry.digest)) {
+      // A new file without an old one, already in place: removed.
+      undone = StepAllowed(check, SaveStep::kRemove, target) && RemoveEntry(target) && undone;
+    }
+    undone = Discard(staged, check) && undone;
+  }
+  if (!undone || !SyncFolders(project_dir, journal, check)) return false;
+  if (StepAllowed(check, SaveStep::kClose, journal_path)) RemoveEntry(journal_path);
+  return true;
+}
+
+void DiscardSave(const fs::path& project_dir, const SaveJournal& journal, const SaveStepCheck& check) {
+  for (const JournalEntry& entry : journal.entries) {
+    Discard(StagedPath(project_dir, journal, entry), check);
+    if (entry.kept) Discard(KeptPath(project_dir, journal, entry), check);
+  }
+}
+
+Recovery RecoverProject(const fs::path& project_dir, const SaveStepCheck& check) {
+  Recovery recovery;
+  // A journal is never a link: a link under a journal's name was planted
+  // there, and goes without its target being read or touched.
+  for (const std::string_view name : {kJournalName, kUndoJournalName, kStagingJournalName}) {
+    const fs::path path = JournalPath(project_dir, name);
+    if (EntryKindOf(path) == EntryKind::kLink) Discard(path, check);
+  }
+  const auto failed = [&recovery](const fs::path& path) {
+    recovery.outcome = Recovery::kFailed;
+    recovery.failed = path;
+    return recovery;
+  };
+  const auto found = [&recovery](const SaveJournal& journal, Recovery::Outcome outcome) {
+    recovery.outcome = outcome;
+    recovery.program = journal.program;
+    recovery.files = TargetsOf(journal);
+  };
+
+  // A committed save is finished; one that cannot be finished is undone.
+  const fs::path committed = JournalPath(project_dir, kJournalName);
+  if (Exists(committed)) {
+    const std::optional<SaveJournal> journal = ReadJournal(committed);
+    if (!journal) return failed(committed);
+    const std::optional<fs::path> not_placed = FinishSave(project_dir, *journal, check);
+    if (not_placed && !UndoSave(project_dir, *journal, check)) return failed(*not_placed);
+    found(*journal, not_placed ? Recovery::kUndone : Recovery::kFinished);
+  }
+  const fs::path undoing = JournalPath(project_dir, kUndoJournalName);
+  if (Exists(undoing)) {
+    const std::optional<SaveJournal> journal = ReadJournal(undoing);
+    if (!journal) return failed(undoing);
+    if (!UndoSave(project_dir, *journal, check)) return failed(undoing);
+    found(*journal, Recovery::kUndone);
+  }
+  // A save that never committed touched no file of the project. A journal of
+  // new files that was cut short names none yet: it is removed alone.
+  const fs::path staging = JournalPath(project_dir, kStagingJournalName);
+  if (Exists(staging)) {
+    const std::optional<SaveJournal> journal = ReadJournal(staging);
+    if (journal) {
+      DiscardSave(project_dir, *journal, check);
+      found(*journal, Recovery::kUndone);
+    }
+    if (EntryKindOf(staging) == EntryKind::kDirectory || !Discard(staging, check)) return failed(staging);
+  }
+  const std::vector<fs::path> leftovers = RemoveLeftovers(project_dir, check);
+  if (recovery.outcome == Recovery::kNothing && !leftovers.empty()) {
+    recovery.outcome = Recovery::kTidied;
+    recovery.files = leftovers;
+  }
+  return recovery;
+}
+
+std::string RecoveryLine(const Recovery& recovery) {
+  const std::string program = recovery.program.empty() ? std::string("A PROGRAM") : recovery.program;
+  std::string names;
+  for (const fs::path& file : recovery.files) {
+    names += ' ';
+    names += file.string();
+  }
+  switch (recovery.outcome) {
+    case Recovery::kNothing:
+      return {};
+    case Recovery::kFinished:
+      return " THE SAVE OF AN INTERRUPTED RUN OF " + program + " WAS FINISHED:" + names;
+    case Recovery::kUndone:
+      return " THE SAVE OF AN INTERRUPTED RUN OF " + program + " WAS UNDONE, ITS FILES ARE AS BEFORE IT:" + names;
+    case Recovery::kTidied:
+      return " TEMPORARY FILES OF AN INTERRUPTED RUN REMOVED:" + names;
+    case Recovery::kFailed:
+      return " AN INTERRUPTED SAVE COULD NOT BE FINISHED OR UNDONE (" + recovery.failed.filename().string() +
+             ") - STOP";
+  }
+  return {};
+}
+
+}  // namespace korval

@@ -1,0 +1,85 @@
+// The few calls of the operating system that saving a project safely needs,
+// behind plain functions: files created new and exclusively (never through a
+// link, never over an existing file), data and folders synced to the disk,
+// entries renamed, linked and removed one by one, and the project's lock.
+//
+// Every other part of the suite works with these and std::filesystem; no
+// other file calls the system for its files.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korval {
+
+// What a name of a folder holds, looked at without following a link.
+enum class EntryKind { kNone, kFile, kLink, kDirectory, kOther };
+EntryKind EntryKindOf(const std::filesystem::path& path);
+
+// Creates `path` as a new file holding `content` and syncs it to the disk.
+// Fails when anything (a file, a link, a directory) has that name already,
+// and when the file cannot be written whole; what it created is then removed.
+bool CreateNewFile(const std::filesystem::path& path, std::string_view content);
+
+// True when a new file could be created at `path`: one is created there as
+// CreateNewFile would, and removed again at once.
+bool CanCreateNewFile(const std::filesystem::path& path);
+
+// Reads a whole file; fails on a link or anything that is not a file.
+bool ReadFileNoFollow(const std::filesystem::path& path, std::string& content);
+
+// Syncs the entries of a folder (its renames, links and removals) to the disk.
+bool SyncFolder(const std::filesystem::path& folder);
+
+// One entry each, as the system makes them: a rename that replaces the
+// target at once; a second name for a file (never following a link); the
+// removal of a name that is not a folder.
+bool RenameEntry(const std::filesystem::path& from, const std::filesystem::path& to);
+bool LinkEntry(const std::filesystem::path& existing, const std::filesystem::path& link);
+bool RemoveEntry(const std::filesystem::path& path);
+
+// A text that no other run, on this machine or another, gives: the process
+// number and random digits, for the names of a run's temporary files.
+std::string UniqueToken();
+
+int ProcessNumber();
+
+// A console that is closed or full makes its writes fail instead of ending
+// the process in the middle of its work.
+void KeepRunningOnBrokenPipe();
+
+// The lock of a project folder: a file held by an advisory lock of the kernel
+// for as long as the run holds this object. The kernel frees it when the
+// process ends in any way, a kill included. The file names its holder, so
+// that a second program can say which program holds the project.
+class FolderLock {
+ public:
+  enum class Outcome {
+    kTaken,        // this run holds the project
+    kHeld,         // another process holds it: `holder` says which
+    kUnavailable,  // the folder allows no lock file (read-only): the run goes on without one
+  };
+
+  FolderLock() = default;
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  // Tries to take the lock file `path`, writing `holder` into it once taken.
+  // Never waits.
+  Outcome Take(const std::filesystem::path& path, std::string_view holder);
+  // What the lock file says of the process that holds it (empty when the
+  // holder has not written it yet).
+  const std::string& holder() const { return holder_; }
+  // Removes the lock file and frees the lock.
+  void Release();
+
+ private:
+  int descriptor_ = -1;
+  std::filesystem::path path_;
+  std::string holder_;
+};
+
+}  // namespace korval

@@ -207,4 +207,52 @@ ReadStatus ParseLine(const Layout& layout, std::string_view line, Values& values
   return ParseRecord(layout, lines, values);
 }
 
+std::optional<FieldByField> ReadFieldByField(const Layout& layout, std::string_view line) {
+  FieldByField reading;
+  int column = 1;
+  for (const Field& field : layout) {
+    if (!CarriesValue(field.kind)) {
+      column += field.width;
+      continue;
+    }
+    std::string columns = Columns(line, column, field.width);
+    column += field.width;
+    bool overflowed = false;
+    if (field.kind == FieldKind::kText || field.kind == FieldKind::kCharacter) {
+      reading.values.Add(columns);
+    } else {
+      if (columns.find_first_not_of(' ') == std::string::npos) reading.blank_number = true;
+      overflowed = IsOverflow(columns);
+      if (field.kind == FieldKind::kInteger) {
+        const std::optional<long long> value = ParseInteger(columns);
+        if (!value && !overflowed) return std::nullopt;
+        reading.values.Add(value.value_or(0));
+      } else {
+        const std::optional<double> value = ParseDecimal(columns, field.decimals);
+        if (!value && !overflowed) return std::nullopt;
+        reading.values.Add(value.value_or(0.0));
+      }
+    }
+    reading.overflowed.push_back(overflowed);
+    reading.written.push_back(std::move(columns));
+  }
+  return reading;
+}
+
+bool HoldsFixedTexts(const Layout& layout, std::string_view line) {
+  int column = 1;
+  for (const Field& field : layout) {
+    if (field.kind == FieldKind::kFixed && Columns(line, column, field.width) != field.fixed) return false;
+    column += field.width;
+  }
+  return true;
+}
+
+bool IsOverflow(std::string_view field) {
+  const size_t first = field.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const size_t last = field.find_last_not_of(' ');
+  return field.substr(first, last - first + 1).find_first_not_of('*') == std::string_view::npos;
+}
+
 }  // namespace korval

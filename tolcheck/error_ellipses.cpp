@@ -5,7 +5,6 @@
 
 #include "common/fields.hpp"
 #include "tolcheck/layouts.hpp"
-#include "tolcheck/line_match.hpp"
 
 namespace korval::tolcheck {
 
@@ -57,7 +56,7 @@ EllipseFileReading ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) 
 
   const std::optional<std::string> heading = cursor.Next();
   if (!heading) return Incomplete(EllipseFileStatus::kNoStationSection);
-  if (!HoldsFixedTexts(*heading, kEllipseHeadingLine.layout()) ||
+  if (!kEllipseHeadingLine.Matches(*heading) ||
       ParseLine(kEllipseHeadingLine.layout(), *heading, values) != ReadStatus::kOk) {
     return BadLine(cursor, *heading);
   }

@@ -2,7 +2,6 @@
 
 #include "common/report_reader.hpp"
 #include "tolcheck/layouts.hpp"
-#include "tolcheck/line_match.hpp"
 
 namespace korval::tolcheck {
 
@@ -12,11 +11,11 @@ ReportedAdjustment ReadReportedAdjustment(RecordFile& report) {
   Values values;
   report.Rewind();
   while (const std::optional<std::string> line = report.ReadLine()) {
-    if (HoldsFixedTexts(*line, kReportDatumLine)) {
+    if (HoldsFixedTexts(kReportDatumLine, *line)) {
       if (ParseLine(kReportDatumLine, *line, values) == ReadStatus::kOk) {
         adjustment.datum = static_cast<int>(values.Int(0));
       }
-    } else if (HoldsFixedTexts(*line, kReportUnitWeightLine)) {
+    } else if (HoldsFixedTexts(kReportUnitWeightLine, *line)) {
       adjustment.sigma0.reset();
       adjustment.degrees_of_freedom.reset();
       adjustment.stations.clear();
@@ -24,7 +23,7 @@ ReportedAdjustment ReadReportedAdjustment(RecordFile& report) {
       if (ParseLine(kReportUnitWeightLine, *line, values) == ReadStatus::kOk) adjustment.sigma0 = values.Real(0);
       const std::optional<std::string> next = report.ReadLine();
       if (!next) break;
-      if (HoldsFixedTexts(*next, kReportDegreesOfFreedomLine) &&
+      if (HoldsFixedTexts(kReportDegreesOfFreedomLine, *next) &&
           ParseLine(kReportDegreesOfFreedomLine, *next, values) == ReadStatus::kOk) {
         adjustment.degrees_of_freedom = static_cast<int>(values.Int(0));
       } else {

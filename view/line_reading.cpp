@@ -4,24 +4,6 @@
 
 namespace korval::view {
 
-bool HoldsFixedTexts(const Layout& layout, std::string_view line) {
-  int column = 1;
-  for (const Field& field : layout) {
-    if (field.kind == FieldKind::kFixed && TrimRight(Columns(line, column, field.width)) != TrimRight(field.fixed)) {
-      return false;
-    }
-    column += field.width;
-  }
-  return true;
-}
-
-bool IsOverflow(std::string_view field) {
-  const size_t first = field.find_first_not_of(' ');
-  if (first == std::string_view::npos) return false;
-  const size_t last = field.find_last_not_of(' ');
-  return field.substr(first, last - first + 1).find_first_not_of('*') == std::string_view::npos;
-}
-
 std::string FieldReading::Text(size_t index) const { return index < texts_.size() ? texts_[index] : std::string(); }
 
 char FieldReading::Char(size_t index) const {

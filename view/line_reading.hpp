@@ -12,10 +12,6 @@
 
 namespace korval::view {
 
-// True when every Fixed field of the one-line layout stands in its columns.
-// Blanks at the end of a fixed text may be missing from the line.
-bool HoldsFixedTexts(const Layout& layout, std::string_view line);
-
 class FieldReading {
  public:
   // The values of the layout's value-bearing fields, in order.
@@ -40,8 +36,5 @@ class FieldReading {
 
 // Reads a one-line layout field by field.
 FieldReading ReadFields(const Layout& layout, std::string_view line);
-
-// True when the field text is a run of asterisks (blanks around it allowed).
-bool IsOverflow(std::string_view field);
 
 }  // namespace korval::view

@@ -12,7 +12,7 @@ namespace korval::circuit {
 // ---- Input records ----
 
 // INFO.VEC and the station lines of VECTOR.COR are read with the suite's
-// shared layouts (common/project_records.hpp, common/grid_positions.hpp).
+// shared layouts and readers (common/project_records.hpp, common/grid_listing.hpp).
 
 // ---- Tolerance heading ----
 

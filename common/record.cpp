@@ -207,7 +207,7 @@ ReadStatus ParseLine(const Layout& layout, std::string_view line, Values& values
   return ParseRecord(layout, lines, values);
 }
 
-std::optional<FieldByField> ReadFieldByField(const Layout& layout, std::string_view line) {
+FieldByField ReadFieldByField(const Layout& layout, std::string_view line) {
   FieldByField reading;
   int column = 1;
   for (const Field& field : layout) {
@@ -217,23 +217,23 @@ std::optional<FieldByField> ReadFieldByField(const Layout& layout, std::string_v
     }
     std::string columns = Columns(line, column, field.width);
     column += field.width;
-    bool overflowed = false;
+    bool read = true;
     if (field.kind == FieldKind::kText || field.kind == FieldKind::kCharacter) {
       reading.values.Add(columns);
     } else {
       if (columns.find_first_not_of(' ') == std::string::npos) reading.blank_number = true;
-      overflowed = IsOverflow(columns);
       if (field.kind == FieldKind::kInteger) {
         const std::optional<long long> value = ParseInteger(columns);
-        if (!value && !overflowed) return std::nullopt;
+        read = value.has_value();
         reading.values.Add(value.value_or(0));
       } else {
         const std::optional<double> value = ParseDecimal(columns, field.decimals);
-        if (!value && !overflowed) return std::nullopt;
+        read = value.has_value();
         reading.values.Add(value.value_or(0.0));
       }
+      if (!read && !IsOverflow(columns)) reading.damaged = true;
     }
-    reading.overflowed.push_back(overflowed);
+    reading.read.push_back(read);
     reading.written.push_back(std::move(columns));
   }
   return reading;

@@ -116,17 +116,18 @@ ReadStatus ParseLine(const Layout& layout, std::string_view line, Values& values
 
 // A line read field by field, as a reader of a file that may hold values too
 // wide for their fields reads it: such a field is filled with asterisks, and
-// it costs that value only, not the line.
+// it costs that value only, not the line. So does a field that cannot be read,
+// but that one also marks the line as damaged.
 struct FieldByField {
-  Values values;                     // every value field in layout order; 0 where the field held asterisks
-  std::vector<bool> overflowed;      // per value field: it held asterisks
+  Values values;                     // every value field in layout order; 0 where a field could not be read
+  std::vector<bool> read;            // per value field: it held a value (not asterisks, not damage)
   std::vector<std::string> written;  // per value field: its columns as they stand
+  bool damaged = false;              // a numeric field holds something that is neither a number nor asterisks
   bool blank_number = false;         // a numeric field was all blanks (read as 0; a line cut short)
 };
 
-// Reads a single-line layout field by field. Nothing when a numeric field
-// holds something that is neither a number nor asterisks: the line is damaged.
-std::optional<FieldByField> ReadFieldByField(const Layout& layout, std::string_view line);
+// Reads a single-line layout field by field.
+FieldByField ReadFieldByField(const Layout& layout, std::string_view line);
 
 // True when every Fixed field of the single-line layout stands in its columns
 // of `line` (columns beyond the end of the line read as blanks). The value

@@ -155,8 +155,9 @@ BoundField<R> DecimalOf(int width, int decimals, double R::*member) {
 template <class R>
 class RecordLayout;
 
-// A record read field by field (RecordLayout::ReadFields): the record, with
-// 0 in a member whose field held asterisks, and which fields those were.
+// A record read field by field (RecordLayout::ReadFields): the record, with 0
+// in a member whose field could not be read (asterisks, or damage), and which
+// fields those were.
 template <class R>
 class RecordReading {
  public:
@@ -165,11 +166,22 @@ class RecordReading {
 
   const R& record() const { return record_; }
 
-  // The value of `member`; nothing where its field held asterisks.
+  // The value of `member`; nothing where its field could not be read.
   template <class M>
   std::optional<M> Value(M R::*member) const {
-    if (fields_.overflowed[layout_->ValueIndexOf(member)]) return std::nullopt;
+    if (!fields_.read[layout_->ValueIndexOf(member)]) return std::nullopt;
     return record_.*member;
+  }
+
+  // A numeric field holds something that is neither a number nor asterisks.
+  bool damaged() const { return fields_.damaged; }
+
+  // Every field was read.
+  bool complete() const {
+    for (const bool read : fields_.read) {
+      if (!read) return false;
+    }
+    return true;
   }
 
   // A numeric field was all blanks: it read as 0, but a writer that always
@@ -229,14 +241,12 @@ class RecordLayout {
     return FromValues(values);
   }
 
-  // Reads a record of one line field by field: a field of asterisks reads as
-  // no value (RecordReading::Value); nothing when a field holds anything else
-  // that cannot be read.
-  std::optional<RecordReading<R>> ReadFields(std::string_view line) const {
-    std::optional<FieldByField> fields = ReadFieldByField(layout_, line);
-    if (!fields) return std::nullopt;
-    R record = FromValues(fields->values);
-    return RecordReading<R>(*this, std::move(record), std::move(*fields));
+  // Reads a record of one line field by field: a field that cannot be read
+  // (asterisks, or damage) costs its own value only (RecordReading::Value).
+  RecordReading<R> ReadFields(std::string_view line) const {
+    FieldByField fields = ReadFieldByField(layout_, line);
+    R record = FromValues(fields.values);
+    return RecordReading<R>(*this, std::move(record), std::move(fields));
   }
 
   // True when the fixed texts of the (one-line) layout stand in `line`.
@@ -332,17 +342,21 @@ struct ParsedOf<T> {
 }  // namespace layout_check
 
 // A line read field by field (LineLayout::ReadFields): its values in order,
-// each nothing where its field held asterisks, and each field as it stands.
+// each nothing where its field could not be read, and each field as it stands.
 template <class... T>
 class LineReading {
  public:
   using ValueTuple = std::tuple<std::optional<ReadType<T>>...>;
 
-  LineReading(ValueTuple values, std::vector<std::string> written) : values_(std::move(values)), written_(std::move(written)) {}
+  LineReading(ValueTuple values, std::vector<std::string> written, bool damaged)
+      : values_(std::move(values)), written_(std::move(written)), damaged_(damaged) {}
 
-  // The I-th value of the line; nothing where its field held asterisks.
+  // The I-th value of the line; nothing where its field could not be read.
   template <size_t I>
   const auto& Value() const { return std::get<I>(values_); }
+
+  // A numeric field holds something that is neither a number nor asterisks.
+  bool damaged() const { return damaged_; }
 
   // The columns of the I-th value field as they stand in the line.
   template <size_t I>
@@ -351,6 +365,7 @@ class LineReading {
  private:
   ValueTuple values_;
   std::vector<std::string> written_;
+  bool damaged_ = false;
 };
 
 // A layout of a few values of the types T..., given in order.
@@ -381,12 +396,11 @@ class LineLayout {
     return Take(values, std::index_sequence_for<T...>{});
   }
 
-  // Reads `line` field by field: a field of asterisks reads as no value;
-  // nothing when a field holds anything else that cannot be read.
-  std::optional<LineReading<T...>> ReadFields(std::string_view line) const {
-    std::optional<FieldByField> fields = ReadFieldByField(layout_, line);
-    if (!fields) return std::nullopt;
-    return TakeFields(*fields, std::index_sequence_for<T...>{});
+  // Reads `line` field by field: a field that cannot be read (asterisks, or
+  // damage) costs its own value only.
+  LineReading<T...> ReadFields(std::string_view line) const {
+    FieldByField fields = ReadFieldByField(layout_, line);
+    return TakeFields(fields, std::index_sequence_for<T...>{});
   }
 
   std::vector<std::string> Format(const T&... values) const { return FormatRecord(layout_, Values{FieldValue(values)...}); }
@@ -404,8 +418,8 @@ class LineLayout {
   template <size_t... I>
   static LineReading<T...> TakeFields(FieldByField& fields, std::index_sequence<I...>) {
     typename LineReading<T...>::ValueTuple values{
-        (fields.overflowed[I] ? std::nullopt : std::optional<ReadType<T>>(layout_check::ValueAs<T>(fields.values, I)))...};
-    return LineReading<T...>(std::move(values), std::move(fields.written));
+        (fields.read[I] ? std::optional<ReadType<T>>(layout_check::ValueAs<T>(fields.values, I)) : std::nullopt)...};
+    return LineReading<T...>(std::move(values), std::move(fields.written), fields.damaged);
   }
 
   Layout layout_;

@@ -50,7 +50,7 @@ std::string ReadZoneName(Session& session, int zone) {
   return TrimRight(Columns(*line, 1, kZoneNameWidth));
 }
 
-StatePlaneRow RowOf(const std::string& name, const GridPosition& grid) {
+GridListingRow RowOf(const std::string& name, const GridPosition& grid) {
   const ConvergenceAngle angle = SplitConvergence(grid.convergence);
   return {name, grid.x, grid.y, grid.scale, angle.sign, angle.degrees, angle.minutes, angle.seconds};
 }
@@ -80,9 +80,9 @@ void StatePlaneListing(Session& session, RecordFile& report, const Network& netw
 
   for (const Station& station : network.stations) {
     const GridPosition grid = Project(constants, station.latitude, station.longitude_west);
-    const StatePlaneRow row = RowOf(station.name, grid);
-    kStatePlaneLine.Write(report, row);
-    kStatePlaneLine.Write(listing, row);
+    const GridListingRow row = RowOf(station.name, grid);
+    kGridListingLine.Write(report, row);
+    kGridListingLine.Write(listing, row);
     if (us_feet) {
       kFeetLine.Write(report, kUsFeetLabel, grid.x * kReportUsSurveyFeetPerMetre, grid.y * kReportUsSurveyFeetPerMetre);
     }

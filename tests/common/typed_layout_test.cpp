@@ -94,21 +94,25 @@ TEST(LineLayout, ReadsBackItsValuesAndTellsAsterisksFromDamage) {
   EXPECT_EQ(LineLayout<double>({Fixed(" X ="), Decimal(6, 1)}).Parse(" X =  -2.5"), -2.5);
 
   const auto wide = line.ReadFields(" AT AB  ***    3.50");
-  ASSERT_TRUE(wide.has_value());
-  EXPECT_EQ(wide->Value<0>(), "AB  ");
-  EXPECT_FALSE(wide->Value<1>().has_value());
-  EXPECT_EQ(wide->Written<1>(), "***");
-  EXPECT_EQ(wide->Value<2>(), 3.5);
+  EXPECT_EQ(wide.Value<0>(), "AB  ");
+  EXPECT_FALSE(wide.Value<1>().has_value());
+  EXPECT_EQ(wide.Written<1>(), "***");
+  EXPECT_EQ(wide.Value<2>(), 3.5);
+  EXPECT_FALSE(wide.damaged());
   EXPECT_FALSE(line.Parse(" AT AB  ***    3.50"));
-  EXPECT_FALSE(line.ReadFields(" AT AB   1x    3.50"));
+  const auto damaged = line.ReadFields(" AT AB   1x    3.50");
+  EXPECT_TRUE(damaged.damaged());
+  EXPECT_FALSE(damaged.Value<1>().has_value());
+  EXPECT_EQ(damaged.Value<2>(), 3.5);
 
   const RecordLayout<Mark> record = {TextOf(4, &Mark::name), IntegerOf(3, &Mark::count), DecimalOf(6, 2, &Mark::value)};
-  const auto read = record.ReadFields("NAME*** 12.25");
-  ASSERT_TRUE(read.has_value());
-  EXPECT_FALSE(read->Value(&Mark::count).has_value());
-  EXPECT_EQ(read->Value(&Mark::value), 12.25);
-  EXPECT_FALSE(read->has_blank_number());
-  EXPECT_TRUE(record.ReadFields("NAME  1")->has_blank_number());
+  const RecordReading<Mark> read = record.ReadFields("NAME*** 12.25");
+  EXPECT_FALSE(read.Value(&Mark::count).has_value());
+  EXPECT_EQ(read.Value(&Mark::value), 12.25);
+  EXPECT_FALSE(read.complete());
+  EXPECT_FALSE(read.has_blank_number());
+  EXPECT_TRUE(record.ReadFields("NAME  1").has_blank_number());
+  EXPECT_TRUE(record.ReadFields("NAME  1  2.00").complete());
 }
 
 TEST(LineLayout, AnotherNumberOrKindOfValuesIsRefused) {

@@ -18,6 +18,8 @@
 
 namespace korval {
 
+class Console;
+
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitStoppedEarly = 1;
 inline constexpr int kExitUsageOrFault = 2;
@@ -50,6 +52,11 @@ struct ProgramStop {
 [[noreturn]] inline void StopUnwritable(std::string_view closing_text = {}) {
   throw ProgramStop{std::string(closing_text), kExitStoppedEarly, false, true};
 }
+
+// Says `message` on the console, then ends the run early with the closing
+// text (the default closing line without one): a condition the run cannot go
+// on from, named where the user sees it.
+[[noreturn]] void StopWith(Console& console, std::string_view message, std::string_view closing_text = {});
 
 // Stops the program because console input ended where an answer was needed.
 [[noreturn]] inline void StopAtEndOfInput() { throw ProgramStop{{}, kExitStoppedEarly, true, false}; }

@@ -1,12 +1,13 @@
 // The record layouts of NETADJ's own files and console: what it reads from
-// KORVAL.INF and GEOID.OUT, what it writes to VECTOR.GEO, KORVAL.INF and
-// TEMP.PPP, and its console lines. Each layout reads like the column table of
+// GEOID.OUT, what it writes to VECTOR.GEO and TEMP.PPP, and its console
+// lines. Each layout reads like the column table of
 // its record; a line without values is a text constant.
 //
 // The files that other programs read have their layouts in common/, where
-// their readers find them too: INFO.VEC (project_records.hpp), the report
-// OUT.VEC (adjustment_report.hpp), the state plane listing VECTOR.COR
-// (grid_listing.hpp) and the error ellipses ELLIPSE.VEC (ellipse_records.hpp).
+// their readers find them too: INFO.VEC (project_records.hpp), KORVAL.INF
+// (parameter_file.hpp), the report OUT.VEC (adjustment_report.hpp), the state
+// plane listing VECTOR.COR (grid_listing.hpp), the error ellipses ELLIPSE.VEC
+// (ellipse_records.hpp) and the zone names ZONE.DAT (zone_names.hpp).
 #pragma once
 
 #include <string>
@@ -14,36 +15,14 @@
 
 #include "common/adjustment_report.hpp"
 #include "common/ellipse_records.hpp"
+#include "common/parameter_file.hpp"
 #include "common/typed_layout.hpp"
 
 namespace korval::netadj {
 
 // ---- KORVAL.INF ----
 
-// The parameters as number codes (parameters.hpp gives their meaning).
-struct ParameterCodes {
-  int datum = 0;
-  int constraint = 0;
-  int robust = 0;
-  int state_plane = 0;
-  int zone = 0;
-  int units = 0;
-  int elevation = 0;
-  double separation = 0;  // metres
-};
-
-// The one record of KORVAL.INF: seven integers in columns 2-28, the geoid
-// separation in columns 29-43. It is read back free-form.
-inline const RecordLayout<ParameterCodes> kParameterRecord = {
-    Skip(1), IntegerOf(3, &ParameterCodes::datum),        //  2-4   datum
-    Skip(1), IntegerOf(3, &ParameterCodes::constraint),   //  6-8   constraint
-    Skip(1), IntegerOf(3, &ParameterCodes::robust),       // 10-12  robust questions
-    Skip(1), IntegerOf(3, &ParameterCodes::state_plane),  // 14-16  state plane conversion
-    Skip(1), IntegerOf(3, &ParameterCodes::zone),         // 18-20  zone pick number
-    Skip(1), IntegerOf(3, &ParameterCodes::units),        // 22-24  output units
-    Skip(1), IntegerOf(3, &ParameterCodes::elevation),    // 26-28  elevation determination
-    DecimalOf(15, 4, &ParameterCodes::separation),        // 29-43  geoid separation, metres
-};
+// Its record is common/parameter_file.hpp's: the viewer reads it too.
 
 // ---- The parameter menu (console) ----
 

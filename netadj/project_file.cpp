@@ -23,11 +23,6 @@ double AngleOf(long long degrees, long long minutes, double seconds) {
   return geodesy::DmsToRadians(static_cast<double>(degrees), static_cast<double>(minutes), seconds);
 }
 
-[[noreturn]] void StopWith(Session& session, std::string_view message) {
-  session.console().Say(message);
-  Stop();
-}
-
 // The note on the line just read: its number, `reason` and the line itself.
 void NoteLine(Session& session, const RecordFile& info_vec, std::string_view reason) {
   const size_t number = info_vec.position();
@@ -64,7 +59,7 @@ std::optional<Correlations> CorrelationsOfLine(Session& session, const RecordFil
 // Appends a station of a name not yet known.
 int AppendStation(Session& session, Network& network, const std::string& key) {
   if (network.stations.size() >= static_cast<size_t>(kMaxStations)) {
-    StopWith(session, "MAXIMUM NUMBER OF STATIONS EXCEEDED - STOP");
+    StopWith(session.console(), "MAXIMUM NUMBER OF STATIONS EXCEEDED - STOP");
   }
   Station station;
   station.name = key;
@@ -92,10 +87,10 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
   ControlRecord record;
   for (;;) {
     if (network.control.size() >= static_cast<size_t>(kMaxControlPoints)) {
-      StopWith(session, "MAXIMUM NUMBER OF CONTROL POINTS EXCEEDED - STOP");
+      StopWith(session.console(), "MAXIMUM NUMBER OF CONTROL POINTS EXCEEDED - STOP");
     }
     const ReadStatus status = kControlLayout.Read(info_vec, record);
-    if (status == ReadStatus::kEndOfFile) StopWith(session, "UNEXPECTED END TO DATA");
+    if (status == ReadStatus::kEndOfFile) StopWith(session.console(), "UNEXPECTED END TO DATA");
     const ControlLine::Kind kind = status == ReadStatus::kOk ? AdjustmentKind(record) : ControlLine::kIgnored;
     if (kind == ControlLine::kIgnored) {
       IgnoreLine(session, info_vec, IgnoredReason(info_vec, kControlRecord, status));
@@ -144,7 +139,7 @@ void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network)
     network.vectors.push_back(vector);
 
     if (network.vectors.size() > static_cast<size_t>(kMaxVectors)) {
-      StopWith(session, "TOO MANY OBSERVATIONS - STOP");
+      StopWith(session.console(), "TOO MANY OBSERVATIONS - STOP");
     }
   }
 }

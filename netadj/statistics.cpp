@@ -199,15 +199,16 @@ PassStatistics EvaluatePass(const Network& network, geodesy::Datum datum, Constr
   return stats;
 }
 
-StationEstimate EstimateStation(const Station& station, double f, geodesy::Datum datum) {
+StationEstimate EstimateStation(const Station& station, double sigma0, double f, geodesy::Datum datum) {
   const geodesy::Geodetic origin = geodesy::CartesianToGeodetic(station.x, station.y, station.z, datum);
 
   // Displace the station by the multiplied standard error along each axis in
   // turn and collect the resulting changes of latitude, longitude and height.
+  const double sx = station.sx * sigma0, sy = station.sy * sigma0, sz = station.sz * sigma0;
   const std::array<geodesy::Cartesian, 3> displaced = {{
-      {station.x + f * station.sx, station.y, station.z},
-      {station.x, station.y + f * station.sy, station.z},
-      {station.x, station.y, station.z + f * station.sz},
+      {station.x + f * sx, station.y, station.z},
+      {station.x, station.y + f * sy, station.z},
+      {station.x, station.y, station.z + f * sz},
   }};
   double sum_latitude = 0, sum_longitude = 0, sum_height = 0;  // arc-seconds^2, arc-seconds^2, metres^2
   for (const geodesy::Cartesian& point : displaced) {

@@ -10,6 +10,7 @@
 #include "common/grid_listing.hpp"
 #include "common/stop.hpp"
 #include "common/view_job.hpp"
+#include "common/zone_names.hpp"
 #include "common/ellipse_records.hpp"
 #include "common/report_reader.hpp"
 #include "view/belonging.hpp"
@@ -125,15 +126,10 @@ Results ReadResults(Session& session, const std::optional<std::vector<std::strin
 
 // The zone's name from the zone name file, for a zone pick number.
 std::string ZoneName(Session& session, int zone) {
-  RecordFile* names = session.OpenDataFile("ZONE.DAT");
+  RecordFile* names = session.OpenDataFile(kZoneNameFileName);
   if (names == nullptr) return "ZONE " + std::to_string(zone);
-  std::optional<std::string> line;
-  for (int i = 0; i < zone; ++i) {
-    line = names->ReadLine();
-    if (!line) break;
-  }
+  const std::string name = ReadZoneName(*names, zone).value_or(std::string());
   session.Close(names);
-  std::string name = line ? TrimRight(*line) : std::string();
   const size_t first = name.find_first_not_of(' ');
   return first == std::string::npos ? "ZONE " + std::to_string(zone) : name.substr(first);
 }

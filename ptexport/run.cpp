@@ -80,11 +80,6 @@ void Run(Session& session) {
   CoordinateFile output = AskCoordinateFile(session);
   ExportChoice choice = AskExportChoice(console);
   choice.layout = AskLayout(console);
-  ConvertUnits(table, choice.unit_factor);
-  // The fixed layouts of three decimals are written from values raised by
-  // half a unit of the third decimal; the GIS layouts get the values as given.
-  const bool gis = IsGisFamily(ExportLayouts()[static_cast<size_t>(choice.layout - 1)].family);
-  if (choice.decimals == Decimals::kThree && !gis) RaiseForThreeDecimals(table);
 
   WriteCoordinateFile(*output.file, table, choice);
   session.Close(output.file);

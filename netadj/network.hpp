@@ -48,7 +48,11 @@ struct ControlPoint {
   int station = 0;               // station number (follows the renumbering)
   double cx = 0, cy = 0, cz = 0; // Earth-centred coordinates of the control record, metres
   // 1/s^2 of the latitude, longitude and height standard deviations, applied
-  // to X, Y and Z in that order.
+  // to X, Y and Z in that order. The adjustment's rules define the control
+  // weights so: the record's standard deviations are not turned into the
+  // local frame, which would give the same results only at the equator and
+  // the Greenwich meridian. The control residuals and the robust
+  // re-weighting of control keep to the same pairing.
   double wx = 0, wy = 0, wz = 0;
 };
 

@@ -34,7 +34,12 @@ constexpr std::array<ChiSquareRow, 30> kChiSquareTable = {{
 }};
 
 // The 95 % F statistic multiplier: each row holds from its degrees of freedom
-// up to the next row's; the last row for every larger number.
+// up to the next row's; the last row for every larger number. The values are
+// sqrt(2 F(2, n)) at 95 %, the multiplier of a two-dimensional (horizontal)
+// error. The adjustment's rules apply the same multiplier to the heights
+// and the report says so ("ALL COOR. STAN. ERRORS ARE AT 95% CONFIDENCE"); a
+// height alone would take the smaller t multiplier, but the 95 % figures of
+// the report and of ELLIPSE.VEC stay as they always were.
 struct MultiplierRow {
   int from_dof;
   double multiplier;

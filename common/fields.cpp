@@ -198,6 +198,16 @@ std::string Columns(std::string_view line, int first, int width) {
   return out;
 }
 
+bool ColumnsHold(std::string_view line, int first, std::string_view text) {
+  const long start = first - 1L;
+  for (size_t k = 0; k < text.size(); ++k) {
+    const long at = start + static_cast<long>(k);
+    const char c = at >= 0 && at < static_cast<long>(line.size()) ? line[static_cast<size_t>(at)] : ' ';
+    if (c != text[k]) return false;
+  }
+  return true;
+}
+
 std::string TrimRight(std::string_view text) {
   const size_t end = text.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));

@@ -121,13 +121,14 @@ ReadStatus ParseLine(const Layout& layout, std::string_view line, Values& values
 struct FieldByField {
   Values values;                     // every value field in layout order; 0 where a field could not be read
   std::vector<bool> read;            // per value field: it held a value (not asterisks, not damage)
-  std::vector<std::string> written;  // per value field: its columns as they stand
+  std::vector<std::string> written;  // per value field: its columns as they stand (when asked for)
   bool damaged = false;              // a numeric field holds something that is neither a number nor asterisks
   bool blank_number = false;         // a numeric field was all blanks (read as 0; a line cut short)
 };
 
-// Reads a single-line layout field by field.
-FieldByField ReadFieldByField(const Layout& layout, std::string_view line);
+// Reads a single-line layout field by field; with `keep_written`, each
+// field's columns too.
+FieldByField ReadFieldByField(const Layout& layout, std::string_view line, bool keep_written = false);
 
 // True when every Fixed field of the single-line layout stands in its columns
 // of `line` (columns beyond the end of the line read as blanks). The value

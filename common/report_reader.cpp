@@ -18,8 +18,12 @@ double StationRow::LongitudeRadians() const {
 namespace {
 
 // True when `line` begins with the text of a line that carries no values.
-bool Begins(std::string_view line, std::string_view text) {
-  return Columns(line, 1, static_cast<int>(text.size())) == text;
+bool Begins(std::string_view line, std::string_view text) { return ColumnsHold(line, 1, text); }
+
+// The line without its trailing blanks.
+std::string_view Trimmed(std::string_view line) {
+  const size_t end = line.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
 std::string Trim(std::string_view text) {
@@ -28,7 +32,10 @@ std::string Trim(std::string_view text) {
   return TrimRight(text.substr(first));
 }
 
-bool IsElevationHeading(std::string_view line) { return Columns(line, 2, 9) == "GPS DERIV"; }
+bool IsElevationHeading(std::string_view line) { return ColumnsHold(line, 2, "GPS DERIV"); }
+
+// A line of a residual list: not empty, its column 2 not blank.
+bool IsListLine(std::string_view line) { return !Trimmed(line).empty() && !ColumnsHold(line, 2, " "); }
 
 // The datum of a datum line: 27 or 83, nothing for any other number.
 std::optional<int> DatumOf(const std::optional<int>& number) {
@@ -39,7 +46,7 @@ std::optional<int> DatumOf(const std::optional<int>& number) {
 // A residual line; nothing when the line is no residual line (a blank line
 // or the end of the list) or is damaged.
 std::optional<ReportResidual> ResidualOf(const std::string& line) {
-  if (TrimRight(line).empty() || Columns(line, 2, 1) == " ") return std::nullopt;
+  if (!IsListLine(line)) return std::nullopt;
   const RecordReading<VectorResidualRow> read = kVectorResidualLine.ReadFields(line);
   if (read.damaged()) return std::nullopt;
   ReportResidual residual;
@@ -58,9 +65,35 @@ std::optional<ReportResidual> ResidualOf(const std::string& line) {
   return residual;
 }
 
+// The state plane section from its datum line on (the line just read).
+std::optional<StatePlaneSection> StatePlaneSectionAfter(RecordFile& file, const std::string& datum_line) {
+  StatePlaneSection section;
+  section.datum = DatumOf(kStatePlaneDatumLine.ReadFields(datum_line).Value<0>()).value_or(0);
+  std::optional<std::string> line;
+  // The zone's name is the first line that is not empty.
+  while ((line = file.ReadLine()) && Trimmed(*line).empty()) {
+  }
+  if (!line) return std::nullopt;
+  section.zone = Trim(*line);
+  for (;;) {
+    line = file.ReadLine();
+    if (!line) return std::nullopt;
+    if (Begins(*line, kFeetHeading)) {
+      section.feet = true;
+      break;
+    }
+    if (Begins(*line, kMetreHeading)) break;
+  }
+  while ((line = file.ReadLine()) && !Trimmed(*line).empty()) {
+    if (Begins(*line, kUsFeetLabel) || Begins(*line, kInternationalFeetLabel)) continue;
+    section.station_lines.push_back(TrimRight(*line));
+  }
+  return section;
+}
+
 class ReportParser {
  public:
-  explicit ReportParser(RecordFile& file) : file_(file) {}
+  ReportParser(RecordFile& file, Residuals residuals) : file_(file), read_residuals_(residuals == Residuals::kRead) {}
 
   AdjustmentReport Parse() {
     file_.Rewind();
@@ -73,13 +106,15 @@ class ReportParser {
 
   void Take(const std::string& line) {
     if (in_residuals_) {
-      if (const std::optional<ReportResidual> residual = ResidualOf(line)) {
+      if (!read_residuals_) {
+        if (IsListLine(line)) return;
+      } else if (const std::optional<ReportResidual> residual = ResidualOf(line)) {
         report_.passes.back().residuals.push_back(*residual);
         return;
       }
       in_residuals_ = false;
     }
-    if (TrimRight(line) == kResultsHeading) {
+    if (Trimmed(line) == kResultsHeading) {
       report_.passes.emplace_back();
       in_pass_ = true;
       station_list_seen_ = false;
@@ -141,31 +176,12 @@ class ReportParser {
   }
 
   void ReadStatePlane(const std::string& datum_line) {
-    StatePlaneSection section;
-    section.datum = DatumOf(kStatePlaneDatumLine.ReadFields(datum_line).Value<0>()).value_or(0);
-    std::optional<std::string> line;
-    // The zone's name is the first line that is not empty.
-    while ((line = file_.ReadLine()) && TrimRight(*line).empty()) {
-    }
-    if (!line) return;
-    section.zone = Trim(*line);
-    for (;;) {
-      line = file_.ReadLine();
-      if (!line) return;
-      if (Begins(*line, kFeetHeading)) {
-        section.feet = true;
-        break;
-      }
-      if (Begins(*line, kMetreHeading)) break;
-    }
-    while ((line = file_.ReadLine()) && !TrimRight(*line).empty()) {
-      if (Begins(*line, kUsFeetLabel) || Begins(*line, kInternationalFeetLabel)) continue;
-      section.station_lines.push_back(TrimRight(*line));
-    }
-    report_.state_plane = std::move(section);
+    std::optional<StatePlaneSection> section = StatePlaneSectionAfter(file_, datum_line);
+    if (section) report_.state_plane = std::move(section);
   }
 
   RecordFile& file_;
+  const bool read_residuals_;
   AdjustmentReport report_;
   bool in_pass_ = false;
   bool in_residuals_ = false;
@@ -175,7 +191,7 @@ class ReportParser {
 }  // namespace
 
 bool IsStationHeading(std::string_view line) {
-  if (Columns(line, 2, 9) != "STATION  ") return false;
+  if (!ColumnsHold(line, 2, "STATION  ")) return false;
   // A station named STATION writes the same columns on its residual and
   // station lines; those lines hold numbers, a heading none.
   return line.find_first_of("0123456789") == std::string_view::npos;
@@ -194,7 +210,7 @@ bool ReadNextStation(RecordFile& report, StationRow& station) {
   const std::optional<std::string> first = report.ReadLine();
   if (!first) return false;
   report.Backspace();
-  if (Columns(*first, 2, 1) == " ") return false;
+  if (ColumnsHold(*first, 2, " ")) return false;
   return kStationBlockAsRead.Read(report, station) == ReadStatus::kOk;
 }
 
@@ -225,15 +241,36 @@ std::optional<ElevationSection> ReadElevations(RecordFile& report) {
   return section;
 }
 
-AdjustmentReport ReadAdjustmentReport(RecordFile& report) { return ReportParser(report).Parse(); }
+AdjustmentReport ReadAdjustmentReport(RecordFile& report, Residuals residuals) {
+  return ReportParser(report, residuals).Parse();
+}
 
-bool ListingBelongsToReport(const std::vector<std::string>& listing_lines, const AdjustmentReport& report) {
-  if (!report.state_plane) return false;
+std::optional<int> ReadReportDatum(RecordFile& report) {
+  report.Rewind();
+  while (const std::optional<std::string> line = report.ReadLine()) {
+    if (kDatumLine.Matches(*line)) return DatumOf(kDatumLine.ReadFields(*line).Value<0>());
+  }
+  return std::nullopt;
+}
+
+std::optional<StatePlaneSection> ReadStatePlaneSection(RecordFile& report) {
+  report.Rewind();
+  std::optional<StatePlaneSection> section;
+  while (const std::optional<std::string> line = report.ReadLine()) {
+    if (!kStatePlaneDatumLine.Matches(*line)) continue;
+    if (std::optional<StatePlaneSection> found = StatePlaneSectionAfter(report, *line)) section = std::move(found);
+  }
+  return section;
+}
+
+bool ListingBelongsToReport(const std::vector<std::string>& listing_lines,
+                            const std::optional<StatePlaneSection>& section) {
+  if (!section) return false;
   std::vector<std::string> listed;
   listed.reserve(listing_lines.size());
   for (const std::string& line : listing_lines) listed.push_back(TrimRight(line));
   while (!listed.empty() && listed.back().empty()) listed.pop_back();
-  return listed == report.state_plane->station_lines;
+  return listed == section->station_lines;
 }
 
 }  // namespace korval

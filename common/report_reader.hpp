@@ -120,16 +120,29 @@ struct AdjustmentReport {
   const ReportPass* LastPass() const { return passes.empty() ? nullptr : &passes.back(); }
 };
 
+// The vector residuals of every pass are the bulk of a report: a reader that
+// does not show them passes over them.
+enum class Residuals { kRead, kPassedOver };
+
 // Reads the whole report from its start. A pass begins at its " RESULTS OF
 // ADJUSTMENT" line. Lines that match nothing are passed over; a residual line
 // or station block that cannot be read ends its list.
-AdjustmentReport ReadAdjustmentReport(RecordFile& report);
+AdjustmentReport ReadAdjustmentReport(RecordFile& report, Residuals residuals = Residuals::kRead);
+
+// The datum of the report's opening line: 27 or 83; nothing when the report
+// has no such line (or another number in it).
+std::optional<int> ReadReportDatum(RecordFile& report);
+
+// The state plane listing after the last pass; nothing when the report has
+// none.
+std::optional<StatePlaneSection> ReadStatePlaneSection(RecordFile& report);
 
 // Whether the lines of a state plane listing (VECTOR.COR) are the station
 // lines of the report's state plane section, line for line: the listing that
 // the same run wrote. Trailing blanks and blank lines at the end of the file
 // do not count. A listing left from an earlier run (a later run without state
 // plane output, another zone, other stations) does not belong.
-bool ListingBelongsToReport(const std::vector<std::string>& listing_lines, const AdjustmentReport& report);
+bool ListingBelongsToReport(const std::vector<std::string>& listing_lines,
+                            const std::optional<StatePlaneSection>& section);
 
 }  // namespace korval

@@ -399,7 +399,7 @@ class LineLayout {
   // Reads `line` field by field: a field that cannot be read (asterisks, or
   // damage) costs its own value only.
   LineReading<T...> ReadFields(std::string_view line) const {
-    FieldByField fields = ReadFieldByField(layout_, line);
+    FieldByField fields = ReadFieldByField(layout_, line, /*keep_written=*/true);
     return TakeFields(fields, std::index_sequence_for<T...>{});
   }
 

@@ -26,7 +26,7 @@ void StopWhenFull(Console& console, Reading reading) {
 // The report, as far as the state plane listing must belong to it.
 struct ReportListing {
   bool report_read = false;  // OUT.VEC was there
-  AdjustmentReport report;
+  std::optional<StatePlaneSection> section;
 };
 
 ReportListing ReadReport(Session& session, StationTable& table) {
@@ -38,8 +38,8 @@ ReportListing ReadReport(Session& session, StationTable& table) {
   const Reading positions = ReadAdjustedPositions(*report, table);
   StopWhenFull(session.console(), positions);
   if (positions == Reading::kDone) StopWhenFull(session.console(), ReadElevations(*report, table));
-  ReportListing listing{true, ReadAdjustmentReport(*report)};
-  table.set_datum(listing.report.datum.value_or(0));
+  table.set_datum(ReadReportDatum(*report).value_or(0));
+  ReportListing listing{true, ReadStatePlaneSection(*report)};
   session.Close(report);
   return listing;
 }
@@ -54,7 +54,7 @@ bool ReadGridListing(Session& session, StationTable& table, const ReportListing&
     session.console().Say("NO VECTOR.COR TO GET STATE PLANE COORDINATES");
     return false;
   }
-  if (report.report_read && !ListingBelongsToReport(listing->lines(), report.report)) {
+  if (report.report_read && !ListingBelongsToReport(listing->lines(), report.section)) {
     session.console().Say("VECTOR.COR IS NOT THE LISTING OF OUT.VEC - STATE PLANE COORDINATES LEFT OUT");
     session.Close(listing);
     return true;

@@ -5,7 +5,7 @@
 namespace korval::tolcheck {
 
 ReportedAdjustment ReadReportedAdjustment(RecordFile& report) {
-  const AdjustmentReport whole = ReadAdjustmentReport(report);
+  const AdjustmentReport whole = ReadAdjustmentReport(report, Residuals::kPassedOver);
   ReportedAdjustment adjustment;
   adjustment.datum = whole.datum;
   if (const ReportPass* last = whole.LastPass()) {

@@ -9,7 +9,7 @@ namespace korval::view {
 
 bool ReportBelongsToListing(const AdjustmentReport& report, const std::vector<std::string>& listing_lines) {
   return report.state_plane && !report.state_plane->station_lines.empty() &&
-         ListingBelongsToReport(listing_lines, report);
+         ListingBelongsToReport(listing_lines, report.state_plane);
 }
 
 bool EllipsesBelongToReport(const EllipseFile& ellipses, const ReportPass& last_pass) {

@@ -41,11 +41,6 @@ double ValueOf(const ExportStation& station, Quantity quantity) {
 // coordinate and keeps its asterisks.
 constexpr int kWidestField = 40;
 
-bool CarriesValue(const Field& field) {
-  return field.kind == FieldKind::kText || field.kind == FieldKind::kCharacter || field.kind == FieldKind::kInteger ||
-         field.kind == FieldKind::kDecimal;
-}
-
 bool Overflows(const std::string& text) { return text.find('*') != std::string::npos; }
 
 std::string FormatNumber(const Field& field, const Values& values, size_t index) {
@@ -59,7 +54,7 @@ std::string FormatNumber(const Field& field, const Values& values, size_t index)
 void WidenToFit(Layout& layout, const Values& values, const std::vector<bool>& present) {
   size_t index = 0;
   for (Field& field : layout) {
-    if (!CarriesValue(field)) continue;
+    if (!CarriesValue(field.kind)) continue;
     const bool numeric = field.kind == FieldKind::kInteger || field.kind == FieldKind::kDecimal;
     if (numeric && present[index] && Overflows(FormatNumber(field, values, index))) {
       Field wider = field;

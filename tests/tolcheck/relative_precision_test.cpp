@@ -298,6 +298,11 @@ TEST(RelativePrecision, AnErrorEllipseFileThatCannotBeReadIsNamedWithItsLine) {
   }
   {
     std::vector<std::string> lines = good;
+    lines[first_pair].resize(54);  // cut short: no azimuth and height, not zeros
+    cases.push_back({lines, {" ELLIPSE.VEC LINE     12 CANNOT BE READ:", lines[first_pair]}});
+  }
+  {
+    std::vector<std::string> lines = good;
     lines[0].replace(1, 5, "OTHER");  // not the heading of an error ellipse file
     cases.push_back({lines, {" ELLIPSE.VEC LINE      1 CANNOT BE READ:", lines[0]}});
   }

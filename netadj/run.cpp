@@ -43,7 +43,7 @@ struct Adjustment {
   // What the error ellipses need of each component's inverse.
   EllipseCofactors cofactors;
   // The adjusted positions of the last pass, for the state plane step.
-  std::vector<AdjustedPosition> positions;
+  std::vector<StationPosition> positions;
 
   Console& console() { return session.console(); }
 };

@@ -67,7 +67,7 @@ std::optional<std::vector<double>> ReadZoneRecord(RecordFile& file, Datum datum,
   return record;
 }
 
-void StatePlaneListing(Session& session, RecordFile& report, const std::vector<AdjustedPosition>& stations,
+void StatePlaneListing(Session& session, RecordFile& report, const std::vector<StationPosition>& stations,
                        Datum datum, int zone, Units units) {
   const bool nad27 = datum == Datum::kNad27;
   const ZoneConstants constants = ReadConstants(session, datum, zone);
@@ -89,7 +89,7 @@ void StatePlaneListing(Session& session, RecordFile& report, const std::vector<A
   listing.Rewind();
   listing.TruncateHere();
 
-  for (const AdjustedPosition& station : stations) {
+  for (const StationPosition& station : stations) {
     const GridPosition grid = Project(constants, station.latitude, station.longitude_west);
     const GridListingRow row = RowOf(station.name, grid);
     kGridListingLine.Write(report, row);

@@ -23,7 +23,7 @@ std::string_view ZoneConstantFile(Datum datum);
 std::optional<std::vector<double>> ReadZoneRecord(RecordFile& file, Datum datum, int zone);
 
 // A station's adjusted position as the listing projects it.
-struct AdjustedPosition {
+struct StationPosition {
   std::string name;          // 8 characters
   double latitude = 0;       // radians, north positive
   double longitude_west = 0; // radians, WEST positive
@@ -32,7 +32,7 @@ struct AdjustedPosition {
 // Projects every station into `zone` on `datum`, writes the state plane
 // section to `report` and the station lines to VECTOR.COR. Stops when a zone
 // file is missing or does not hold the zone.
-void StatePlaneListing(Session& session, RecordFile& report, const std::vector<AdjustedPosition>& stations,
+void StatePlaneListing(Session& session, RecordFile& report, const std::vector<StationPosition>& stations,
                        Datum datum, int zone, Units units);
 
 }  // namespace korval::netadj

@@ -20,7 +20,7 @@ using testing::TempProject;
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 constexpr double kArcSecond = kDegree / 3600.0;
 
-AdjustedPosition At(std::string name, double latitude_degrees, double longitude_west_degrees) {
+StationPosition At(std::string name, double latitude_degrees, double longitude_west_degrees) {
   return {std::move(name), latitude_degrees * kDegree, longitude_west_degrees * kDegree};
 }
 
@@ -31,7 +31,7 @@ struct Listing {
 };
 
 // The datum and the units by their codes, as KORVAL.INF gives them.
-Listing List(const TempProject& project, const std::vector<AdjustedPosition>& stations, int datum_code, int zone,
+Listing List(const TempProject& project, const std::vector<StationPosition>& stations, int datum_code, int zone,
              int units_code) {
   const Datum datum = datum_code == 1 ? Datum::kNad27 : Datum::kNad83;
   const Units units = static_cast<Units>(units_code);

@@ -66,7 +66,7 @@ void ReadVectors(RecordFile& info, Console& console, Network& network) {
 void ReadGridCoordinates(RecordFile& listing, Network& network) {
   for (const ListedStation& listed : ReadGridListing(listing)) {
     if (!listed.position) continue;
-    if (const std::optional<int> station = network.FindStation(listed.name)) {
+    if (const std::optional<int> station = network.FindStation(listed.row.name)) {
       network.stations[*station].x = listed.position->x;
       network.stations[*station].y = listed.position->y;
     }

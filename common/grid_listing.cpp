@@ -4,22 +4,43 @@
 
 namespace korval {
 
+namespace {
+
+double ConvergenceDegrees(const GridListingRow& row) {
+  const double angle = row.degrees + row.minutes / 60.0 + row.seconds / 3600.0;
+  return row.sign == '-' ? -angle : angle;
+}
+
+// A line that cannot be read whole, field by field.
+ListedStation ReadInParts(const std::string& line) {
+  const RecordReading<GridListingRow> read = kGridListingLineAsRead.ReadFields(line);
+  ListedStation station;
+  station.row = read.record();
+  const GridListingRow& row = station.row;
+  if (read.Value(&GridListingRow::x) && read.Value(&GridListingRow::y)) station.position = GridPosition{row.x, row.y};
+  if (read.Value(&GridListingRow::degrees) && read.Value(&GridListingRow::minutes) &&
+      read.Value(&GridListingRow::seconds)) {
+    station.convergence = ConvergenceDegrees(row);
+  }
+  return station;
+}
+
+}  // namespace
+
 std::vector<ListedStation> ReadGridListing(RecordFile& listing) {
   std::vector<ListedStation> stations;
   stations.reserve(listing.size());
   for (const std::string& line : listing.lines()) {
-    const RecordReading<GridListingRow> read = kGridListingLineAsRead.ReadFields(line);
-    const GridListingRow& row = read.record();
-    ListedStation station;
-    station.name = row.name;
-    if (read.Value(&GridListingRow::x) && read.Value(&GridListingRow::y)) station.position = GridPosition{row.x, row.y};
-    if (read.Value(&GridListingRow::degrees) && read.Value(&GridListingRow::minutes) &&
-        read.Value(&GridListingRow::seconds)) {
-      const double angle = row.degrees + row.minutes / 60.0 + row.seconds / 3600.0;
-      station.convergence = row.sign == '-' ? -angle : angle;
+    // Lines as the adjustment writes them read whole at once.
+    if (std::optional<GridListingRow> row = kGridListingLineAsRead.Parse(line)) {
+      ListedStation& station = stations.emplace_back();
+      station.row = std::move(*row);
+      station.position = GridPosition{station.row.x, station.row.y};
+      station.convergence = ConvergenceDegrees(station.row);
+      station.complete = true;
+    } else {
+      stations.push_back(ReadInParts(line));
     }
-    if (read.complete()) station.row = row;
-    stations.push_back(std::move(station));
   }
   return stations;
 }
@@ -28,7 +49,7 @@ GridPositions GridPositions::Read(RecordFile& listing) { return Of(ReadGridListi
 
 GridPositions GridPositions::Of(const std::vector<ListedStation>& listing) {
   GridPositions positions;
-  for (const ListedStation& station : listing) positions.first_line_of_.emplace(station.name, station.position);
+  for (const ListedStation& station : listing) positions.first_line_of_.emplace(station.row.name, station.position);
   return positions;
 }
 

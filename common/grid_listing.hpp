@@ -76,13 +76,12 @@ struct GridPosition {
 // One line of the listing as read, field by field: a value too wide for its
 // field (asterisks) or a damaged field costs that value only.
 struct ListedStation {
-  std::string name;                     // 8 characters, always read
+  GridListingRow row;                    // the line: its name always, 0 in a value that could not be read
   std::optional<GridPosition> position;  // where X and Y could both be read
   // The convergence angle in degrees (geodetic minus grid azimuth), where
   // its degrees, minutes and seconds could be read.
   std::optional<double> convergence;
-  // The whole line, where every value could be read.
-  std::optional<GridListingRow> row;
+  bool complete = false;                 // every value could be read
 };
 
 // Every line of the listing, in file order.

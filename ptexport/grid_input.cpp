@@ -6,8 +6,8 @@ namespace korval::ptexport {
 
 Reading ReadGridCoordinates(RecordFile& listing, StationTable& table) {
   for (const ListedStation& listed : ReadGridListing(listing)) {
-    if (!listed.row) break;
-    const GridListingRow& row = *listed.row;
+    if (!listed.complete) break;
+    const GridListingRow& row = listed.row;
     ExportStation* station = table.FindOrAdd(row.name);
     if (station == nullptr) return Reading::kTableFull;
     station->easting = row.x;

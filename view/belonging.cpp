@@ -50,7 +50,7 @@ std::vector<const StationEllipseEntry*> MatchEllipses(const Network& network, co
 
 std::vector<double> ConvergenceOf(const Network& network, const std::vector<ListedStation>& listing) {
   std::map<std::string, double> by_name;
-  for (const ListedStation& listed : listing) by_name.emplace(listed.name, listed.convergence.value_or(0.0));
+  for (const ListedStation& listed : listing) by_name.emplace(listed.row.name, listed.convergence.value_or(0.0));
   std::vector<double> convergence;
   for (const Station& station : network.stations) {
     const auto found = by_name.find(station.name);

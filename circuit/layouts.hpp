@@ -5,24 +5,24 @@
 
 #include <string_view>
 
-#include "common/record.hpp"
+#include "common/typed_layout.hpp"
 
 namespace korval::circuit {
 
 // ---- Input records ----
 
 // INFO.VEC and the station lines of VECTOR.COR are read with the suite's
-// shared layouts (common/project_records.hpp, common/grid_positions.hpp).
+// shared layouts and readers (common/project_records.hpp, common/grid_listing.hpp).
 
 // ---- Tolerance heading ----
 
-inline const Layout kConstantLine = {
+inline const LineLayout<double> kConstantLine = {
     Fixed(" CONSTANT = "),  // 1-12
     Decimal(8, 4),          // 13-20   closure constant, metres
     Fixed(" M."),           // 21-23
 };
 
-inline const Layout kPpmLimitLine = {
+inline const LineLayout<double> kPpmLimitLine = {
     Fixed(" PPM = "),  // 1-7
     Decimal(8, 1),     // 8-15    PPM limit
 };
@@ -31,7 +31,7 @@ inline constexpr std::string_view kStarRule = " ********************";
 
 // ---- Repeated-line comparison and automatic loop records ----
 
-inline const Layout kObservationLine = {
+inline const LineLayout<long long, std::string_view, std::string_view> kObservationLine = {
     Fixed(" OBS # "),  // 1-7
     Integer(5),        // 8-12    vector number as read
     Skip(1),           // 13
@@ -40,7 +40,7 @@ inline const Layout kObservationLine = {
     Text(8),           // 25-32   to-station name
 };
 
-inline const Layout kClosureLine = {
+inline const LineLayout<double, double, long long> kClosureLine = {
     Fixed(" CLOSURE = "),  // 1-11
     Decimal(8, 4),         // 12-19   linear closure, metres
     Fixed(" M. "),         // 20-23
@@ -52,13 +52,13 @@ inline const Layout kClosureLine = {
 
 inline constexpr std::string_view kRecordRule = " ************";
 
-inline const Layout kComparisonsMadeLine = {
+inline const LineLayout<int> kComparisonsMadeLine = {
     Skip(1),     // 1
     Integer(5),  // 2-6     comparisons made
     Fixed(" MULTIPLE LINE COMPARISONS HAVE BEEN MADE"),
 };
 
-inline const Layout kComparisonsExceedLine = {
+inline const LineLayout<int, int> kComparisonsExceedLine = {
     Skip(1),         // 1
     Integer(5),      // 2-6     comparisons beyond tolerance
     Fixed(" OF "),   // 7-10
@@ -68,7 +68,7 @@ inline const Layout kComparisonsExceedLine = {
 
 // ---- Sideshots ----
 
-inline const Layout kSideshotLine = {
+inline const LineLayout<std::string_view, std::string_view> kSideshotLine = {
     Fixed(" SIDESHOT VECTOR "),  // 1-17
     Text(8),                     // 18-25   from-station name
     Fixed(" - "),                // 26-28
@@ -76,7 +76,7 @@ inline const Layout kSideshotLine = {
     Fixed(" ELIMINATED FROM ANALYSIS"),
 };
 
-inline const Layout kSideshotCountLine = {
+inline const LineLayout<int> kSideshotCountLine = {
     Skip(1),     // 1
     Integer(4),  // 2-5     sideshot vectors removed
     Fixed(" SIDESHOT VECTORS WILL NOT BE USED IN ANALYSIS"),
@@ -85,35 +85,36 @@ inline const Layout kSideshotCountLine = {
 // ---- Automatic loop search ----
 
 // A turn whose eligible directions all coincide.
-inline const Layout kAmbiguousTurnLine = {
+inline const LineLayout<std::string_view> kAmbiguousTurnLine = {
     Fixed(" AT "),  // 1-4
     Text(8),        // 5-12    station turned to
 };
 
-// Up to eight station names of a loop, each after one blank.
-inline const Layout kLoopStationsLine = {
-    Repeat(8, {Skip(1), Text(8)}),
+// A line of the station names of a loop: up to eight, each after one blank.
+inline const LineLayout<std::string_view> kLoopStationName = {
+    Skip(1),  // 1
+    Text(8),  // 2-9     station name
 };
 inline constexpr int kLoopStationsPerLine = 8;
 
-inline const Layout kWhyAmIHereLine = {
+inline const LineLayout<int> kWhyAmIHereLine = {
     Fixed(" WHY AM I HERE ???? "),  // 1-20
     Integer(4),                     // 21-24   path length
 };
 
-inline const Layout kLoopsFoundLine = {
+inline const LineLayout<int> kLoopsFoundLine = {
     Skip(1),     // 1
     Integer(6),  // 2-7     loops found
     Fixed(" LOOP CLOSURES FOUND AUTOMATICALLY"),
 };
 
-inline const Layout kLoopsExceedLine = {
+inline const LineLayout<int> kLoopsExceedLine = {
     Skip(1),     // 1
     Integer(5),  // 2-6     loops beyond tolerance
     Fixed(" OF THESE LOOP CLOSURES EXCEED INPUT TOLERANCE"),
 };
 
-inline const Layout kUnidentifiedVectorLine = {
+inline const LineLayout<std::string_view, std::string_view> kUnidentifiedVectorLine = {
     Fixed(" VECTOR "),  // 1-8
     Text(8),            // 9-16    from-station name
     Fixed(" - "),       // 17-19
@@ -123,7 +124,7 @@ inline const Layout kUnidentifiedVectorLine = {
 
 // ---- Manual loop closures ----
 
-inline const Layout kCandidateLine = {
+inline const LineLayout<long long, std::string_view> kCandidateLine = {
     Skip(1),       // 1
     Fixed("("),    // 2
     Integer(3),    // 3-5     candidate number
@@ -132,14 +133,14 @@ inline const Layout kCandidateLine = {
     Text(8),       // 8-15    station name
 };
 
-inline const Layout kStationLine = {
+inline const LineLayout<std::string_view> kStationLine = {
     Skip(1),  // 1
     Text(8),  // 2-9     station name
 };
 
 inline constexpr std::string_view kClosureHeading = "    CLOSURE    ERROR ESTIMATE   SNOOP #";
 
-inline const Layout kComponentLine = {
+inline const LineLayout<char, double, double, double> kComponentLine = {
     Skip(1),         // 1
     Character(),     // 2       X, Y or Z
     Skip(1),         // 3
@@ -150,17 +151,17 @@ inline const Layout kComponentLine = {
     Decimal(6, 1),   // 32-37   test number: |sum| / error estimate
 };
 
-inline const Layout kLinearErrorLine = {
+inline const LineLayout<double> kLinearErrorLine = {
     Fixed(" LINEAR ERROR OF CLOSURE = "),  // 1-27
     Decimal(8, 4),                         // 28-35   metres
 };
 
-inline const Layout kLoopDistanceLine = {
+inline const LineLayout<double> kLoopDistanceLine = {
     Fixed(" LOOP DISTANCE = "),  // 1-17
     Decimal(13, 2),              // 18-30   metres
 };
 
-inline const Layout kPrecisionLine = {
+inline const LineLayout<double, double> kPrecisionLine = {
     Fixed(" PRECISION IS "),  // 1-14
     Decimal(9, 2),            // 15-23   parts per million
     Fixed(" PPM  (1 / "),     // 24-34
@@ -172,13 +173,13 @@ inline const Layout kPrecisionLine = {
 
 inline constexpr std::string_view kTotalsRule = " **************************************************";
 
-inline const Layout kTotalDistanceLine = {
+inline const LineLayout<double> kTotalDistanceLine = {
     Fixed(" TOTAL EVALUATED LOOP DISTANCES = "),  // 1-34
     Decimal(15, 1),                               // 35-49   metres
     Fixed(" M."),                                 // 50-52
 };
 
-inline const Layout kOverallPrecisionLine = {
+inline const LineLayout<double, double> kOverallPrecisionLine = {
     Fixed(" OVERALL PRECISION IS "),  // 1-22
     Decimal(9, 2),                    // 23-31   parts per million
     Fixed(" PPM  (1 / "),             // 32-42

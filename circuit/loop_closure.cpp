@@ -1,6 +1,7 @@
 #include "circuit/loop_closure.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "circuit/layouts.hpp"
 
@@ -11,10 +12,10 @@ namespace {
 void WriteLoopStations(const Network& network, const LoopPath& loop, RecordFile& report) {
   const size_t count = loop.stations.size();
   for (size_t first = 0; first < count; first += kLoopStationsPerLine) {
-    Values names;
+    std::string names;
     const size_t end = std::min(count, first + kLoopStationsPerLine);
-    for (size_t k = first; k < end; ++k) names.Add(network.NameOf(loop.stations[k]));
-    report.Write(kLoopStationsLine, names);
+    for (size_t k = first; k < end; ++k) names += kLoopStationName.FormatLine(network.NameOf(loop.stations[k]));
+    report.WriteLine(names);
   }
 }
 
@@ -41,7 +42,7 @@ bool EvaluateFoundLoop(const Network& network, const LoopPath& loop, const Toler
   const ClosureFigures figures = FiguresOf(linear_closure, misclosure.length, kAutomaticClosureFloor);
   if (!tolerance.Reports(figures.closure, figures.ppm)) return false;
   WriteLoopStations(network, loop, report);
-  report.Write(kClosureLine, {figures.closure, figures.ppm, figures.OneIn()});
+  kClosureLine.Write(report, figures.closure, figures.ppm, figures.OneIn());
   report.WriteLine(kRecordRule);
   return true;
 }

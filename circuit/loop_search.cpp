@@ -21,14 +21,14 @@ void MarkShortLoop(const Adjacency& adjacency, const LoopPath& loop, UsedFlags& 
 
 void WriteSummary(const Network& network, const Tolerance& tolerance, const UsedFlags& flags, int loops,
                   int exceeding, Report& report) {
-  report.ConsoleThenFile(kLoopsFoundLine, {loops});
-  if (!tolerance.ShowsAll()) report.ConsoleThenFile(kLoopsExceedLine, {exceeding});
+  report.ConsoleThenFile(kLoopsFoundLine, loops);
+  if (!tolerance.ShowsAll()) report.ConsoleThenFile(kLoopsExceedLine, exceeding);
   bool all_identified = true;
   for (size_t v = 0; v < network.vectors.size(); ++v) {
     if (!flags.Untouched(static_cast<int>(v))) continue;
     all_identified = false;
     const Vector& vector = network.vectors[v];
-    report.ConsoleThenFile(kUnidentifiedVectorLine, {network.NameOf(vector.from), network.NameOf(vector.to)});
+    report.ConsoleThenFile(kUnidentifiedVectorLine, network.NameOf(vector.from), network.NameOf(vector.to));
   }
   if (all_identified) {
     report.ConsoleThenFile(" ALL NON-SIDESHOT VECTORS HAVE BEEN IDENTIFIED ON LOOP CLOSURES");
@@ -49,11 +49,11 @@ void FindLoops(const Network& network, const Tolerance& tolerance, RunTotals& to
 
   MeshTraceEvents events;
   events.loop_found = evaluate;
-  events.ambiguous_turn = [&](int station) { report.ToFile(kAmbiguousTurnLine, {network.NameOf(station)}); };
+  events.ambiguous_turn = [&](int station) { report.ToFile(kAmbiguousTurnLine, network.NameOf(station)); };
   TraceMeshes(network, adjacency, flags, events);
 
   const auto lost_way = [&](int path_length) {
-    report.console().Write(kWhyAmIHereLine, {path_length});
+    kWhyAmIHereLine.Write(report.console(), path_length);
     report.console().ReadLine();  // a pause for the user; the end of input does not hold it up
   };
   for (size_t v = 0; v < network.vectors.size(); ++v) {

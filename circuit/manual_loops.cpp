@@ -55,7 +55,7 @@ std::optional<size_t> AskNextStation(const Network& network, const std::vector<C
   for (;;) {
     console.Say(" PICK NEXT STATION IN LOOP");
     for (size_t k = 0; k < candidates.size(); ++k) {
-      console.Write(kCandidateLine, {static_cast<long long>(k + 1), network.NameOf(candidates[k].station)});
+      kCandidateLine.Write(console, static_cast<long long>(k + 1), network.NameOf(candidates[k].station));
     }
     console.Say(" PICK A # (ENTER Q TO LEAVE THIS COMPUTATION <1>");
     const std::string answer = console.ReadAnswer();
@@ -80,19 +80,19 @@ void ReportLoop(const Network& network, const ManualLoop& loop, RunTotals& total
   report.FileThenConsole("");
   report.FileThenConsole(" **** IDENTIFIED LOOP CLOSURE");
   report.FileThenConsole(" STATIONS");
-  for (const int station : loop.stations) report.ConsoleThenFile(kStationLine, {network.NameOf(station)});
+  for (const int station : loop.stations) report.ConsoleThenFile(kStationLine, network.NameOf(station));
 
   report.FileThenConsole("");
   report.FileThenConsole(kClosureHeading);
   constexpr std::array<char, 3> kAxes{'X', 'Y', 'Z'};
   for (int c = 0; c < 3; ++c) {
     const double error = std::sqrt(loop.squared_error[c]);
-    report.FileThenConsole(kComponentLine, {kAxes[c], loop.sum[c], error, std::fabs(loop.sum[c]) / error});
+    report.FileThenConsole(kComponentLine, kAxes[c], loop.sum[c], error, std::fabs(loop.sum[c]) / error);
   }
   report.FileThenConsole("");
-  report.FileThenConsole(kLinearErrorLine, {closure});
-  report.FileThenConsole(kLoopDistanceLine, {loop.length});
-  report.FileThenConsole(kPrecisionLine, {ppm, one_in});
+  report.FileThenConsole(kLinearErrorLine, closure);
+  report.FileThenConsole(kLoopDistanceLine, loop.length);
+  report.FileThenConsole(kPrecisionLine, ppm, one_in);
 }
 
 // Walks one loop from `start`; reports it when it closes.
@@ -182,8 +182,8 @@ void FinishWithTotals(const RunTotals& totals, Report& report) {
   report.FileThenConsole("");
   report.FileThenConsole(kTotalsRule);
   report.FileThenConsole("");
-  report.FileThenConsole(kTotalDistanceLine, {totals.length});
-  report.FileThenConsole(kOverallPrecisionLine, {ppm, one_in});
+  report.FileThenConsole(kTotalDistanceLine, totals.length);
+  report.FileThenConsole(kOverallPrecisionLine, ppm, one_in);
   Finish("SUCCESSFUL PROGRAM TERMINATION");
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "circuit/layouts.hpp"
-#include "common/grid_positions.hpp"
+#include "common/grid_listing.hpp"
 #include "common/project_records.hpp"
 #include "common/stop.hpp"
 
@@ -77,12 +77,11 @@ void ReadVectors(RecordFile& info, Console& console, Network& network) {
 }
 
 void ReadGridCoordinates(RecordFile& listing, Network& network) {
-  Values values;
-  while (const std::optional<std::string> line = listing.ReadLine()) {
-    if (ParseLine(kGridListingRecord, *line, values) != ReadStatus::kOk) continue;
-    if (const std::optional<int> station = network.FindStation(values.Text(0))) {
-      network.stations[*station].x = values.Real(1);
-      network.stations[*station].y = values.Real(2);
+  for (const ListedStation& listed : ReadGridListing(listing)) {
+    if (!listed.position) continue;
+    if (const std::optional<int> station = network.FindStation(listed.row.name)) {
+      network.stations[*station].x = listed.position->x;
+      network.stations[*station].y = listed.position->y;
     }
   }
 }

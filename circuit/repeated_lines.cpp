@@ -16,9 +16,9 @@ void WriteComparison(const Network& network, int earlier, int later, const Closu
                      RecordFile& file) {
   const Vector& k = network.vectors[earlier];
   const Vector& j = network.vectors[later];
-  file.Write(kObservationLine, {earlier + 1, network.NameOf(k.from), network.NameOf(k.to)});
-  file.Write(kObservationLine, {later + 1, network.NameOf(j.from), network.NameOf(j.to)});
-  file.Write(kClosureLine, {figures.closure, figures.ppm, figures.OneIn()});
+  kObservationLine.Write(file, earlier + 1, network.NameOf(k.from), network.NameOf(k.to));
+  kObservationLine.Write(file, later + 1, network.NameOf(j.from), network.NameOf(j.to));
+  kClosureLine.Write(file, figures.closure, figures.ppm, figures.OneIn());
   file.WriteLine(kRecordRule);
 }
 
@@ -82,9 +82,9 @@ ComparisonCounts CompareRepeatedLines(Network& network, const Tolerance& toleran
 
 void WriteComparisonSummary(const ComparisonCounts& counts, const Tolerance& tolerance, Report& report) {
   if (tolerance.ShowsAll()) {
-    report.ConsoleThenFile(kComparisonsMadeLine, {counts.made});
+    report.ConsoleThenFile(kComparisonsMadeLine, counts.made);
   } else {
-    report.ConsoleThenFile(kComparisonsExceedLine, {counts.exceeding, counts.made});
+    report.ConsoleThenFile(kComparisonsExceedLine, counts.exceeding, counts.made);
   }
   report.ConsoleThenFile(" AUTOMATIC LOOP CLOSURES FOLLOW");
   report.ConsoleThenFile(kStarRule);

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
 
 #include "common/console.hpp"
-#include "common/record.hpp"
 #include "common/record_file.hpp"
+#include "common/typed_layout.hpp"
 
 namespace korval::circuit {
 
@@ -20,11 +21,22 @@ class Report {
 
   // Lines written exactly as given (leading blank included).
   void ToFile(std::string_view line) { file_.WriteLine(line); }
-  void ToFile(const Layout& layout, const Values& values) { file_.Write(layout, values); }
   void ConsoleThenFile(std::string_view line);
-  void ConsoleThenFile(const Layout& layout, const Values& values);
   void FileThenConsole(std::string_view line);
-  void FileThenConsole(const Layout& layout, const Values& values);
+
+  // A line of a layout with its values.
+  template <class... T>
+  void ToFile(const LineLayout<T...>& layout, const std::type_identity_t<T>&... values) {
+    ToFile(layout.FormatLine(values...));
+  }
+  template <class... T>
+  void ConsoleThenFile(const LineLayout<T...>& layout, const std::type_identity_t<T>&... values) {
+    ConsoleThenFile(layout.FormatLine(values...));
+  }
+  template <class... T>
+  void FileThenConsole(const LineLayout<T...>& layout, const std::type_identity_t<T>&... values) {
+    FileThenConsole(layout.FormatLine(values...));
+  }
 
  private:
   Console& console_;

@@ -52,7 +52,7 @@ int RemoveSideshots(Network& network, Report& report) {
       }
       ++removed;
       removed_in_pass = true;
-      report.ToFile(kSideshotLine, {network.NameOf(vector.from), network.NameOf(vector.to)});
+      report.ToFile(kSideshotLine, network.NameOf(vector.from), network.NameOf(vector.to));
       --count[vector.from];
       if (vector.to != vector.from) --count[vector.to];
       // The vector that moves into this position is examined next.
@@ -63,7 +63,7 @@ int RemoveSideshots(Network& network, Report& report) {
     report.console().Say(" NO SIDESHOTS FOUND SO ALL VECTORS WILL BE USED");
     return 0;
   }
-  report.console().Write(kSideshotCountLine, {removed});
+  kSideshotCountLine.Write(report.console(), removed);
   DropUnreachedStations(network);
   return removed;
 }

@@ -23,8 +23,8 @@ void WriteToleranceHeading(const Tolerance& tolerance, RecordFile& report) {
     report.WriteLine(" ALL LOOP CLOSURES AND MULTIPLE LINE MEASUREMENTS WILL BE SHOWN");
   } else {
     report.WriteLine(" LOOP AND MULTIPLE LINE MEASUREMENT CLOSURE PRINTOUT LIMITS ");
-    report.Write(kConstantLine, {tolerance.constant});
-    report.Write(kPpmLimitLine, {tolerance.ppm});
+    kConstantLine.Write(report, tolerance.constant);
+    kPpmLimitLine.Write(report, tolerance.ppm);
   }
   report.WriteLine(kStarRule);
   report.WriteLine(" BEGINNING MULTIPLE LINE MEASUREMENT COMPARISONS");

@@ -1,6 +1,7 @@
 // The error ellipses file ELLIPSE.VEC, as the adjustment writes it and the
 // tolerance test and the viewer read it: one set of layouts for the writer
-// and its readers, so that a column moved is moved for all of them.
+// and its readers, so that a column moved is moved for all of them, and the
+// one reader of the file.
 //
 // Line 1 names the datum and the pass's sigma0, degrees of freedom and F
 // multiplier; an empty line; the station section (its title, a line of column
@@ -8,10 +9,14 @@
 // title, column headings and a line per pair of joined stations).
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/record.hpp"
+#include "common/record_file.hpp"
 #include "common/typed_layout.hpp"
 
 namespace korval {
@@ -95,5 +100,54 @@ inline const RecordLayout<RelativeEllipseRow> kRelativeEllipseLine = {
               &RelativeEllipseRow::azimuth),          // 55-62  azimuth of the major axis, degrees
     DecimalOf(11, 4, &RelativeEllipseRow::height95),  // 63-73  relative height error, 95 %
 };
+
+// ---- Reading the file ----
+
+// The lines of the file as read. A value too wide for its field (asterisks)
+// reads as nothing; each line keeps its number in the file (from 1).
+struct StationEllipseEntry {
+  size_t line = 0;
+  std::string name;  // 8 characters
+  std::optional<double> major, minor, azimuth, major95, minor95, height95;  // as in StationEllipseRow
+};
+
+struct RelativeEllipseEntry {
+  size_t line = 0;
+  std::string from;  // 8 characters
+  std::string to;
+  std::optional<double> distance, major95, minor95, azimuth, height95;  // as in RelativeEllipseRow
+};
+
+struct EllipseFile {
+  std::optional<int> datum;          // 27 or 83
+  std::optional<double> sigma0;      // of the pass the ellipses belong to
+  std::string sigma0_field;          // the sigma0 field as written, blanks removed (asterisks kept)
+  long long degrees_of_freedom = 0;
+  std::optional<double> multiplier;  // the pass's 95 % F multiplier
+  std::vector<StationEllipseEntry> stations;  // in the order of the report's station list
+  bool relative_section = false;              // the file holds the relative section's title
+  std::vector<RelativeEllipseEntry> pairs;
+};
+
+enum class EllipseFileStatus {
+  kRead,
+  kBadLine,           // a line cannot be read: line 1 is no heading of the file, a field holds
+                      // something that is neither a number nor asterisks, a numeric field is
+                      // blank (a line cut short), or a data line has no name
+  kNoStationSection,  // the file has no " STATION ERROR ELLIPSES" title (or no line at all)
+};
+
+struct EllipseFileReading {
+  EllipseFileStatus status = EllipseFileStatus::kRead;
+  // The line at which the reading stopped, from 1: the bad line, or the last
+  // line of a file without a station section.
+  size_t line_number = 0;
+  EllipseFile file;  // what was read; whole when kRead
+};
+
+// Reads the file from its start: the heading on line 1, then each section
+// found by its title, its column heading passed over, its data lines up to an
+// empty (or blank) line or the end of the file.
+EllipseFileReading ReadEllipseFile(RecordFile& file);
 
 }  // namespace korval

@@ -1,5 +1,6 @@
 #include "common/fields.hpp"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,43 @@ std::string RightAlign(const std::string& digits, int width) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The whole numbers and powers of ten that doubles hold exactly.
+constexpr std::uint64_t kLargestExactWhole = std::uint64_t{1} << 53;
+constexpr long kLargestExactPower = 22;
+constexpr std::array<double, kLargestExactPower + 1> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The characters of a field without its blanks, which the readers of numbers
+// pass over wherever they stand: on the stack for a field of usual width.
+class CompactText {
+ public:
+  explicit CompactText(std::string_view field) {
+    if (field.size() > kShort) {
+      for (const char c : field) {
+        if (c != ' ') long_ += c;
+      }
+      view_ = long_;
+      return;
+    }
+    size_t n = 0;
+    for (const char c : field) {
+      if (c != ' ') short_[n++] = c;
+    }
+    view_ = std::string_view(short_.data(), n);
+  }
+  CompactText(const CompactText&) = delete;
+  CompactText& operator=(const CompactText&) = delete;
+
+  std::string_view view() const { return view_; }
+
+ private:
+  static constexpr size_t kShort = 64;
+  std::array<char, kShort> short_{};
+  std::string long_;
+  std::string_view view_;
+};
 
 __extension__ using Wide = unsigned __int128;
 
@@ -109,10 +147,8 @@ std::string FormatDecimal(double value, int width, int decimals) {
 }
 
 std::optional<long long> ParseInteger(std::string_view field) {
-  std::string compact;
-  for (char c : field) {
-    if (c != ' ') compact += c;
-  }
+  const CompactText compact_text(field);
+  const std::string_view compact = compact_text.view();
   if (compact.empty()) return 0;
   size_t i = 0;
   bool negative = false;
@@ -132,26 +168,37 @@ std::optional<long long> ParseInteger(std::string_view field) {
 }
 
 std::optional<double> ParseDecimal(std::string_view field, int decimals) {
-  std::string compact;
-  for (char c : field) {
-    if (c != ' ') compact += c;
-  }
+  const CompactText compact_text(field);
+  const std::string_view compact = compact_text.view();
   if (compact.empty()) return 0.0;
+  // The number as strtod reads it: the mantissa's sign, digits and point,
+  // then "e" and the exponent. Beside it, the digits as a whole number and
+  // how many of them follow the point, for the exact short way below.
+  std::string number;
+  bool negative = false;
   size_t i = 0;
-  std::string mantissa;
   if (compact[0] == '+' || compact[0] == '-') {
-    if (compact[0] == '-') mantissa += '-';
+    negative = compact[0] == '-';
+    if (negative) number += '-';
     i = 1;
   }
   bool point = false;
   int digits = 0;
+  int fraction_digits = 0;
+  std::uint64_t whole = 0;
+  bool whole_exact = true;  // `whole` holds every digit and stays within 2^53
   for (; i < compact.size(); ++i) {
     const char c = compact[i];
     if (IsDigit(c)) {
-      mantissa += c;
+      number += c;
       ++digits;
+      if (point) ++fraction_digits;
+      if (whole_exact) {
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        whole_exact = whole <= kLargestExactWhole;
+      }
     } else if (c == '.' && !point) {
-      mantissa += c;
+      number += c;
       point = true;
     } else {
       break;
@@ -180,7 +227,17 @@ std::optional<double> ParseDecimal(std::string_view field, int decimals) {
     if (negative_exponent) exponent = -exponent;
   }
   if (!point) exponent -= decimals;
-  const std::string number = mantissa + "e" + std::to_string(exponent);
+  // A whole number below 2^53 and a power of ten up to 10^22 are both exact
+  // doubles, so one multiplication or division rounds once: the value strtod
+  // gives, without its cost (the fields of a file are mostly such numbers).
+  const long power = exponent - fraction_digits;
+  if (whole_exact && power >= -kLargestExactPower && power <= kLargestExactPower) {
+    const double magnitude = power >= 0 ? static_cast<double>(whole) * kExactPowersOfTen[static_cast<size_t>(power)]
+                                        : static_cast<double>(whole) / kExactPowersOfTen[static_cast<size_t>(-power)];
+    return negative ? -magnitude : magnitude;
+  }
+  number += 'e';
+  number += std::to_string(exponent);
   errno = 0;
   const double value = std::strtod(number.c_str(), nullptr);
   if (!std::isfinite(value)) return std::nullopt;
@@ -196,6 +253,16 @@ std::string Columns(std::string_view line, int first, int width) {
     if (at >= 0 && at < static_cast<long>(line.size())) out[k] = line[at];
   }
   return out;
+}
+
+bool ColumnsHold(std::string_view line, int first, std::string_view text) {
+  const long start = first - 1L;
+  for (size_t k = 0; k < text.size(); ++k) {
+    const long at = start + static_cast<long>(k);
+    const char c = at >= 0 && at < static_cast<long>(line.size()) ? line[static_cast<size_t>(at)] : ' ';
+    if (c != text[k]) return false;
+  }
+  return true;
 }
 
 std::string TrimRight(std::string_view text) {

@@ -45,6 +45,11 @@ std::optional<double> ParseDecimal(std::string_view field, int decimals);
 // beyond the end of the line read as blanks.
 std::string Columns(std::string_view line, int first, int width);
 
+// True when the columns of `line` that begin at column `first` (1-based) hold
+// `text`; columns beyond the end of the line read as blanks. The same as
+// Columns(line, first, text.size()) == text, without making the copy.
+bool ColumnsHold(std::string_view line, int first, std::string_view text);
+
 // Removes trailing blanks.
 std::string TrimRight(std::string_view text);
 

@@ -207,4 +207,68 @@ ReadStatus ParseLine(const Layout& layout, std::string_view line, Values& values
   return ParseRecord(layout, lines, values);
 }
 
+namespace {
+
+// The columns of a field that lie on the line; those beyond its end are
+// blanks, which the number parsers pass over.
+std::string_view ColumnsOnLine(std::string_view line, int first, int width) {
+  const size_t start = static_cast<size_t>(first - 1);
+  if (start >= line.size()) return {};
+  return line.substr(start, static_cast<size_t>(width));
+}
+
+}  // namespace
+
+FieldByField ReadFieldByField(const Layout& layout, std::string_view line, bool keep_written) {
+  FieldByField reading;
+  const size_t count = CountValues(layout);
+  reading.values.Reserve(count);
+  reading.read.reserve(count);
+  if (keep_written) reading.written.reserve(count);
+  int column = 1;
+  for (const Field& field : layout) {
+    if (!CarriesValue(field.kind)) {
+      column += field.width;
+      continue;
+    }
+    const std::string_view columns = ColumnsOnLine(line, column, field.width);
+    bool read = true;
+    if (field.kind == FieldKind::kText || field.kind == FieldKind::kCharacter) {
+      reading.values.Add(Columns(line, column, field.width));
+    } else {
+      if (columns.find_first_not_of(' ') == std::string_view::npos) reading.blank_number = true;
+      if (field.kind == FieldKind::kInteger) {
+        const std::optional<long long> value = ParseInteger(columns);
+        read = value.has_value();
+        reading.values.Add(value.value_or(0));
+      } else {
+        const std::optional<double> value = ParseDecimal(columns, field.decimals);
+        read = value.has_value();
+        reading.values.Add(value.value_or(0.0));
+      }
+      if (!read && !IsOverflow(columns)) reading.damaged = true;
+    }
+    reading.read.push_back(read);
+    if (keep_written) reading.written.push_back(Columns(line, column, field.width));
+    column += field.width;
+  }
+  return reading;
+}
+
+bool HoldsFixedTexts(const Layout& layout, std::string_view line) {
+  int column = 1;
+  for (const Field& field : layout) {
+    if (field.kind == FieldKind::kFixed && !ColumnsHold(line, column, field.fixed)) return false;
+    column += field.width;
+  }
+  return true;
+}
+
+bool IsOverflow(std::string_view field) {
+  const size_t first = field.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const size_t last = field.find_last_not_of(' ');
+  return field.substr(first, last - first + 1).find_first_not_of('*') == std::string_view::npos;
+}
+
 }  // namespace korval

@@ -17,6 +17,7 @@
 // list, one entry per value-bearing field in layout order.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -112,5 +113,29 @@ ReadStatus ParseRecord(const Layout& layout, const std::vector<std::string_view>
 
 // The same for a single-line layout.
 ReadStatus ParseLine(const Layout& layout, std::string_view line, Values& values);
+
+// A line read field by field, as a reader of a file that may hold values too
+// wide for their fields reads it: such a field is filled with asterisks, and
+// it costs that value only, not the line. So does a field that cannot be read,
+// but that one also marks the line as damaged.
+struct FieldByField {
+  Values values;                     // every value field in layout order; 0 where a field could not be read
+  std::vector<bool> read;            // per value field: it held a value (not asterisks, not damage)
+  std::vector<std::string> written;  // per value field: its columns as they stand (when asked for)
+  bool damaged = false;              // a numeric field holds something that is neither a number nor asterisks
+  bool blank_number = false;         // a numeric field was all blanks (read as 0; a line cut short)
+};
+
+// Reads a single-line layout field by field; with `keep_written`, each
+// field's columns too.
+FieldByField ReadFieldByField(const Layout& layout, std::string_view line, bool keep_written = false);
+
+// True when every Fixed field of the single-line layout stands in its columns
+// of `line` (columns beyond the end of the line read as blanks). The value
+// fields are not looked at: this tells a line apart from the others of a file.
+bool HoldsFixedTexts(const Layout& layout, std::string_view line);
+
+// True when a field's columns hold a run of asterisks (blanks around it allowed).
+bool IsOverflow(std::string_view field);
 
 }  // namespace korval

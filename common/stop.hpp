@@ -18,6 +18,8 @@
 
 namespace korval {
 
+class Console;
+
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitStoppedEarly = 1;
 inline constexpr int kExitUsageOrFault = 2;
@@ -54,6 +56,11 @@ struct ProgramStop {
 // Ends the run early because one of its outputs cannot be written: none of
 // the run's files is saved.
 [[noreturn]] inline void StopUnwritable(std::string_view closing_text = {}) { StopWithoutSaving(closing_text); }
+
+// Says `message` on the console, then ends the run early with the closing
+// text (the default closing line without one): a condition the run cannot go
+// on from, named where the user sees it.
+[[noreturn]] void StopWith(Console& console, std::string_view message, std::string_view closing_text = {});
 
 // Stops the program because console input ended where an answer was needed.
 [[noreturn]] inline void StopAtEndOfInput() { throw ProgramStop{{}, kExitStoppedEarly, true, false}; }

@@ -35,15 +35,25 @@
 // Both forms write and read through the one engine of record.hpp; the untyped
 // Layout of either is at hand (`layout()`) for code that still works with
 // value lists.
+//
+// Readers read named, typed values: a RecordLayout fills its struct
+// (`Parse`, `Read`), a LineLayout gives its values in order (`Parse`). A file
+// whose values may have grown too wide for their fields (asterisks) is read
+// field by field (`ReadFields`): a field of asterisks costs its own value only.
+// `Matches` tells a line by the fixed texts of the layout.
 #pragma once
 
+#include <array>
 #include <concepts>
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -77,6 +87,13 @@ class BoundField {
 
   const Field& field() const { return field_; }
   bool bound() const { return member_.index() != 0; }
+
+  // True when the field's value is held in `member`.
+  template <class M>
+  bool Holds(M R::*member) const {
+    const auto* held = std::get_if<M R::*>(&member_);
+    return held != nullptr && *held == member;
+  }
 
   FieldValue Get(const R& record) const {
     return std::visit(
@@ -135,6 +152,48 @@ BoundField<R> DecimalOf(int width, int decimals, double R::*member) {
   return BoundField<R>(Decimal(width, decimals), member);
 }
 
+template <class R>
+class RecordLayout;
+
+// A record read field by field (RecordLayout::ReadFields): the record, with 0
+// in a member whose field could not be read (asterisks, or damage), and which
+// fields those were.
+template <class R>
+class RecordReading {
+ public:
+  RecordReading(const RecordLayout<R>& layout, R record, FieldByField fields)
+      : layout_(&layout), record_(std::move(record)), fields_(std::move(fields)) {}
+
+  const R& record() const { return record_; }
+
+  // The value of `member`; nothing where its field could not be read.
+  template <class M>
+  std::optional<M> Value(M R::*member) const {
+    if (!fields_.read[layout_->ValueIndexOf(member)]) return std::nullopt;
+    return record_.*member;
+  }
+
+  // A numeric field holds something that is neither a number nor asterisks.
+  bool damaged() const { return fields_.damaged; }
+
+  // Every field was read.
+  bool complete() const {
+    for (const bool read : fields_.read) {
+      if (!read) return false;
+    }
+    return true;
+  }
+
+  // A numeric field was all blanks: it read as 0, but a writer that always
+  // fills its fields did not write it (the line was cut short).
+  bool has_blank_number() const { return fields_.blank_number; }
+
+ private:
+  const RecordLayout<R>* layout_;
+  R record_;
+  FieldByField fields_;
+};
+
 // A record layout whose value fields are the members of R.
 template <class R>
 class RecordLayout {
@@ -182,6 +241,32 @@ class RecordLayout {
     return FromValues(values);
   }
 
+  // Reads a record of one line field by field: a field that cannot be read
+  // (asterisks, or damage) costs its own value only (RecordReading::Value).
+  RecordReading<R> ReadFields(std::string_view line) const {
+    FieldByField fields = ReadFieldByField(layout_, line);
+    R record = FromValues(fields.values);
+    return RecordReading<R>(*this, std::move(record), std::move(fields));
+  }
+
+  // True when the fixed texts of the (one-line) layout stand in `line`.
+  bool Matches(std::string_view line) const { return HoldsFixedTexts(layout_, line); }
+
+  // The place of `member`'s field among the value fields (its last field
+  // when it has two). A member without a field is a fault of the program.
+  template <class M>
+  size_t ValueIndexOf(M R::*member) const {
+    size_t index = 0;
+    std::optional<size_t> found;
+    for (const BoundField<R>& bound : fields_) {
+      if (!bound.bound()) continue;
+      if (bound.Holds(member)) found = index;
+      ++index;
+    }
+    layout_check::Require(found.has_value(), "a member without a field of the record layout");
+    return *found;
+  }
+
   // Reads the next record of `file` (as many lines as the layout spans).
   // On kUnreadable, `record` holds the fields read before the one that failed.
   ReadStatus Read(RecordFile& file, R& record) const {
@@ -224,10 +309,72 @@ std::vector<FieldKind> ValueKinds(const Layout& layout);
 
 }  // namespace layout_check
 
+// The type in which a value of a line layout is read back: text as a string,
+// numbers and characters as they are written.
+template <class T>
+using ReadType = std::conditional_t<std::is_arithmetic_v<std::remove_cvref_t<T>>, std::remove_cvref_t<T>, std::string>;
+
+namespace layout_check {
+
+template <class T>
+ReadType<T> ValueAs(const Values& values, size_t index) {
+  using V = ReadType<T>;
+  if constexpr (std::is_same_v<V, std::string>) {
+    return values.Text(index);
+  } else if constexpr (std::is_same_v<V, char>) {
+    return values.Char(index);
+  } else if constexpr (std::is_integral_v<V>) {
+    return static_cast<V>(values.Int(index));
+  } else {
+    return static_cast<V>(values.Real(index));
+  }
+}
+
+template <class... T>
+struct ParsedOf {
+  using type = std::tuple<ReadType<T>...>;
+};
+template <class T>
+struct ParsedOf<T> {
+  using type = ReadType<T>;
+};
+
+}  // namespace layout_check
+
+// A line read field by field (LineLayout::ReadFields): its values in order,
+// each nothing where its field could not be read, and each field as it stands.
+template <class... T>
+class LineReading {
+ public:
+  using ValueTuple = std::tuple<std::optional<ReadType<T>>...>;
+
+  LineReading(ValueTuple values, std::vector<std::string> written, bool damaged)
+      : values_(std::move(values)), written_(std::move(written)), damaged_(damaged) {}
+
+  // The I-th value of the line; nothing where its field could not be read.
+  template <size_t I>
+  const auto& Value() const { return std::get<I>(values_); }
+
+  // A numeric field holds something that is neither a number nor asterisks.
+  bool damaged() const { return damaged_; }
+
+  // The columns of the I-th value field as they stand in the line.
+  template <size_t I>
+  const std::string& Written() const { return written_[I]; }
+
+ private:
+  ValueTuple values_;
+  std::vector<std::string> written_;
+  bool damaged_ = false;
+};
+
 // A layout of a few values of the types T..., given in order.
 template <class... T>
 class LineLayout {
  public:
+  // The values of a line as read: the one value itself, or all in a tuple.
+  using Parsed = typename layout_check::ParsedOf<T...>::type;
+
   LineLayout(std::initializer_list<Field> fields) : layout_(fields) {
     const std::vector<FieldKind> kinds = layout_check::ValueKinds(layout_);
     layout_check::Require(kinds.size() == sizeof...(T), "a line layout has another number of values than its types");
@@ -238,6 +385,24 @@ class LineLayout {
 
   const Layout& layout() const { return layout_; }
 
+  // True when the fixed texts of the layout stand in `line`.
+  bool Matches(std::string_view line) const { return HoldsFixedTexts(layout_, line); }
+
+  // Reads the values of `line`; nothing when a field cannot be read.
+  std::optional<Parsed> Parse(std::string_view line) const {
+    Values values;
+    values.Reserve(sizeof...(T));
+    if (ParseLine(layout_, line, values) != ReadStatus::kOk) return std::nullopt;
+    return Take(values, std::index_sequence_for<T...>{});
+  }
+
+  // Reads `line` field by field: a field that cannot be read (asterisks, or
+  // damage) costs its own value only.
+  LineReading<T...> ReadFields(std::string_view line) const {
+    FieldByField fields = ReadFieldByField(layout_, line, /*keep_written=*/true);
+    return TakeFields(fields, std::index_sequence_for<T...>{});
+  }
+
   std::vector<std::string> Format(const T&... values) const { return FormatRecord(layout_, Values{FieldValue(values)...}); }
   std::string FormatLine(const T&... values) const { return korval::FormatLine(layout_, Values{FieldValue(values)...}); }
 
@@ -245,6 +410,18 @@ class LineLayout {
   void Write(Console& console, const T&... values) const { console.Write(layout_, Values{FieldValue(values)...}); }
 
  private:
+  template <size_t... I>
+  static Parsed Take(const Values& values, std::index_sequence<I...>) {
+    return Parsed{layout_check::ValueAs<T>(values, I)...};
+  }
+
+  template <size_t... I>
+  static LineReading<T...> TakeFields(FieldByField& fields, std::index_sequence<I...>) {
+    typename LineReading<T...>::ValueTuple values{
+        (fields.read[I] ? std::optional<ReadType<T>>(layout_check::ValueAs<T>(fields.values, I)) : std::nullopt)...};
+    return LineReading<T...>(std::move(values), std::move(fields.written), fields.damaged);
+  }
+
   Layout layout_;
 };
 

@@ -33,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const auto file = fuzz::MemoryFile(ellipse_vec);
   tolcheck::ErrorEllipses ellipses;
-  const tolcheck::EllipseFileReading reading = tolcheck::ReadErrorEllipses(*file, ellipses);
-  if (reading.status == tolcheck::EllipseFileStatus::kBadLine) {
-    FUZZ_REQUIRE(reading.line_number >= 1 && static_cast<size_t>(reading.line_number) <= file->size());
-    FUZZ_REQUIRE(reading.line == file->lines()[static_cast<size_t>(reading.line_number) - 1]);
+  const tolcheck::EllipseFileCheck check = tolcheck::ReadErrorEllipses(*file, ellipses);
+  if (check.use == tolcheck::EllipseFileUse::kBadLine) {
+    FUZZ_REQUIRE(check.line_number >= 1 && check.line_number <= file->size());
+    FUZZ_REQUIRE(check.line == file->lines()[check.line_number - 1]);
   }
-  if (reading.status != tolcheck::EllipseFileStatus::kRead) return 0;
+  if (check.use != tolcheck::EllipseFileUse::kUsable) return 0;
 
   FUZZ_REQUIRE(std::isfinite(ellipses.sigma0) && !ellipses.pairs.empty());
   for (const tolcheck::RelativeEllipse& pair : ellipses.pairs) {

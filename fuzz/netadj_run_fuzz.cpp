@@ -37,7 +37,7 @@ void CheckStationList(const fuzz::FuzzProject& project) {
     const size_t at = report->position();
     if (at + 1 >= report->size() || name.front() == ' ') return;
     if (Overflows(report->lines()[at]) || Overflows(report->lines()[at + 1])) return;
-    ReportStation station;
+    StationRow station;
     FUZZ_REQUIRE(ReadNextStation(*report, station));
     FUZZ_REQUIRE(station.name == name);
   }

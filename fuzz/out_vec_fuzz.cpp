@@ -61,16 +61,13 @@ void Export(std::string_view out_vec, std::string_view vector_cor, bool check_ou
   if (table.stations().empty()) return;
 
   // Every layout, in one unit with four decimals and in another with three.
-  ptexport::StationTable feet = table;
-  ptexport::ConvertUnits(feet, 3937.0 / 1200.0);
-  ptexport::RaiseForThreeDecimals(feet);
   for (int layout = 1; layout <= ptexport::kLayoutCount; ++layout) {
     ptexport::ExportChoice metres;
     metres.layout = layout;
     ptexport::ExportChoice survey_feet{',', "SUR FT", 3937.0 / 1200.0, ptexport::Decimals::kThree, layout};
-    for (const auto& [choice, stations] : {std::pair{metres, &table}, std::pair{survey_feet, &feet}}) {
+    for (const ptexport::ExportChoice& choice : {metres, survey_feet}) {
       const auto file = RecordFile::Scratch();
-      ptexport::WriteCoordinateFile(*file, *stations, choice);
+      ptexport::WriteCoordinateFile(*file, table, choice);
       if (check_output) fuzz::CheckNoNonFinite(fuzz::JoinedLines(*file), "the coordinate file");
     }
   }

@@ -12,7 +12,7 @@
 
 #include "circuit/project_input.hpp"
 #include "common/fields.hpp"
-#include "common/grid_positions.hpp"
+#include "common/grid_listing.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "look/job_file.hpp"
 #include "look/project_records.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/grid_positions.hpp"
+#include "common/grid_listing.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "view/grid_unit.hpp"
 #include "view/job_reader.hpp"

@@ -24,31 +24,29 @@ using namespace korval;
 
 // Stations over the whole range a report can hold: latitudes 0 to 90 degrees
 // north, west longitudes 0 to 180 degrees and beyond.
-netadj::Network SpreadStations() {
-  netadj::Network network;
+std::vector<netadj::StationPosition> SpreadStations() {
+  std::vector<netadj::StationPosition> stations;
   const double to_radians = geodesy::kPi / 180.0;
   const double latitudes[] = {0.0, 25.0, 40.5, 64.0, 89.999, 90.0};
   const double longitudes[] = {0.0, 71.5, 105.0, 179.99, 190.0, -170.0};
   for (double latitude : latitudes) {
     for (double longitude : longitudes) {
-      netadj::Station station;
-      station.name = FormatText("S" + std::to_string(network.stations.size()), 8);
-      station.latitude = latitude * to_radians;
-      station.longitude_west = longitude * to_radians;
-      network.stations.push_back(station);
+      stations.push_back({FormatText("S" + std::to_string(stations.size()), 8), latitude * to_radians,
+                          longitude * to_radians});
     }
   }
-  return network;
+  return stations;
 }
 
 // The zone's constants straight from the file, and every station projected.
-void ProjectDirectly(std::string_view constant_file, netadj::Datum datum, int zone, const netadj::Network& network) {
+void ProjectDirectly(std::string_view constant_file, netadj::Datum datum, int zone,
+                     const std::vector<netadj::StationPosition>& stations) {
   const auto file = fuzz::MemoryFile(constant_file);
   const auto record = netadj::ReadZoneRecord(*file, datum, zone);
   if (!record) return;
   const auto constants = netadj::MakeZoneConstants(datum, zone, *record);
   if (!constants) return;
-  for (const netadj::Station& station : network.stations) {
+  for (const netadj::StationPosition& station : stations) {
     const netadj::GridPosition grid = netadj::Project(*constants, station.latitude, station.longitude_west);
     (void)netadj::SplitConvergence(grid.convergence);
   }
@@ -58,7 +56,7 @@ void ProjectDirectly(std::string_view constant_file, netadj::Datum datum, int zo
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::FuzzProject project;
-  static const netadj::Network network = SpreadStations();
+  static const std::vector<netadj::StationPosition> network = SpreadStations();
   if (size < 2) return 0;
   const netadj::Datum datum = (data[0] & 1) != 0 ? netadj::Datum::kNad27 : netadj::Datum::kNad83;
   const auto units = static_cast<netadj::Units>(1 + (data[0] >> 1) % 4);

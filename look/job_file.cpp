@@ -17,21 +17,21 @@ void WriteJob(RecordFile& job, const std::vector<JobStation>& stations, const st
   job.Rewind();
   job.TruncateHere();
   for (const JobStation& station : stations) {
-    job.Write(kJobStationRecord, {station.name, station.x, station.y, station.last_control_mark});
+    kJobStationRecord.Write(job, station);
   }
   for (const JobVector& vector : vectors) {
-    job.Write(kJobVectorRecord, {vector.from, vector.to, kVectorLineWeight});
+    kJobVectorRecord.Write(job, vector);
   }
   if (!vectors.empty()) {
-    job.Write(kJobClosingFirstRecord, {});
-    job.Write(kJobClosingSecondRecord, {});
+    kJobClosingFirstRecord.Write(job);
+    kJobClosingSecondRecord.Write(job);
   }
 }
 
 void WriteJobName(RecordFile& job_name_file) {
   job_name_file.Rewind();
   job_name_file.TruncateHere();
-  job_name_file.Write(kJobNameRecord, {kProjectJobName});
+  kJobNameRecord.Write(job_name_file, kProjectJobName);
 }
 
 }  // namespace korval::look

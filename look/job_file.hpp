@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "common/grid_positions.hpp"
+#include "common/grid_listing.hpp"
 #include "common/record_file.hpp"
 #include "common/view_job.hpp"
 #include "look/project_records.hpp"

@@ -28,7 +28,7 @@ std::vector<JobVector> ReadVectorLines(RecordFile& project) {
   VectorEnds ends;
   while (kVectorEndsLayout.Read(project, ends) == ReadStatus::kOk) {
     if (ends.flag != kInUse) continue;
-    if (CanBeDrawn(ends.from) && CanBeDrawn(ends.to)) vectors.push_back({ends.from, ends.to});
+    if (CanBeDrawn(ends.from) && CanBeDrawn(ends.to)) vectors.push_back(JobVector{ends.from, ends.to, kVectorLineWeight});
   }
   return vectors;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/grid_positions.hpp"
+#include "common/grid_listing.hpp"
 #include "common/project_records.hpp"
 #include "common/stop.hpp"
 #include "common/view_job.hpp"

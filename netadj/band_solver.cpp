@@ -13,7 +13,6 @@ struct ComponentView {
   double Vector::*observed;
   double Vector::*weight;
   double ControlPoint::*control_value;
-  double ControlPoint::*control_weight;
   double Station::*coordinate;
   double Station::*sigma;
 };
@@ -21,31 +20,22 @@ struct ComponentView {
 ComponentView ViewOf(Component component) {
   switch (component) {
     case Component::kX:
-      return {&Vector::dx, &Vector::wx, &ControlPoint::cx, &ControlPoint::wx, &Station::x, &Station::sx};
+      return {&Vector::dx, &Vector::wx, &ControlPoint::cx, &Station::x, &Station::sx};
     case Component::kY:
-      return {&Vector::dy, &Vector::wy, &ControlPoint::cy, &ControlPoint::wy, &Station::y, &Station::sy};
+      return {&Vector::dy, &Vector::wy, &ControlPoint::cy, &Station::y, &Station::sy};
     case Component::kZ:
       break;
   }
-  return {&Vector::dz, &Vector::wz, &ControlPoint::cz, &ControlPoint::wz, &Station::z, &Station::sz};
+  return {&Vector::dz, &Vector::wz, &ControlPoint::cz, &Station::z, &Station::sz};
 }
 
-void AddControl(NormalEquations& e, const ControlPoint& point, double weight, double value) {
-  const int k = UnknownOf(point.station);
-  e.n.At(k, k) += weight;
-  e.b[k] += weight * value;
-}
-
-void AddObservations(const Network& network, const ComponentView& view, Constraint constraint, NormalEquations& e) {
-  if (!network.control.empty()) {
-    if (constraint == Constraint::kAllControl) {
-      for (const ControlPoint& point : network.control) {
-        AddControl(e, point, point.*(view.control_weight), point.*(view.control_value));
-      }
-    } else {
-      const ControlPoint& held = network.control.front();
-      AddControl(e, held, kMinimalConstraintWeight, held.*(view.control_value));
-    }
+void AddObservations(const Network& network, Component component, const ComponentView& view, Constraint constraint,
+                     NormalEquations& e) {
+  const auto axis = static_cast<size_t>(component);
+  for (const HeldControl& held : HeldControlOf(network, constraint)) {
+    const int k = UnknownOf(held.point->station);
+    e.n.At(k, k) += held.weight[axis];
+    e.b[k] += held.weight[axis] * held.point->*(view.control_value);
   }
   for (const Vector& vector : network.vectors) {
     const int f = UnknownOf(vector.from);
@@ -73,42 +63,66 @@ NormalEquations FormNormalEquations(const Network& network, Component component,
   NormalEquations e = std::move(storage);
   e.n.Reset(n, band);
   e.b.assign(static_cast<size_t>(n) + 1, 0.0);
-  AddObservations(network, ViewOf(component), constraint, e);
+  AddObservations(network, component, ViewOf(component), constraint, e);
   return e;
+}
+
+std::vector<HeldControl> HeldControlOf(const Network& network, Constraint constraint) {
+  std::vector<HeldControl> held;
+  if (network.control.empty()) return held;
+  if (constraint == Constraint::kAllControl) {
+    held.reserve(network.control.size());
+    for (const ControlPoint& point : network.control) held.push_back({&point, {point.wx, point.wy, point.wz}});
+  } else {
+    held.push_back({&network.control.front(),
+                    {kMinimalConstraintWeight, kMinimalConstraintWeight, kMinimalConstraintWeight}});
+  }
+  return held;
+}
+
+BandSolution SolveNormalEquations(NormalEquations equations) {
+  const int n = equations.n.unknowns();
+  BandSolution solution;
+  BandFactor factor = FactorBand(std::move(equations.n));
+  if (factor.singular) {
+    solution.singular_unknown = factor.singular;
+  } else {
+    equations.b = SolveBand(factor.u, std::move(equations.b));
+    for (int i = 1; i <= n && !solution.singular_unknown; ++i) {
+      if (!std::isfinite(equations.b[static_cast<size_t>(i)])) solution.singular_unknown = i;
+    }
+  }
+  if (!solution.singular_unknown) {
+    factor.u = InverseBand(std::move(factor.u));
+    for (int i = 1; i <= n && !solution.singular_unknown; ++i) {
+      const double variance = factor.u.At(i, i);
+      if (!std::isfinite(variance) || variance < 0.0) solution.singular_unknown = i;
+    }
+  }
+  solution.x = std::move(equations.b);
+  solution.inverse = std::move(factor.u);
+  return solution;
 }
 
 ComponentSolution SolveComponent(const Network& network, Component component, int band, Constraint constraint,
                                  SolverWorkArea& work) {
   const int n = static_cast<int>(network.stations.size());
-  NormalEquations e = FormNormalEquations(network, component, band, constraint, std::move(work.equations));
+  BandSolution solved =
+      SolveNormalEquations(FormNormalEquations(network, component, band, constraint, std::move(work.equations)));
   ComponentSolution solution;
-  BandFactor factor = FactorBand(std::move(e.n));
-  if (factor.singular) {
-    solution.singular_station = StationOf(*factor.singular);
+  if (solved.singular_unknown) {
+    solution.singular_station = StationOf(*solved.singular_unknown);
   } else {
-    e.b = SolveBand(factor.u, std::move(e.b));
-    for (int i = 1; i <= n && !solution.singular_station; ++i) {
-      if (!std::isfinite(e.b[i])) solution.singular_station = StationOf(i);
-    }
-  }
-  if (!solution.singular_station) {
-    factor.u = InverseBand(std::move(factor.u));
-    for (int i = 1; i <= n && !solution.singular_station; ++i) {
-      const double variance = factor.u.At(i, i);
-      if (!std::isfinite(variance) || variance < 0.0) solution.singular_station = StationOf(i);
-    }
-  }
-  if (!solution.singular_station) {
     solution.coordinate.resize(static_cast<size_t>(n));
     solution.sigma.resize(static_cast<size_t>(n));
     for (int s = 0; s < n; ++s) {
-      solution.coordinate[static_cast<size_t>(s)] = e.b[UnknownOf(s)];
-      solution.sigma[static_cast<size_t>(s)] = std::sqrt(factor.u.At(UnknownOf(s), UnknownOf(s)));
+      solution.coordinate[static_cast<size_t>(s)] = solved.x[static_cast<size_t>(UnknownOf(s))];
+      solution.sigma[static_cast<size_t>(s)] = std::sqrt(solved.inverse.At(UnknownOf(s), UnknownOf(s)));
     }
   }
   // The storage goes back to the work area for the next component.
-  work.equations.n = std::move(factor.u);
-  work.equations.b = std::move(e.b);
+  work.equations.n = std::move(solved.inverse);
+  work.equations.b = std::move(solved.x);
   return solution;
 }
 

@@ -4,6 +4,7 @@
 // the work area, writes the messages and stops.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,31 @@ struct SolverWorkArea {
 // The control point held in the minimally constrained mode gets this weight on
 // each component, whatever its record says.
 inline constexpr double kMinimalConstraintWeight = 1.0e6;
+
+// A control point as the normal equations hold it: its weights on X, Y and Z.
+struct HeldControl {
+  const ControlPoint* point = nullptr;
+  std::array<double, kAxes> weight{};
+};
+
+// The control that holds the network, in control order, for the component
+// and the joint adjustment alike: every control point with its own weights,
+// or only the first one with kMinimalConstraintWeight when minimally
+// constrained. None without control.
+std::vector<HeldControl> HeldControlOf(const Network& network, Constraint constraint);
+
+// Normal equations solved: the factor, the solution, the checks, the
+// inverse; the one skeleton of the component and the joint adjustment.
+struct BandSolution {
+  // The first unknown concerned when the equations are singular: a pivot
+  // vanishes, a result is not finite, or a variance is not finite or
+  // negative. Nothing else is then given.
+  std::optional<int> singular_unknown;
+  UnknownVector x;     // [1..n]: the solution, in the storage of b
+  BandMatrix inverse;  // the band of the inverse of N, in the storage of N (the factor when singular)
+};
+
+BandSolution SolveNormalEquations(NormalEquations equations);
 
 // The normal equations of `component` with half band `band`: every vector,
 // and the control (every control point with its own weight, or only the first

@@ -9,7 +9,7 @@
 #include "netadj/connectivity.hpp"
 #include "netadj/layouts.hpp"
 #include "netadj/network.hpp"
-#include "netadj/ordering.hpp"
+#include "netadj/renumbering.hpp"
 #include "netadj/parameters.hpp"
 #include "netadj/project_file.hpp"
 
@@ -53,7 +53,7 @@ void Check(Session& session) {
   // (stations with few connections) are scratch files, shown here.
   RecordFile* temp_ppp = session.OpenScratch();
   RecordFile* report = session.OpenScratch();
-  const BandInfo band = OrderStations(session, network, *temp_ppp, *report);
+  const BandInfo band = RenumberStations(console, network, *temp_ppp, *report);
   SayLines(console, report->lines());
   session.Close(temp_ppp);
   session.Close(report);

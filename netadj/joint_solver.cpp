@@ -25,15 +25,6 @@ void AddBlock(BandMatrix& n, int s, int t, const Matrix3& w, double sign) {
   }
 }
 
-void AddControl(NormalEquations& e, const ControlPoint& point, const std::array<double, 3>& weight) {
-  const std::array<double, 3> value = {point.cx, point.cy, point.cz};
-  for (int axis = 0; axis < kAxes; ++axis) {
-    const int k = JointUnknownOf(point.station, axis);
-    e.n.At(k, k) += weight[static_cast<size_t>(axis)];
-    e.b[static_cast<size_t>(k)] += weight[static_cast<size_t>(axis)] * value[static_cast<size_t>(axis)];
-  }
-}
-
 }  // namespace
 
 NormalEquations FormJointNormalEquations(const Network& network, int band, Constraint constraint,
@@ -51,12 +42,13 @@ NormalEquations FormJointNormalEquations(const Network& network, int band, Const
 
   // In the order of the component adjustment, control first, so that
   // vectors without correlations give the same sums to the last bit.
-  if (!network.control.empty()) {
-    if (constraint == Constraint::kAllControl) {
-      for (const ControlPoint& point : network.control) AddControl(e, point, {point.wx, point.wy, point.wz});
-    } else {
-      AddControl(e, network.control.front(),
-                 {kMinimalConstraintWeight, kMinimalConstraintWeight, kMinimalConstraintWeight});
+  for (const HeldControl& held : HeldControlOf(network, constraint)) {
+    const std::array<double, kAxes> value = {held.point->cx, held.point->cy, held.point->cz};
+    for (int axis = 0; axis < kAxes; ++axis) {
+      const int k = JointUnknownOf(held.point->station, axis);
+      const auto a = static_cast<size_t>(axis);
+      e.n.At(k, k) += held.weight[a];
+      e.b[static_cast<size_t>(k)] += held.weight[a] * value[a];
     }
   }
   for (const Vector& vector : network.vectors) {
@@ -78,30 +70,13 @@ NormalEquations FormJointNormalEquations(const Network& network, int band, Const
 }
 
 JointSolution SolveJoint(const Network& network, int band, Constraint constraint, JointSolution storage) {
-  const int unknowns = kAxes * static_cast<int>(network.stations.size());
-  NormalEquations e = FormJointNormalEquations(network, band, constraint,
-                                               {std::move(storage.inverse), std::move(storage.coordinates)});
+  BandSolution solved = SolveNormalEquations(
+      FormJointNormalEquations(network, band, constraint, {std::move(storage.inverse), std::move(storage.coordinates)}));
   JointSolution solution;
-  BandFactor factor = FactorBand(std::move(e.n));
-  const auto singular_at = [&](int unknown) { solution.singular_station = StationOfJointUnknown(unknown); };
-  if (factor.singular) {
-    singular_at(*factor.singular);
-  } else {
-    e.b = SolveBand(factor.u, std::move(e.b));
-    for (int i = 1; i <= unknowns && !solution.singular_station; ++i) {
-      if (!std::isfinite(e.b[static_cast<size_t>(i)])) singular_at(i);
-    }
-  }
-  if (!solution.singular_station) {
-    factor.u = InverseBand(std::move(factor.u));
-    for (int i = 1; i <= unknowns && !solution.singular_station; ++i) {
-      const double variance = factor.u.At(i, i);
-      if (!std::isfinite(variance) || variance < 0.0) singular_at(i);
-    }
-  }
+  if (solved.singular_unknown) solution.singular_station = StationOfJointUnknown(*solved.singular_unknown);
   // The storage stays with the solution for the next pass.
-  solution.coordinates = std::move(e.b);
-  solution.inverse = std::move(factor.u);
+  solution.coordinates = std::move(solved.x);
+  solution.inverse = std::move(solved.inverse);
   return solution;
 }
 

@@ -20,12 +20,6 @@
 
 namespace korval::netadj {
 
-inline constexpr int kAxes = 3;  // X, Y, Z
-
-// The unknown of coordinate `axis` (0 X, 1 Y, 2 Z) of station `station`.
-inline int JointUnknownOf(int station, int axis) { return kAxes * station + axis + 1; }
-inline int StationOfJointUnknown(int unknown) { return (unknown - 1) / kAxes; }
-
 // The band of the joint system for the band of the station numbering.
 inline int JointBandOf(int station_band) { return kAxes * station_band + 2; }
 // Its normal-equation terms in band storage: 9 T + 6 B - 2 for the T terms of

@@ -6,16 +6,17 @@
 // standard errors; robust re-weighting changes only the weights.
 //
 // Station numbers are 0-based indices into `stations`, as every table of the
-// run is indexed. The normal equations number their unknowns from 1, as the
-// formulas do (band_matrix.hpp): station s is unknown UnknownOf(s) = s + 1.
-// Control points are the first stations in file order when INFO.VEC has been
-// read.
+// run is indexed; numbering.hpp names the other numberings of the run (the
+// unknowns of the normal equations, the renumbering's positions). Control
+// points are the first stations in file order when INFO.VEC has been read.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "netadj/numbering.hpp"
 
 namespace korval::netadj {
 
@@ -37,9 +38,9 @@ enum class Constraint {
 struct Station {
   std::string name;              // 8 characters, blanks included
   double x = 0, y = 0, z = 0;    // adjusted Earth-centred coordinates, metres
-  double sx = 0, sy = 0, sz = 0; // standard errors: unscaled from the solver, then scaled by sigma0
-  double latitude = 0;           // adjusted latitude, radians, north positive
-  double longitude_west = 0;     // adjusted longitude, radians, WEST positive
+  // Standard errors of unit weight of x, y and z, metres, as the solver gives
+  // them; those of a pass are these times its sigma0 (statistics.hpp).
+  double sx = 0, sy = 0, sz = 0;
   double geoid_height = 0;       // metres, elevation step only
 };
 
@@ -47,7 +48,11 @@ struct ControlPoint {
   int station = 0;               // station number (follows the renumbering)
   double cx = 0, cy = 0, cz = 0; // Earth-centred coordinates of the control record, metres
   // 1/s^2 of the latitude, longitude and height standard deviations, applied
-  // to X, Y and Z in that order.
+  // to X, Y and Z in that order. The adjustment's rules define the control
+  // weights so: the record's standard deviations are not turned into the
+  // local frame, which would give the same results only at the equator and
+  // the Greenwich meridian. The control residuals and the robust
+  // re-weighting of control keep to the same pairing.
   double wx = 0, wy = 0, wz = 0;
 };
 
@@ -75,10 +80,6 @@ struct Network {
 
 // The coordinate component of a one-dimensional adjustment.
 enum class Component { kX, kY, kZ };
-
-// The unknown of the normal equations that belongs to station `station`, and back.
-inline int UnknownOf(int station) { return station + 1; }
-inline int StationOf(int unknown) { return unknown - 1; }
 
 // The band of the normal equations after the renumbering.
 struct BandInfo {

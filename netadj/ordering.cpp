@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "common/stop.hpp"
-#include "netadj/layouts.hpp"
 #include "netadj/ordering_neighbours.hpp"
 #include "netadj/ordering_rcm.hpp"
 
@@ -18,82 +17,46 @@ constexpr int kBandBeforeTheFirstPass = 10000;
 // A station with fewer neighbours than this is named in the report.
 constexpr int kWellConnected = 2;
 
-// The outcome of one renumbering pass, in the numbering the pass started from.
-struct Pass {
-  int band = 0;
-  std::vector<int> neighbour_count;  // [1..n]
-  std::vector<int> new_number;       // [1..n]
-};
-
-// Puts station station_at[p] at position p (1-based): control station
-// numbers, vector ends and, through the working file, the station table.
-void ApplyNumbering(Network& network, RecordFile& temp_ppp, const std::vector<int>& station_at,
-                    std::vector<int>& new_number) {
-  const int n = static_cast<int>(network.stations.size());
-  new_number.assign(static_cast<size_t>(n) + 1, 0);
-  for (int p = 1; p <= n; ++p) new_number[static_cast<size_t>(station_at[static_cast<size_t>(p)])] = p;
-  const auto renumbered = [&](int station) { return StationOf(new_number[static_cast<size_t>(UnknownOf(station))]); };
-  for (ControlPoint& point : network.control) point.station = renumbered(point.station);
+// Puts the stations in their new order: control station numbers, vector ends
+// and the station table. Only the names move; the rest of each station's
+// record is not yet computed and stays with its slot.
+void ApplyNumbering(Network& network, const Renumbering& renumbering) {
+  for (ControlPoint& point : network.control) point.station = renumbering.NewStation(point.station);
   for (Vector& vector : network.vectors) {
-    vector.from = renumbered(vector.from);
-    vector.to = renumbered(vector.to);
+    vector.from = renumbering.NewStation(vector.from);
+    vector.to = renumbering.NewStation(vector.to);
   }
-
-  // The names go out in position order and come back as the new table; the
-  // rest of each station's record is not yet computed and stays with its slot.
-  temp_ppp.Rewind();
-  for (int p = 1; p <= n; ++p) {
-    kNameRecord.Write(temp_ppp, {network.stations[static_cast<size_t>(StationOf(station_at[static_cast<size_t>(p)]))].name});
+  std::vector<std::string> names(network.stations.size());
+  for (size_t s = 0; s < names.size(); ++s) {
+    names[s] = network.stations[static_cast<size_t>(renumbering.OldStation(static_cast<int>(s)))].name;
   }
-  temp_ppp.TruncateHere();
-  temp_ppp.Rewind();
-  NameRecord record;
-  for (Station& station : network.stations) {
-    record = NameRecord{};
-    kNameRecord.Read(temp_ppp, record);
-    station.name = record.name;
-  }
+  for (size_t s = 0; s < names.size(); ++s) network.stations[s].name = std::move(names[s]);
 }
 
-Pass RenumberPass(Network& network, RecordFile& temp_ppp, NumberingPassFunction numbering) {
+// One pass of the moves: its band, and the stations with few neighbours.
+int RenumberPass(Network& network, NumberingPassFunction numbering, std::vector<WeakConnection>& weak) {
   const PassNumbering found = numbering(network);
-  Pass pass;
-  pass.neighbour_count = found.neighbour_count;
-  // A network without vectors has no band; its stations reach nowhere.
-  pass.band = std::max(found.reduction.band, 0);
-  ApplyNumbering(network, temp_ppp, found.reduction.station_at, pass.new_number);
-  return pass;
-}
-
-void WriteBandLine(Session& session, int band) { kBandLine.Write(session.console(), band); }
-
-void WriteConnectionWarnings(const Network& network, const Pass& pass, RecordFile& report) {
-  const int n = static_cast<int>(network.stations.size());
-  for (int k = 1; k <= n; ++k) {
-    const int count = pass.neighbour_count[static_cast<size_t>(k)];
-    if (count >= kWellConnected) continue;
-    const std::string& name = network.stations[static_cast<size_t>(StationOf(pass.new_number[static_cast<size_t>(k)]))].name;
-    kConnectionWarning.Write(report, name, count);
+  weak.clear();
+  for (size_t k = 1; k < found.neighbour_count.size(); ++k) {
+    const int count = found.neighbour_count[k];
+    if (count < kWellConnected) weak.push_back({network.stations[static_cast<size_t>(StationOf(static_cast<int>(k)))].name, count});
   }
+  ApplyNumbering(network, Renumbering(found.reduction.station_at));
+  // A network without vectors has no band; its stations reach nowhere.
+  return std::max(found.reduction.band, 0);
 }
 
 // The half-band moves can settle far above the band a network needs. Where
 // their result does not fit the terms, the stations are numbered by reverse
 // Cuthill-McKee instead.
-int RenumberByReverseCuthillMcKee(Network& network, RecordFile& temp_ppp) {
+int RenumberByReverseCuthillMcKee(Network& network) {
   const std::vector<int> order = ReverseCuthillMcKee(network);
   std::vector<int> station_at(order.size() + 1, 0);
   for (size_t p = 0; p < order.size(); ++p) station_at[p + 1] = UnknownOf(order[p]);
-  std::vector<int> new_number;
-  ApplyNumbering(network, temp_ppp, station_at, new_number);
+  ApplyNumbering(network, Renumbering(std::move(station_at)));
   std::vector<int> position(network.stations.size());
   for (size_t s = 0; s < position.size(); ++s) position[s] = static_cast<int>(s);
   return BandOfNumbering(network, position);
-}
-
-[[noreturn]] void StopWith(Session& session, std::string_view message) {
-  session.console().Say(message);
-  Stop();
 }
 
 }  // namespace
@@ -103,36 +66,36 @@ PassNumbering NumberingPass(const Network& network) {
   return {ReduceBand(lists), lists.count};
 }
 
-BandInfo OrderStations(Session& session, Network& network, RecordFile& temp_ppp, RecordFile& report,
-                       NumberingPassFunction numbering) {
+Ordering OrderStations(Network& network, NumberingPassFunction numbering) {
+  Ordering ordering;
   if (network.control.empty()) {
-    StopWith(session, " *** INSUFFICIENT AMOUNT OF CONTROL TO PERFORM THE         ADJUSTMENT ***");
+    ordering.failure = OrderingFailure::kNoControl;
+    return ordering;
   }
   for (size_t c = 0; c < network.control.size(); ++c) network.control[c].station = static_cast<int>(c);
 
-  BandInfo info;
+  BandInfo& info = ordering.band;
   int previous_band = kBandBeforeTheFirstPass;
-  Pass pass;
+  int band = 0;
   for (;;) {
-    pass = RenumberPass(network, temp_ppp, numbering);
+    band = RenumberPass(network, numbering, ordering.weak_connections);
     ++info.passes;
-    WriteBandLine(session, pass.band);
-    if (pass.band >= previous_band) break;
-    previous_band = pass.band;
+    ordering.pass_bands.push_back(band);
+    if (band >= previous_band) break;
+    previous_band = band;
   }
-  info.band = pass.band;
-  WriteConnectionWarnings(network, pass, report);
+  info.band = band;
 
   const int n = static_cast<int>(network.stations.size());
   info.terms = TermsOf(n, info.band);
   if (info.terms > kMaxTerms) {
-    info.band = RenumberByReverseCuthillMcKee(network, temp_ppp);
+    info.band = RenumberByReverseCuthillMcKee(network);
     info.reverse_cuthill_mckee = true;
-    WriteBandLine(session, info.band);
+    ordering.pass_bands.push_back(info.band);
     info.terms = TermsOf(n, info.band);
   }
-  if (info.terms > kMaxTerms) StopWith(session, " NUMBER OF TERMS EXCEEDS THE PROGRAM LIMIT-STOP");
-  return info;
+  if (info.terms > kMaxTerms) ordering.failure = OrderingFailure::kTooManyTerms;
+  return ordering;
 }
 
 }  // namespace korval::netadj

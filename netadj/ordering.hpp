@@ -1,10 +1,11 @@
-// Station renumbering for a narrow band of the normal equations.
+// Station renumbering for a narrow band of the normal equations: pure
+// numerics on the run's tables. What the run shows of it (the band lines, the
+// connection warnings) and the stops are the run's (renumbering.hpp).
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "common/record_file.hpp"
-#include "common/session.hpp"
 #include "netadj/network.hpp"
 #include "netadj/ordering_reduce.hpp"
 
@@ -23,11 +24,30 @@ PassNumbering NumberingPass(const Network& network);
 // A pass of the same moves; the tests and benchmarks give a reference one.
 using NumberingPassFunction = PassNumbering (*)(const Network& network);
 
-// Renumbers the stations of `network` in place (names, vector ends, control
-// station numbers), writing the band lines to the console and the connection
-// warnings to `report`. Stops when there is no control point or the terms
-// exceed the program limit. `temp_ppp` is the run's working file.
-BandInfo OrderStations(Session& session, Network& network, RecordFile& temp_ppp, RecordFile& report,
-                       NumberingPassFunction pass = NumberingPass);
+// Why a network cannot be numbered for the adjustment.
+enum class OrderingFailure {
+  kNone,
+  kNoControl,     // no control point: nothing to number from
+  kTooManyTerms,  // no numbering brings the terms within kMaxTerms
+};
+
+// A station that shares vectors with fewer than two other stations.
+struct WeakConnection {
+  std::string name;  // 8 characters
+  int neighbours = 0;
+};
+
+struct Ordering {
+  OrderingFailure failure = OrderingFailure::kNone;
+  BandInfo band;
+  std::vector<int> pass_bands;  // the band after each pass, and after the fallback numbering when it was needed
+  std::vector<WeakConnection> weak_connections;  // found by the last pass of the moves, in its station order
+};
+
+// Renumbers the stations of `network` in place (station order, vector ends,
+// control station numbers): passes of `pass` while the band narrows, then,
+// when the terms exceed the program limit, the reverse Cuthill-McKee
+// numbering. Without control the network is left as it is.
+Ordering OrderStations(Network& network, NumberingPassFunction pass = NumberingPass);
 
 }  // namespace korval::netadj

@@ -11,6 +11,7 @@
 #include "common/fields.hpp"
 #include "common/free_format.hpp"
 #include "common/geoid_heights.hpp"
+#include "common/parameter_file.hpp"
 #include "common/stop.hpp"
 #include "netadj/layouts.hpp"
 
@@ -18,7 +19,7 @@ namespace korval::netadj {
 
 namespace {
 
-constexpr std::string_view kParameterFile = "KORVAL.INF";
+constexpr std::string_view kParameterFile = kParameterFileName;
 constexpr std::string_view kZoneTable = "TABLE.DAT";
 
 // TABLE.DAT: lines 1-20 are the transverse Mercator page, 21-47 the Lambert page.
@@ -31,8 +32,8 @@ constexpr int kTableWidth = 80;
 // Answers to the zone prompt are read from their first three characters.
 constexpr size_t kZoneAnswerWidth = 3;
 
-// A whole number read from a file, held within the range of an int so that a
-// wild value cannot overflow; the menu shows such a value as asterisks.
+// A whole number read through the work file, held within the range of an int
+// so that a wild value cannot overflow.
 int ToInt(double value) {
   return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
@@ -62,27 +63,17 @@ ParameterCodes CodesOf(const Parameters& p) {
           static_cast<int>(p.elevation),   p.separation};
 }
 
-// Reads KORVAL.INF: seven integers and one real, free-form. A value that cannot
-// be read, or the end of the file, ends the reading; what was read stays and
-// the rest keep their defaults.
+// Reads KORVAL.INF (common/parameter_file.hpp); what it lacks keeps its
+// default. A wild number, held within the range of an int, is shown by the
+// menu as asterisks.
 Parameters LoadParameters(RecordFile* file) {
   if (file == nullptr) return Parameters{};
   const ParameterCodes defaults = CodesOf(Parameters{});
-  std::array<double, 8> values = {
-      static_cast<double>(defaults.datum),       static_cast<double>(defaults.constraint),
-      static_cast<double>(defaults.robust),      static_cast<double>(defaults.state_plane),
-      static_cast<double>(defaults.zone),        static_cast<double>(defaults.units),
-      static_cast<double>(defaults.elevation),   defaults.separation};
-  const std::array<ListKind, 8> kinds = {ListKind::kInteger, ListKind::kInteger, ListKind::kInteger,
-                                         ListKind::kInteger, ListKind::kInteger, ListKind::kInteger,
-                                         ListKind::kInteger, ListKind::kReal};
-  file->ReadList(values, kinds);
-  file->Rewind();
+  ParameterCodes codes = ReadParameterCodes(*file, defaults).codes;
   // A separation no geoid has (it would not fit the file's field either) is
   // taken for unreadable.
-  if (!(std::fabs(values[7]) <= kLargestGeoidHeight)) values[7] = defaults.separation;
-  return FromCodes({ToInt(values[0]), ToInt(values[1]), ToInt(values[2]), ToInt(values[3]), ToInt(values[4]),
-                    ToInt(values[5]), ToInt(values[6]), values[7]});
+  if (!(std::fabs(codes.separation) <= kLargestGeoidHeight)) codes.separation = defaults.separation;
+  return FromCodes(codes);
 }
 
 // A run without state plane output has no zone; one with it has a zone of 1

@@ -23,11 +23,6 @@ double AngleOf(long long degrees, long long minutes, double seconds) {
   return geodesy::DmsToRadians(static_cast<double>(degrees), static_cast<double>(minutes), seconds);
 }
 
-[[noreturn]] void StopWith(Session& session, std::string_view message) {
-  session.console().Say(message);
-  Stop();
-}
-
 // The note on a line (by default the one just read): its number, `reason`
 // and the line itself.
 void NoteLine(Session& session, const RecordFile& info_vec, std::string_view reason = {}, size_t number = 0) {
@@ -67,7 +62,7 @@ std::optional<Correlations> CorrelationsOfLine(Session& session, const RecordFil
 // Appends a station of a name not yet known.
 int AppendStation(Session& session, Network& network, const std::string& key) {
   if (network.stations.size() >= static_cast<size_t>(kMaxStations)) {
-    StopWith(session, "MAXIMUM NUMBER OF STATIONS EXCEEDED - STOP");
+    StopWith(session.console(), "MAXIMUM NUMBER OF STATIONS EXCEEDED - STOP");
   }
   Station station;
   station.name = key;
@@ -98,10 +93,10 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
   std::unordered_map<std::string, size_t> lines_of;
   for (;;) {
     if (network.control.size() >= static_cast<size_t>(kMaxControlPoints)) {
-      StopWith(session, "MAXIMUM NUMBER OF CONTROL POINTS EXCEEDED - STOP");
+      StopWith(session.console(), "MAXIMUM NUMBER OF CONTROL POINTS EXCEEDED - STOP");
     }
     const ReadStatus status = kControlLayout.Read(info_vec, record);
-    if (status == ReadStatus::kEndOfFile) StopWith(session, "UNEXPECTED END TO DATA");
+    if (status == ReadStatus::kEndOfFile) StopWith(session.console(), "UNEXPECTED END TO DATA");
     const ControlLine::Kind kind = status == ReadStatus::kOk ? AdjustmentKind(record) : ControlLine::kIgnored;
     if (kind == ControlLine::kIgnored) {
       IgnoreLine(session, info_vec, IgnoredReason(info_vec, kControlRecord, status, record));
@@ -111,7 +106,7 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
     if (!added) {
       NoteLine(session, info_vec, {}, first->second);
       NoteLine(session, info_vec);
-      StopWith(session, "CONTROL STATION " + TrimRight(record.name) + " IS GIVEN TWICE - STOP");
+      StopWith(session.console(), "CONTROL STATION " + TrimRight(record.name) + " IS GIVEN TWICE - STOP");
     }
     NoteLargeSigmas(session, info_vec, record);
     // Control points are the first stations, in file order.
@@ -155,7 +150,7 @@ void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network)
     network.vectors.push_back(vector);
 
     if (network.vectors.size() > static_cast<size_t>(kMaxVectors)) {
-      StopWith(session, "TOO MANY OBSERVATIONS - STOP");
+      StopWith(session.console(), "TOO MANY OBSERVATIONS - STOP");
     }
   }
 }

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "netadj/report.hpp"
-
 namespace korval::netadj {
 
 double RobustWeight(double weight, double residual) {
@@ -30,22 +28,6 @@ void ReweightControl(Network& network) {
     c.wy = RobustWeight(c.wy, c.cy - s.y);
     c.wz = RobustWeight(c.wz, c.cz - s.z);
   }
-}
-
-bool OfferRobustReweighting(Console& console, RecordFile& report, Network& network, Constraint constraint) {
-  const bool vectors = console.AskYesNo({"DO YOU WANT TO RE-WEIGHT (ROBUST) YOUR VECTORS (Y/N)? <N>"});
-  if (vectors) {
-    WriteLines(report, VectorsReweightedLines());
-    ReweightVectors(network);
-  }
-  if (constraint == Constraint::kMinimal) return vectors;
-
-  const bool control = console.AskYesNo({"DO YOU WANT TO RE-WEIGHT (ROBUST) CONTROL COOR. (Y/N)? <N>"});
-  if (control) {
-    WriteLines(report, ControlReweightedLines());
-    ReweightControl(network);
-  }
-  return vectors || control;
 }
 
 }  // namespace korval::netadj

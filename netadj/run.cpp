@@ -13,11 +13,11 @@
 #include "netadj/joint_solver.hpp"
 #include "netadj/layouts.hpp"
 #include "netadj/network.hpp"
-#include "netadj/ordering.hpp"
 #include "netadj/parameters.hpp"
 #include "netadj/project_file.hpp"
+#include "netadj/renumbering.hpp"
 #include "netadj/report.hpp"
-#include "netadj/robust.hpp"
+#include "netadj/robust_dialogue.hpp"
 #include "netadj/state_plane.hpp"
 #include "netadj/statistics.hpp"
 
@@ -43,6 +43,8 @@ struct Adjustment {
   JointSolution joint;
   // What the error ellipses need of each component's inverse.
   EllipseCofactors cofactors;
+  // The adjusted positions of the last pass, for the state plane step.
+  std::vector<StationPosition> positions;
 
   Console& console() { return session.console(); }
 };
@@ -131,16 +133,16 @@ void WriteStatistics(Adjustment& run, const PassStatistics& stats) {
 }
 
 // The station list of a pass with its 95 % error estimates, and VECTOR.GEO
-// rewritten with the same positions. Keeps each station's latitude and west
-// longitude for the state plane step.
-void WriteStations(Adjustment& run, double multiplier) {
+// rewritten with the same positions. Keeps the positions for the state plane
+// step.
+void WriteStations(Adjustment& run, const PassStatistics& stats) {
   WriteLines(run.report, StationHeading());
   RecordFile& positions =
       run.session.OpenOrStop("VECTOR.GEO", OpenMode::kUnknown, " VECTOR.GEO CANNOT BE OPENED - STOP");
-  for (Station& s : run.network.stations) {
-    const StationEstimate estimate = EstimateStation(s, multiplier, run.parameters.datum);
-    s.latitude = estimate.latitude;
-    s.longitude_west = -estimate.longitude;
+  run.positions.clear();
+  for (const Station& s : run.network.stations) {
+    const StationEstimate estimate = EstimateStation(s, stats.sigma0, stats.multiplier, run.parameters.datum);
+    run.positions.push_back({s.name, estimate.latitude, -estimate.longitude});
     positions.WriteLine(PositionRecord(s.name, estimate));
     WriteLines(run.report, StationBlock(s.name, estimate));
   }
@@ -180,14 +182,7 @@ void AdjustPass(Adjustment& run) {
   const PassStatistics stats = EvaluatePass(run.network, run.parameters.datum, run.parameters.constraint);
   StopOnNonFinite(run, stats);
   WriteStatistics(run, stats);
-
-  // The solver's standard errors are those of unit weight.
-  for (Station& s : run.network.stations) {
-    s.sx *= stats.sigma0;
-    s.sy *= stats.sigma0;
-    s.sz *= stats.sigma0;
-  }
-  WriteStations(run, stats.multiplier);
+  WriteStations(run, stats);
   WriteErrorEllipses(run.session, run.network, run.cofactors, stats, run.parameters.datum);
 }
 
@@ -236,14 +231,14 @@ void Run(Session& session) {
   WriteLines(report, DatumLines(parameters.datum));
   if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
 
-  Adjustment run{session, report, parameters, {}, {}, {}, 0, {}, {}};
+  Adjustment run{session, report, parameters, {}, {}, {}, 0, {}, {}, {}};
   run.network.stations.reserve(kMaxStations);
   run.network.control.reserve(kMaxControlPoints);
   run.network.vectors.reserve(kMaxVectors);
   ReadProjectFile(session, info_vec, parameters.datum, run.network);
   session.Close(info_vec);
 
-  run.band = OrderStations(session, run.network, temp_ppp, report);
+  run.band = RenumberStations(console, run.network, temp_ppp, report);
   CheckConnectionToControl(run);
   run.correlated_vectors = CorrelatedVectorCount(run.network);
   const long long terms = run.correlated_vectors > 0
@@ -261,7 +256,7 @@ void Run(Session& session) {
   }
 
   if (parameters.state_plane == StatePlane::kMade) {
-    StatePlaneListing(session, report, run.network, parameters.datum, parameters.zone, parameters.units);
+    StatePlaneListing(session, report, run.positions, parameters.datum, parameters.zone, parameters.units);
   }
   WriteElevations(run);
 }

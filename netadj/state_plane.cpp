@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "common/fields.hpp"
+#include "common/free_format.hpp"
 #include "common/stop.hpp"
+#include "common/zone_names.hpp"
 #include "geodesy/units.hpp"
 #include "netadj/layouts.hpp"
 #include "netadj/state_plane/convergence.hpp"
@@ -17,9 +19,6 @@ namespace {
 
 using geodesy::kInternationalFeetPerMetre;
 using geodesy::kReportUsSurveyFeetPerMetre;
-
-// ZONE.DAT: the zone's name fills the first 80 columns of its line.
-constexpr int kZoneNameWidth = 80;
 
 std::string ZoneText(int zone) { return FormatInteger(zone, 3); }
 
@@ -38,34 +37,45 @@ ZoneConstants ReadConstants(Session& session, Datum datum, int zone) {
 }
 
 // Line `zone` of ZONE.DAT, the zone's name; stops when it is missing.
-std::string ReadZoneName(Session& session, int zone) {
-  RecordFile& file = session.OpenDataFileOrStop("ZONE.DAT", "ZONE.DAT NOT FOUND - PREMATURE STOP");
-  std::optional<std::string> line;
-  for (int k = 1; k <= zone; ++k) {
-    line = file.ReadLine();
-    if (!line) break;
-  }
+std::string ZoneName(Session& session, int zone) {
+  RecordFile& file = session.OpenDataFileOrStop(kZoneNameFileName, "ZONE.DAT NOT FOUND - PREMATURE STOP");
+  const std::optional<std::string> name = ReadZoneName(file, zone);
   session.Close(file);
-  if (!line || zone < 1) Stop("ZONE.DAT HOLDS NO NAME FOR ZONE " + ZoneText(zone) + " - PREMATURE STOP");
-  return TrimRight(Columns(*line, 1, kZoneNameWidth));
+  if (!name) Stop("ZONE.DAT HOLDS NO NAME FOR ZONE " + ZoneText(zone) + " - PREMATURE STOP");
+  return *name;
 }
 
-StatePlaneRow RowOf(const std::string& name, const GridPosition& grid) {
+GridListingRow RowOf(const std::string& name, const GridPosition& grid) {
   const ConvergenceAngle angle = SplitConvergence(grid.convergence);
   return {name, grid.x, grid.y, grid.scale, angle.sign, angle.degrees, angle.minutes, angle.seconds};
 }
 
 }  // namespace
 
-void StatePlaneListing(Session& session, RecordFile& report, const Network& network, Datum datum, int zone,
-                       Units units) {
+std::string_view ZoneConstantFile(Datum datum) { return datum == Datum::kNad27 ? "NAD27.CON" : "NAD83.CON"; }
+
+std::optional<std::vector<double>> ReadZoneRecord(RecordFile& file, Datum datum, int zone) {
+  if (zone < 1) return std::nullopt;
+  file.Rewind();
+  std::vector<double> record;
+  for (int z = 1; z <= zone; ++z) {
+    record.assign(static_cast<size_t>(ZoneRecordLength(datum, z)), 0.0);
+    const ListResult result = file.ReadList(record);
+    // A record cut short by a slash leaves numbers unread: not a zone record.
+    if (result.status != ListStatus::kOk || result.assigned != record.size()) return std::nullopt;
+  }
+  return record;
+}
+
+void StatePlaneListing(Session& session, RecordFile& report, const std::vector<StationPosition>& stations,
+                       Datum datum, int zone, Units units) {
   const bool nad27 = datum == Datum::kNad27;
   const ZoneConstants constants = ReadConstants(session, datum, zone);
 
   report.WriteLine("");
   kStatePlaneDatumLine.Write(report, geodesy::DatumYear(datum));
   report.WriteLine("");
-  report.WriteLine(ReadZoneName(session, zone));
+  report.WriteLine(ZoneName(session, zone));
 
   // Feet lines follow the metre lines of NAD 83 on request; NAD 27 is in feet.
   const bool us_feet = !nad27 && WithUsFeet(units);
@@ -74,15 +84,16 @@ void StatePlaneListing(Session& session, RecordFile& report, const Network& netw
   report.WriteLine("");
   report.WriteLine(nad27 ? kFeetHeading : kMetreHeading);
 
-  RecordFile& listing = session.OpenOrStop("VECTOR.COR", OpenMode::kUnknown, {}, "VECTOR.COR CANNOT BE WRITTEN - PREMATURE STOP");
+  RecordFile& listing =
+      session.OpenOrStop(kGridListingFileName, OpenMode::kUnknown, {}, "VECTOR.COR CANNOT BE WRITTEN - PREMATURE STOP");
   listing.Rewind();
   listing.TruncateHere();
 
-  for (const Station& station : network.stations) {
+  for (const StationPosition& station : stations) {
     const GridPosition grid = Project(constants, station.latitude, station.longitude_west);
-    const StatePlaneRow row = RowOf(station.name, grid);
-    kStatePlaneLine.Write(report, row);
-    kStatePlaneLine.Write(listing, row);
+    const GridListingRow row = RowOf(station.name, grid);
+    kGridListingLine.Write(report, row);
+    kGridListingLine.Write(listing, row);
     if (us_feet) {
       kFeetLine.Write(report, kUsFeetLabel, grid.x * kReportUsSurveyFeetPerMetre, grid.y * kReportUsSurveyFeetPerMetre);
     }

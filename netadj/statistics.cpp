@@ -34,7 +34,12 @@ constexpr std::array<ChiSquareRow, 30> kChiSquareTable = {{
 }};
 
 // The 95 % F statistic multiplier: each row holds from its degrees of freedom
-// up to the next row's; the last row for every larger number.
+// up to the next row's; the last row for every larger number. The values are
+// sqrt(2 F(2, n)) at 95 %, the multiplier of a two-dimensional (horizontal)
+// error. The adjustment's rules apply the same multiplier to the heights
+// and the report says so ("ALL COOR. STAN. ERRORS ARE AT 95% CONFIDENCE"); a
+// height alone would take the smaller t multiplier, but the 95 % figures of
+// the report and of ELLIPSE.VEC stay as they always were.
 struct MultiplierRow {
   int from_dof;
   double multiplier;
@@ -199,15 +204,16 @@ PassStatistics EvaluatePass(const Network& network, geodesy::Datum datum, Constr
   return stats;
 }
 
-StationEstimate EstimateStation(const Station& station, double f, geodesy::Datum datum) {
+StationEstimate EstimateStation(const Station& station, double sigma0, double f, geodesy::Datum datum) {
   const geodesy::Geodetic origin = geodesy::CartesianToGeodetic(station.x, station.y, station.z, datum);
 
   // Displace the station by the multiplied standard error along each axis in
   // turn and collect the resulting changes of latitude, longitude and height.
+  const double sx = station.sx * sigma0, sy = station.sy * sigma0, sz = station.sz * sigma0;
   const std::array<geodesy::Cartesian, 3> displaced = {{
-      {station.x + f * station.sx, station.y, station.z},
-      {station.x, station.y + f * station.sy, station.z},
-      {station.x, station.y, station.z + f * station.sz},
+      {station.x + f * sx, station.y, station.z},
+      {station.x, station.y + f * sy, station.z},
+      {station.x, station.y, station.z + f * sz},
   }};
   double sum_latitude = 0, sum_longitude = 0, sum_height = 0;  // arc-seconds^2, arc-seconds^2, metres^2
   for (const geodesy::Cartesian& point : displaced) {

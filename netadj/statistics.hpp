@@ -106,9 +106,9 @@ struct StationEstimate {
   double north_error = 0, east_error = 0, height_error = 0;  // metres, 95 %
 };
 
-// From the adjusted coordinates and the SCALED standard errors of `station`,
-// with the multiplier `f`. The error estimates are lengths on the GRS 80
-// ellipsoid whatever the datum.
-StationEstimate EstimateStation(const Station& station, double f, geodesy::Datum datum);
+// From the adjusted coordinates of `station` and its standard errors of unit
+// weight scaled by the pass's `sigma0`, with the multiplier `f`. The error
+// estimates are lengths on the GRS 80 ellipsoid whatever the datum.
+StationEstimate EstimateStation(const Station& station, double sigma0, double f, geodesy::Datum datum);
 
 }  // namespace korval::netadj

@@ -16,15 +16,30 @@ constexpr geodesy::Dms kAbsentDms{-1000000, -1000000, -1000000.0};
 
 geodesy::Dms AngleOf(double radians) { return IsPresent(radians) ? geodesy::RadiansToDms(radians) : kAbsentDms; }
 
+// The fixed layouts of three decimals are written from values raised by half
+// a unit of the third decimal.
+constexpr double kThreeDecimalAllowance = 0.0005;
+
+const ExportLayout& LayoutOf(const ExportChoice& choice) {
+  return ExportLayouts()[static_cast<size_t>(choice.layout - 1)];
+}
+
+// The value of `quantity` as the table holds it, or kAbsent.
+double ValueOf(const ExportStation& station, Quantity quantity) {
+  switch (quantity) {
+    case Quantity::kEllipsoidHeight: return station.ellipsoid_height;
+    case Quantity::kNorthing: return station.northing;
+    case Quantity::kEasting: return station.easting;
+    case Quantity::kElevation: return station.elevation;
+    case Quantity::kGeoidHeight: return station.geoid_height;
+  }
+  return kAbsent;
+}
+
 // The widest field that a value may be given in place of asterisks: enough
 // for any coordinate on Earth in any unit; beyond it the value is no
 // coordinate and keeps its asterisks.
 constexpr int kWidestField = 40;
-
-bool CarriesValue(const Field& field) {
-  return field.kind == FieldKind::kText || field.kind == FieldKind::kCharacter || field.kind == FieldKind::kInteger ||
-         field.kind == FieldKind::kDecimal;
-}
 
 bool Overflows(const std::string& text) { return text.find('*') != std::string::npos; }
 
@@ -39,7 +54,7 @@ std::string FormatNumber(const Field& field, const Values& values, size_t index)
 void WidenToFit(Layout& layout, const Values& values, const std::vector<bool>& present) {
   size_t index = 0;
   for (Field& field : layout) {
-    if (!CarriesValue(field)) continue;
+    if (!CarriesValue(field.kind)) continue;
     const bool numeric = field.kind == FieldKind::kInteger || field.kind == FieldKind::kDecimal;
     if (numeric && present[index] && Overflows(FormatNumber(field, values, index))) {
       Field wider = field;
@@ -63,23 +78,20 @@ void AddPosition(Values& values, const ExportStation& station) {
 
 }  // namespace
 
-double ValueOf(const ExportStation& station, Quantity quantity) {
-  switch (quantity) {
-    case Quantity::kEllipsoidHeight: return station.ellipsoid_height;
-    case Quantity::kNorthing: return station.northing;
-    case Quantity::kEasting: return station.easting;
-    case Quantity::kElevation: return station.elevation;
-    case Quantity::kGeoidHeight: return station.geoid_height;
-  }
-  return kAbsent;
+double ExportedValue(const ExportStation& station, Quantity quantity, const ExportChoice& choice) {
+  const double value = ValueOf(station, quantity);
+  if (!IsPresent(value)) return value;
+  const double converted = value * choice.unit_factor;
+  const bool gis = IsGisFamily(LayoutOf(choice).family);
+  return choice.decimals == Decimals::kThree && !gis ? converted + kThreeDecimalAllowance : converted;
 }
 
-std::string FormatStationRecord(const ExportStation& station, const ExportLayout& layout, Decimals decimals,
-                                char delimiter) {
+std::string FormatStationRecord(const ExportStation& station, const ExportChoice& choice) {
+  const ExportLayout& layout = LayoutOf(choice);
   Values values;
   std::vector<bool> present;  // per value: given by an input, so never to be cut to asterisks
   if (layout.family == Family::kS) {
-    for (Quantity quantity : layout.quantities) values.Add(ValueOf(station, quantity));
+    for (Quantity quantity : layout.quantities) values.Add(ExportedValue(station, quantity, choice));
     values.Add(station.name);
     AddPosition(values, station);
     values.Add(station.scale_factor);
@@ -96,11 +108,11 @@ std::string FormatStationRecord(const ExportStation& station, const ExportLayout
       present.insert(present.end(), 3, IsPresent(station.longitude));
     }
     for (Quantity quantity : layout.quantities) {
-      values.Add(ValueOf(station, quantity));
+      values.Add(ExportedValue(station, quantity, choice));
       present.push_back(IsPresent(ValueOf(station, quantity)));
     }
   }
-  Layout record = RecordLayout(layout, decimals, delimiter);
+  Layout record = RecordLayout(layout, choice.decimals, choice.delimiter);
   // The delimited layouts give a value that does not fit its field a wider
   // one; the specialty layout keeps its fixed columns.
   if (layout.family != Family::kS) WidenToFit(record, values, present);
@@ -108,7 +120,7 @@ std::string FormatStationRecord(const ExportStation& station, const ExportLayout
 }
 
 void WriteCoordinateFile(RecordFile& file, const StationTable& table, const ExportChoice& choice) {
-  const ExportLayout& layout = ExportLayouts()[static_cast<size_t>(choice.layout - 1)];
+  const ExportLayout& layout = LayoutOf(choice);
   if (IsGisFamily(layout.family)) {
     WriteGisFile(file, table, layout.family, choice);
     return;
@@ -119,7 +131,7 @@ void WriteCoordinateFile(RecordFile& file, const StationTable& table, const Expo
   file.WriteLine(layout.heading);
   file.Write(UnitHeading(layout), words);
   for (const ExportStation& station : table.stations()) {
-    file.WriteLine(FormatStationRecord(station, layout, choice.decimals, choice.delimiter));
+    file.WriteLine(FormatStationRecord(station, choice));
   }
   file.TruncateHere();
 }

@@ -18,16 +18,18 @@ struct ExportChoice {
   int layout = 1;                      // 1 to 18
 };
 
-// The value of `quantity` of a station, or kAbsent.
-double ValueOf(const ExportStation& station, Quantity quantity);
+// The value of `quantity` of a station as the export writes it: the table's
+// value times the unit factor of the choice and, in the fixed layouts of
+// three decimals, raised by half a unit of the third decimal (the GIS layouts
+// get the values as given). An absent value stays kAbsent.
+double ExportedValue(const ExportStation& station, Quantity quantity, const ExportChoice& choice);
 
-// The record of one station in layouts 1 to 16. Values are already in the
-// chosen unit (and raised for three decimals); latitude and longitude are
-// turned into degrees, minutes and seconds here. An absent value fills a field
-// too narrow for -1000000 with asterisks; in layouts 1 to 15 a value given by
-// an input that does not fit its field is written whole in a wider one.
-std::string FormatStationRecord(const ExportStation& station, const ExportLayout& layout, Decimals decimals,
-                                 char delimiter);
+// The record of one station in layouts 1 to 16 (the choice's layout).
+// Latitude and longitude are turned into degrees, minutes and seconds here.
+// An absent value fills a field too narrow for -1000000 with asterisks; in
+// layouts 1 to 15 a value given by an input that does not fit its field is
+// written whole in a wider one.
+std::string FormatStationRecord(const ExportStation& station, const ExportChoice& choice);
 
 // Writes the heading lines and every station's record from the file's start.
 void WriteCoordinateFile(RecordFile& file, const StationTable& table, const ExportChoice& choice);

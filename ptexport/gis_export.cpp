@@ -64,7 +64,7 @@ void WriteCsv(RecordFile& file, const StationTable& table, const ExportChoice& c
     }
     for (const Column& column : kColumns) {
       line += ',';
-      line += Written(ValueOf(station, column.quantity), places).value_or("");
+      line += Written(ExportedValue(station, column.quantity, choice), places).value_or("");
     }
     file.WriteLine(line);
   }
@@ -99,7 +99,7 @@ void WriteGeoJson(RecordFile& file, const StationTable& table, const ExportChoic
       feature += column.name;
       feature += suffix;
       feature += R"(": )";
-      feature += JsonNumber(Written(ValueOf(station, column.quantity), places));
+      feature += JsonNumber(Written(ExportedValue(station, column.quantity, choice), places));
     }
     feature += "}}";
     if (k + 1 < stations.size()) feature += ',';

@@ -1,14 +1,11 @@
-// What the export takes from the adjustment report OUT.VEC: the adjusted
-// positions of the first station list, and the GPS-derived elevations and
-// geoid heights of the elevation section.
+// What the export takes from the adjustment report OUT.VEC (read with the
+// suite's reader, common/report_reader.hpp): the adjusted positions of the
+// first station list, and the GPS-derived elevations and geoid heights of the
+// elevation section.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
+#include "common/adjustment_report.hpp"
 #include "common/record_file.hpp"
-#include "common/report_reader.hpp"
 #include "ptexport/station_table.hpp"
 
 namespace korval::ptexport {
@@ -24,7 +21,7 @@ enum class Reading {
 // west longitude the adjustment writes: Hawaii, western Alaska and the
 // Aleutians beyond 180 degrees included), minutes 0 to 59, seconds 0 to
 // 59.99999, and a name that is not blank.
-bool IsAcceptedBlock(const ReportStation& block);
+bool IsAcceptedBlock(const StationRow& block);
 
 // Reads the first station list from the start of the report and adds every
 // accepted block as a new entry (its position and ellipsoid height).
@@ -37,16 +34,5 @@ Reading ReadAdjustedPositions(RecordFile& report, StationTable& table);
 // one assumed geoid separation, every station gets that separation as its
 // geoid height.
 Reading ReadElevations(RecordFile& report, StationTable& table);
-
-// The datum of the opening line " ANALYSIS IS PERFORMED ON THE NAD 83 DATUM":
-// 27 or 83; 0 when the report has no such line.
-int ReadReportDatum(RecordFile& report);
-
-// The station lines of the state plane listing in the report: the lines after
-// the listing's column heading up to the first blank line or the end of the
-// file, without the feet lines that follow NAD 83 station lines on request.
-// They are the lines that the same run wrote to VECTOR.COR. Nothing when the
-// report holds no state plane listing.
-std::optional<std::vector<std::string>> ReadStatePlaneStations(RecordFile& report);
 
 }  // namespace korval::ptexport

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/report_reader.hpp"
 #include "ptexport/export_dialogue.hpp"
 #include "ptexport/export_writer.hpp"
 #include "ptexport/grid_input.hpp"
@@ -22,14 +23,14 @@ void StopWhenFull(Console& console, Reading reading) {
   Stop();
 }
 
-// What the report says about the state plane listing that belongs to it.
+// The report, as far as the state plane listing must belong to it.
 struct ReportListing {
-  bool report_read = false;                           // OUT.VEC was there
-  std::optional<std::vector<std::string>> stations;   // its listing's station lines
+  bool report_read = false;  // OUT.VEC was there
+  std::optional<StatePlaneSection> section;
 };
 
 ReportListing ReadReport(Session& session, StationTable& table) {
-  RecordFile* report = session.Open("OUT.VEC", OpenMode::kExisting);
+  RecordFile* report = session.Open(kReportFileName, OpenMode::kExisting);
   if (report == nullptr) {
     session.console().Say("NO OUT.VEC TO GET GEODETIC COORDINATES");
     return {};
@@ -37,8 +38,8 @@ ReportListing ReadReport(Session& session, StationTable& table) {
   const Reading positions = ReadAdjustedPositions(*report, table);
   StopWhenFull(session.console(), positions);
   if (positions == Reading::kDone) StopWhenFull(session.console(), ReadElevations(*report, table));
-  table.set_datum(ReadReportDatum(*report));
-  ReportListing listing{true, ReadStatePlaneStations(*report)};
+  table.set_datum(ReadReportDatum(*report).value_or(0));
+  ReportListing listing{true, ReadStatePlaneSection(*report)};
   session.Close(report);
   return listing;
 }
@@ -48,12 +49,12 @@ ReportListing ReadReport(Session& session, StationTable& table) {
 // taken only when it is the listing of the report read (or when there is no
 // report to hold it against). False when there is no VECTOR.COR.
 bool ReadGridListing(Session& session, StationTable& table, const ReportListing& report) {
-  RecordFile* listing = session.Open("VECTOR.COR", OpenMode::kExisting);
+  RecordFile* listing = session.Open(kGridListingFileName, OpenMode::kExisting);
   if (listing == nullptr) {
     session.console().Say("NO VECTOR.COR TO GET STATE PLANE COORDINATES");
     return false;
   }
-  if (report.report_read && !(report.stations && ListingMatchesReport(*listing, *report.stations))) {
+  if (report.report_read && !ListingBelongsToReport(listing->lines(), report.section)) {
     session.console().Say("VECTOR.COR IS NOT THE LISTING OF OUT.VEC - STATE PLANE COORDINATES LEFT OUT");
     session.Close(listing);
     return true;
@@ -79,11 +80,6 @@ void Run(Session& session) {
   CoordinateFile output = AskCoordinateFile(session);
   ExportChoice choice = AskExportChoice(console);
   choice.layout = AskLayout(console);
-  ConvertUnits(table, choice.unit_factor);
-  // The fixed layouts of three decimals are written from values raised by
-  // half a unit of the third decimal; the GIS layouts get the values as given.
-  const bool gis = IsGisFamily(ExportLayouts()[static_cast<size_t>(choice.layout - 1)].family);
-  if (choice.decimals == Decimals::kThree && !gis) RaiseForThreeDecimals(table);
 
   WriteCoordinateFile(*output.file, table, choice);
   session.Close(output.file);

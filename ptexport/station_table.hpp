@@ -22,15 +22,17 @@ inline bool IsPresent(double value) { return value > -900000.0; }
 // Places in the station table.
 inline constexpr std::size_t kStationCapacity = 8000;
 
+// A station as its sources give it; the export turns each value into the
+// chosen unit as it writes it (export_writer.hpp).
 struct ExportStation {
-  std::string name;                 // 8 characters
-  double latitude = kAbsent;        // radians, north
-  double longitude = kAbsent;       // radians, west
-  double ellipsoid_height = kAbsent;  // metres, then the chosen unit
-  double northing = kAbsent;        // unit of VECTOR.COR, then times the unit factor
-  double easting = kAbsent;         // unit of VECTOR.COR, then times the unit factor
-  double elevation = kAbsent;       // metres, then the chosen unit
-  double geoid_height = kAbsent;    // metres, then the chosen unit
+  std::string name;                   // 8 characters
+  double latitude = kAbsent;          // radians, north
+  double longitude = kAbsent;         // radians, west
+  double ellipsoid_height = kAbsent;  // metres
+  double northing = kAbsent;          // the unit of VECTOR.COR
+  double easting = kAbsent;           // the unit of VECTOR.COR
+  double elevation = kAbsent;         // metres
+  double geoid_height = kAbsent;      // metres
   // Grid scale factor and convergence angle of VECTOR.COR; zero (and a blank
   // sign) for a station that is not listed there.
   double scale_factor = 0;
@@ -64,13 +66,5 @@ class StationTable {
   int datum_ = 0;
   std::unordered_map<std::string, std::size_t> first_of_name_;  // index of each name's first entry
 };
-
-// Multiplies every present height, northing, easting, elevation and geoid
-// height by `unit_factor` (units per metre).
-void ConvertUnits(StationTable& table, double unit_factor);
-
-// Adds 0.0005 to every present height, northing, easting, elevation and geoid
-// height, for records written with three decimals.
-void RaiseForThreeDecimals(StationTable& table);
 
 }  // namespace korval::ptexport

@@ -16,7 +16,7 @@ namespace {
 constexpr int kMarkerSearchLines = 20;
 constexpr std::string_view kMarkerWord = "MINIMALLY";
 
-AdjustedStation FromBlock(const ReportStation& block) {
+AdjustedStation FromBlock(const StationRow& block) {
   AdjustedStation station;
   station.name = block.name;
   station.latitude = block.LatitudeRadians();
@@ -55,7 +55,7 @@ StationList ReadAdjustedStations(RecordFile& report, const std::vector<std::stri
   for (const std::string& name : control_names) stations.control.push_back(AdjustedStation{name});
   report.Rewind();
   if (!SkipToStationList(report)) return StationList::kNoHeading;
-  ReportStation block;
+  StationRow block;
   while (ReadNextStation(report, block)) {
     const auto control = std::find(control_names.begin(), control_names.end(), block.name);
     if (control != control_names.end()) {

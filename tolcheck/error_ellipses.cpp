@@ -1,96 +1,60 @@
 #include "tolcheck/error_ellipses.hpp"
 
 #include <algorithm>
-#include <optional>
 
-#include "common/fields.hpp"
-#include "tolcheck/layouts.hpp"
-#include "tolcheck/line_match.hpp"
+#include "common/ellipse_records.hpp"
 
 namespace korval::tolcheck {
 
 namespace {
 
-// Reads the file line by line, counting lines for the messages.
-class LineCursor {
- public:
-  explicit LineCursor(RecordFile& file) : file_(file) { file_.Rewind(); }
-
-  std::optional<std::string> Next() {
-    std::optional<std::string> line = file_.ReadLine();
-    if (line) ++number_;
-    return line;
-  }
-  int number() const { return number_; }
-
- private:
-  RecordFile& file_;
-  int number_ = 0;
-};
-
-bool IsBlank(std::string_view line) { return TrimRight(line).empty(); }
-
-// Moves past `title` and the heading line after it; false when the file ends first.
-bool SkipToSection(LineCursor& cursor, std::string_view title) {
-  while (const std::optional<std::string> line = cursor.Next()) {
-    if (TrimRight(*line) == title) return cursor.Next().has_value();
-  }
-  return false;
+EllipseFileCheck BadLine(const RecordFile& file, size_t line_number) {
+  return EllipseFileCheck{EllipseFileUse::kBadLine, line_number, file.lines()[line_number - 1]};
 }
 
-EllipseFileReading Incomplete(EllipseFileStatus status) {
-  EllipseFileReading reading;
-  reading.status = status;
-  return reading;
-}
-
-EllipseFileReading BadLine(const LineCursor& cursor, const std::string& line) {
-  return EllipseFileReading{EllipseFileStatus::kBadLine, cursor.number(), line};
-}
+// Every value given and none of the lengths negative (the azimuth is an angle).
+bool IsLength(const std::optional<double>& value) { return value && *value >= 0; }
 
 }  // namespace
 
-EllipseFileReading ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) {
+EllipseFileCheck ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) {
   ellipses = ErrorEllipses{};
-  LineCursor cursor(file);
-  Values values;
-
-  const std::optional<std::string> heading = cursor.Next();
-  if (!heading) return Incomplete(EllipseFileStatus::kNoStationSection);
-  if (!HoldsFixedTexts(*heading, kEllipseHeadingLine.layout()) ||
-      ParseLine(kEllipseHeadingLine.layout(), *heading, values) != ReadStatus::kOk) {
-    return BadLine(cursor, *heading);
+  const EllipseFileReading reading = ReadEllipseFile(file);
+  switch (reading.status) {
+    case EllipseFileStatus::kRead:
+      break;
+    case EllipseFileStatus::kBadLine:
+      return BadLine(file, reading.line_number);
+    case EllipseFileStatus::kNoStationSection:
+      return EllipseFileCheck{EllipseFileUse::kNoStationSection, 0, {}};
   }
-  ellipses.datum = static_cast<int>(values.Int(0));
-  ellipses.sigma0 = values.Real(1);
-  ellipses.degrees_of_freedom = static_cast<int>(values.Int(2));
-  ellipses.multiplier = values.Real(3);
+  const EllipseFile& read = reading.file;
+  if (!read.sigma0 || !read.multiplier) return BadLine(file, 1);
+  ellipses.datum = read.datum;
+  ellipses.sigma0 = *read.sigma0;
+  ellipses.degrees_of_freedom = static_cast<int>(read.degrees_of_freedom);
+  ellipses.multiplier = *read.multiplier;
 
-  if (!SkipToSection(cursor, kStationEllipseTitle)) return Incomplete(EllipseFileStatus::kNoStationSection);
-  while (const std::optional<std::string> line = cursor.Next()) {
-    if (IsBlank(*line)) break;
-    if (ParseLine(kStationEllipseLine.layout(), *line, values) != ReadStatus::kOk) return BadLine(cursor, *line);
-    for (size_t axis = 1; axis <= 6; ++axis) {
-      if (axis != 3 && values.Real(axis) < 0) return BadLine(cursor, *line);  // all but the azimuth
+  for (const StationEllipseEntry& station : read.stations) {
+    if (!IsLength(station.major) || !IsLength(station.minor) || !station.azimuth || !IsLength(station.major95) ||
+        !IsLength(station.minor95) || !IsLength(station.height95)) {
+      return BadLine(file, station.line);
     }
-    ellipses.stations.push_back(values.Text(0));
+    ellipses.stations.push_back(station.name);
   }
-
-  if (!SkipToSection(cursor, kRelativeEllipseTitle)) return Incomplete(EllipseFileStatus::kNoRelativeEllipses);
   const auto is_station = [&](const std::string& name) {
     return std::find(ellipses.stations.begin(), ellipses.stations.end(), name) != ellipses.stations.end();
   };
-  while (const std::optional<std::string> line = cursor.Next()) {
-    if (IsBlank(*line)) break;
-    if (ParseLine(kRelativeEllipseLine.layout(), *line, values) != ReadStatus::kOk) return BadLine(cursor, *line);
-    RelativeEllipse pair{values.Text(0), values.Text(1), values.Real(2), values.Real(3),
-                         values.Real(4), values.Real(5), values.Real(6)};
-    if (pair.distance < 0 || pair.major < 0 || pair.minor < 0 || pair.height < 0) return BadLine(cursor, *line);
-    if (!is_station(pair.from) || !is_station(pair.to)) return BadLine(cursor, *line);
-    ellipses.pairs.push_back(std::move(pair));
+  for (const RelativeEllipseEntry& pair : read.pairs) {
+    if (!IsLength(pair.distance) || !IsLength(pair.major95) || !IsLength(pair.minor95) || !pair.azimuth ||
+        !IsLength(pair.height95) || !is_station(pair.from) || !is_station(pair.to)) {
+      return BadLine(file, pair.line);
+    }
+    ellipses.pairs.push_back(
+        {pair.from, pair.to, *pair.distance, *pair.major95, *pair.minor95, *pair.azimuth, *pair.height95});
   }
-  if (ellipses.pairs.empty()) return Incomplete(EllipseFileStatus::kNoRelativeEllipses);
-  return EllipseFileReading{};
+  if (ellipses.pairs.empty()) return EllipseFileCheck{EllipseFileUse::kNoRelativeEllipses, 0, {}};
+  return EllipseFileCheck{};
 }
 
 }  // namespace korval::tolcheck

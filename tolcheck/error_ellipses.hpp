@@ -1,9 +1,13 @@
-// The error ellipses file ELLIPSE.VEC that the adjustment writes after the
-// last pass of a run: a heading line with the datum and the pass's sigma0,
-// degrees of freedom and 95 % F multiplier; the station error ellipses; and
-// the relative error ellipses of every pair of stations joined by a vector.
+// What the relative precision test takes from the error ellipses file
+// ELLIPSE.VEC (read with the suite's reader, common/ellipse_records.hpp): the
+// datum and the pass's sigma0, degrees of freedom and 95 % F multiplier, the
+// station names in order, and the relative error ellipse of every pair of
+// stations joined by a vector. The test needs every value of the pairs it
+// tests, so it refuses more than the reader does.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +27,7 @@ struct RelativeEllipse {
 };
 
 struct ErrorEllipses {
-  int datum = 0;  // 27 or 83
+  std::optional<int> datum;  // 27 or 83
   double sigma0 = 0;
   int degrees_of_freedom = 0;
   double multiplier = 0;               // 95 % F multiplier
@@ -31,25 +35,24 @@ struct ErrorEllipses {
   std::vector<RelativeEllipse> pairs;  // in the order of the file
 };
 
-enum class EllipseFileStatus {
-  kRead,
-  kBadLine,              // a line that cannot be read (`line_number`)
+enum class EllipseFileUse {
+  kUsable,
+  kBadLine,              // a line that cannot be used (`line_number`)
   kNoStationSection,     // the file has no " STATION ERROR ELLIPSES" title
   kNoRelativeEllipses,   // no " RELATIVE ERROR ELLIPSES" title, or no pair under it
 };
 
-struct EllipseFileReading {
-  EllipseFileStatus status = EllipseFileStatus::kRead;
-  int line_number = 0;  // 1-based, of the bad line
-  std::string line;     // the bad line as it stands
+struct EllipseFileCheck {
+  EllipseFileUse use = EllipseFileUse::kUsable;
+  size_t line_number = 0;  // 1-based, of the bad line
+  std::string line;        // the bad line as it stands
 };
 
-// Reads the file from its start. The sections are found by their titles; the
-// line after each title is its column heading and is passed over; data lines
-// run to an empty (or blank) line or the end of the file. A line is bad when a
-// field cannot be read, when line 1 lacks the fixed texts of the heading,
-// when a distance or axis is negative, or when a pair names a station that the
-// station section does not hold.
-EllipseFileReading ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses);
+// Reads the file from its start. Beyond the lines that the reader refuses, a
+// line is bad when line 1 has no sigma0 or multiplier, when a value of a
+// station or pair line is missing (asterisks of a value too wide for its
+// field) or a distance or axis is negative, or when a pair names a station
+// that the station section does not hold.
+EllipseFileCheck ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses);
 
 }  // namespace korval::tolcheck

@@ -1,29 +1,28 @@
-// The record layouts of TOLCHECK: the two records of POS.TOL, the lines of
-// its console dialogue and of the listing PT.VEC, the lines of OUT.VEC that
-// name the adjustment pass, and the records of ELLIPSE.VEC. Each layout reads
-// like the column table of its record. (The station blocks of OUT.VEC are read
-// with the suite's shared layout, common/report_reader.hpp; the control
-// section of INFO.VEC with common/project_records.hpp.)
+// The record layouts of TOLCHECK: the two records of POS.TOL and the lines of
+// its console dialogue and of the listing PT.VEC. Each layout reads like the
+// column table of its record. (The files of the other programs are read with
+// the suite's shared layouts and readers: the report OUT.VEC with
+// common/report_reader.hpp, ELLIPSE.VEC with common/ellipse_records.hpp, the
+// control section of INFO.VEC with common/project_records.hpp.)
 #pragma once
 
 #include <string_view>
 
-#include "common/ellipse_records.hpp"
-#include "common/record.hpp"
+#include "common/typed_layout.hpp"
 
 namespace korval::tolcheck {
 
 // ---- POS.TOL ----
 
 // First record: the positional tolerance. Read back in free format.
-inline const Layout kToleranceRecord = {
+inline const LineLayout<double, double> kToleranceRecord = {
     Decimal(7, 4),   // 1-7    constant, metres
     Skip(1),         // 8
     Decimal(11, 0),  // 9-19   denominator X of the proportional part 1/X
 };
 
 // Second record: the relative positional precision. Read back in free format.
-inline const Layout kRelativePrecisionRecord = {
+inline const LineLayout<double, double> kRelativePrecisionRecord = {
     Decimal(7, 4),   // 1-7    constant, metres
     Skip(1),         // 8
     Decimal(11, 4),  // 9-19   parts per million of the distance
@@ -31,20 +30,20 @@ inline const Layout kRelativePrecisionRecord = {
 
 // ---- Console dialogue and listing heading ----
 
-inline const Layout kConstantLine = {
+inline const LineLayout<double> kConstantLine = {
     Fixed(" CONSTANT = "),  // 1-12
     Decimal(10, 4),         // 13-22  constant, metres
     Fixed(" METERS"),
 };
 
 // The proportional part as the dialogue shows it ...
-inline const Layout kDialogueProportionalLine = {
+inline const LineLayout<double> kDialogueProportionalLine = {
     Fixed(" PROPORTIONAL = 1 /"),  // 1-19
     Decimal(11, 0),                // 20-30  denominator
 };
 
 // ... and as the listing prints it.
-inline const Layout kListingProportionalLine = {
+inline const LineLayout<double> kListingProportionalLine = {
     Fixed(" PROPORTIONAL = 1/ "),  // 1-19
     Decimal(11, 0),                // 20-30  denominator
 };
@@ -54,7 +53,7 @@ inline const Layout kListingProportionalLine = {
 inline constexpr std::string_view kToleranceTitle = " KORVAL THE VECTOR POSITIONAL TOLERANCE TEST";
 inline constexpr std::string_view kToleranceHeading = "  STATION     ACTUAL  ALLOWABLE    STATUS";
 
-inline const Layout kStationPassedLine = {
+inline const LineLayout<std::string_view, double, double> kStationPassedLine = {
     Skip(1),               // 1
     Text(8),               // 2-9    station name
     Skip(1),               // 10
@@ -64,7 +63,7 @@ inline const Layout kStationPassedLine = {
     Fixed("    PASSED "),  // 32-42
 };
 
-inline const Layout kStationFailedLine = {
+inline const LineLayout<std::string_view, double, double, double> kStationFailedLine = {
     Skip(1),                  // 1
     Text(8),                  // 2-9    station name
     Skip(1),                  // 10
@@ -76,7 +75,7 @@ inline const Layout kStationFailedLine = {
     Fixed(" METERS **"),      // 53-62
 };
 
-inline const Layout kStationWarningLine = {
+inline const LineLayout<int, int> kStationWarningLine = {
     Fixed(" ** WARNING ** "),  // 1-15
     Integer(4),                // 16-19  stations that fail
     Fixed(" OF "),             // 20-23
@@ -88,7 +87,7 @@ inline const Layout kStationWarningLine = {
 
 inline constexpr std::string_view kRelativeTitle = " KORVAL THE VECTOR RELATIVE POSITIONAL PRECISION TEST";
 
-inline const Layout kRelativeProportionalLine = {
+inline const LineLayout<double> kRelativeProportionalLine = {
     Fixed(" PROPORTIONAL = "),  // 1-16
     Decimal(11, 4),             // 17-27  parts per million of the distance
     Fixed(" PPM"),              // 28-31
@@ -98,7 +97,7 @@ inline const Layout kRelativeProportionalLine = {
 inline constexpr std::string_view kRelativeHeading =
     " FROM     TO            DISTANCE  95% MAJOR  ALLOWABLE    STATUS";
 
-inline const Layout kPairPassedLine = {
+inline const LineLayout<std::string_view, std::string_view, double, double, double> kPairPassedLine = {
     Skip(1),               // 1
     Text(8),               // 2-9    from-station name
     Skip(1),               // 10
@@ -109,7 +108,7 @@ inline const Layout kPairPassedLine = {
     Fixed("    PASSED "),  // 55-65
 };
 
-inline const Layout kPairFailedLine = {
+inline const LineLayout<std::string_view, std::string_view, double, double, double, double> kPairFailedLine = {
     Skip(1),                  // 1
     Text(8),                  // 2-9    from-station name
     Skip(1),                  // 10
@@ -122,7 +121,7 @@ inline const Layout kPairFailedLine = {
     Fixed(" METERS **"),      // 76-85
 };
 
-inline const Layout kPairWarningLine = {
+inline const LineLayout<int, int> kPairWarningLine = {
     Fixed(" ** WARNING ** "),  // 1-15
     Integer(4),                // 16-19  pairs that fail
     Fixed(" OF "),             // 20-23
@@ -132,32 +131,10 @@ inline const Layout kPairWarningLine = {
 
 // The console line before a line of ELLIPSE.VEC that cannot be read (the
 // line itself follows it).
-inline const Layout kEllipseBadLineMessage = {
+inline const LineLayout<long long> kEllipseBadLineMessage = {
     Fixed(" ELLIPSE.VEC LINE "),  // 1-18
     Integer(6),                   // 19-24  line number, from 1
     Fixed(" CANNOT BE READ:"),
 };
-
-// ---- OUT.VEC: the lines that name the datum and each adjustment pass ----
-
-inline const Layout kReportDatumLine = {
-    Fixed(" ANALYSIS IS PERFORMED ON THE NAD "),  // 1-34
-    Integer(2),                                   // 35-36  datum, 27 or 83
-};
-
-inline const Layout kReportUnitWeightLine = {
-    Skip(5),                                      // 1-5
-    Fixed("STANDARD ERROR OF UNIT WEIGHT IS "),   // 6-38
-    Decimal(10, 3),                               // 39-48  sigma0 of the pass
-};
-
-inline const Layout kReportDegreesOfFreedomLine = {
-    Skip(5),                        // 1-5
-    Fixed(" WITH "),                // 6-11
-    Integer(5),                     // 12-16  degrees of freedom of the pass
-    Fixed(" DEGREES OF FREEDOM"),   // 17-35
-};
-
-// ELLIPSE.VEC is read with the layouts of common/ellipse_records.hpp.
 
 }  // namespace korval::tolcheck

@@ -38,18 +38,18 @@ int WriteRelativePrecisionListing(RecordFile& listing, Console& console, const R
                                   const std::vector<RelativeEllipse>& pairs) {
   listing.WriteLine("");
   listing.WriteLine(kRelativeTitle);
-  listing.Write(kConstantLine, {precision.constant});
-  listing.Write(kRelativeProportionalLine, {precision.ppm});
+  kConstantLine.Write(listing, precision.constant);
+  kRelativeProportionalLine.Write(listing, precision.ppm);
   listing.WriteLine(kRelativeHeading);
 
   int failures = 0;
   for (const RelativeEllipse& pair : pairs) {
     const double allowable = Allowable(precision, pair.distance);
     if (!FailsRelativePrecision(pair.major, allowable)) {
-      listing.Write(kPairPassedLine, {pair.from, pair.to, pair.distance, pair.major, allowable});
+      kPairPassedLine.Write(listing, pair.from, pair.to, pair.distance, pair.major, allowable);
     } else {
       const double excess = (TenthsOfMillimetre(pair.major) - TenthsOfMillimetre(allowable)) / 1e4;
-      listing.Write(kPairFailedLine, {pair.from, pair.to, pair.distance, pair.major, allowable, excess});
+      kPairFailedLine.Write(listing, pair.from, pair.to, pair.distance, pair.major, allowable, excess);
       ++failures;
     }
   }
@@ -58,7 +58,7 @@ int WriteRelativePrecisionListing(RecordFile& listing, Console& console, const R
     WriteSummary(listing, std::string(kCongratulations));
     WriteSummary(console, std::string(kCongratulations));
   } else {
-    const std::string warning = FormatLine(kPairWarningLine, {failures, static_cast<int>(pairs.size())});
+    const std::string warning = kPairWarningLine.FormatLine(failures, static_cast<int>(pairs.size()));
     WriteSummary(console, warning);
     WriteSummary(listing, warning);
   }

@@ -1,41 +1,17 @@
 #include "tolcheck/reported_adjustment.hpp"
 
 #include "common/report_reader.hpp"
-#include "tolcheck/layouts.hpp"
-#include "tolcheck/line_match.hpp"
 
 namespace korval::tolcheck {
 
 ReportedAdjustment ReadReportedAdjustment(RecordFile& report) {
+  const AdjustmentReport whole = ReadAdjustmentReport(report, Residuals::kPassedOver);
   ReportedAdjustment adjustment;
-  bool list_expected = false;  // a pass has begun and its station list not yet
-  Values values;
-  report.Rewind();
-  while (const std::optional<std::string> line = report.ReadLine()) {
-    if (HoldsFixedTexts(*line, kReportDatumLine)) {
-      if (ParseLine(kReportDatumLine, *line, values) == ReadStatus::kOk) {
-        adjustment.datum = static_cast<int>(values.Int(0));
-      }
-    } else if (HoldsFixedTexts(*line, kReportUnitWeightLine)) {
-      adjustment.sigma0.reset();
-      adjustment.degrees_of_freedom.reset();
-      adjustment.stations.clear();
-      list_expected = true;
-      if (ParseLine(kReportUnitWeightLine, *line, values) == ReadStatus::kOk) adjustment.sigma0 = values.Real(0);
-      const std::optional<std::string> next = report.ReadLine();
-      if (!next) break;
-      if (HoldsFixedTexts(*next, kReportDegreesOfFreedomLine) &&
-          ParseLine(kReportDegreesOfFreedomLine, *next, values) == ReadStatus::kOk) {
-        adjustment.degrees_of_freedom = static_cast<int>(values.Int(0));
-      } else {
-        report.Backspace();
-      }
-    } else if (list_expected && IsStationHeading(*line)) {
-      list_expected = false;
-      if (!report.ReadLine()) break;  // the standard deviation heading
-      ReportStation station;
-      while (ReadNextStation(report, station)) adjustment.stations.push_back(station.name);
-    }
+  adjustment.datum = whole.datum;
+  if (const ReportPass* last = whole.LastPass()) {
+    adjustment.sigma0 = last->sigma0;
+    if (last->dof) adjustment.degrees_of_freedom = static_cast<int>(*last->dof);
+    for (const ReportStation& station : last->stations) adjustment.stations.push_back(station.position.name);
   }
   return adjustment;
 }

@@ -19,10 +19,8 @@ struct ReportedAdjustment {
   std::vector<std::string> stations;          // the last pass's station list, in order
 };
 
-// Reads the whole report from its start. A pass begins at its "STANDARD
-// ERROR OF UNIT WEIGHT IS" line; the degrees of freedom stand on the line
-// after it and its station list is the first that follows (the elevation
-// sections after the last list are not station lists).
+// Reads the whole report from its start (common/report_reader.hpp): the
+// figures and the station list of its last pass.
 ReportedAdjustment ReadReportedAdjustment(RecordFile& report);
 
 }  // namespace korval::tolcheck

@@ -76,18 +76,18 @@ Tolerances SettleTolerances(Session& session) {
 constexpr std::string_view kNoRelativeTest = " SO NO RELATIVE POSITIONAL PRECISION TEST";
 
 // Why the error ellipses were not tested, on the console.
-void SayNoRelativeTest(Console& console, const EllipseFileReading& reading) {
-  switch (reading.status) {
-    case EllipseFileStatus::kRead:
+void SayNoRelativeTest(Console& console, const EllipseFileCheck& check) {
+  switch (check.use) {
+    case EllipseFileUse::kUsable:
       return;
-    case EllipseFileStatus::kBadLine:
-      console.Write(kEllipseBadLineMessage, {reading.line_number});
-      console.WriteLine(reading.line);
+    case EllipseFileUse::kBadLine:
+      kEllipseBadLineMessage.Write(console, static_cast<long long>(check.line_number));
+      console.WriteLine(check.line);
       break;
-    case EllipseFileStatus::kNoStationSection:
+    case EllipseFileUse::kNoStationSection:
       console.Say(" ELLIPSE.VEC HAS NO STATION ERROR ELLIPSES");
       break;
-    case EllipseFileStatus::kNoRelativeEllipses:
+    case EllipseFileUse::kNoRelativeEllipses:
       console.Say(" ELLIPSE.VEC HAS NO RELATIVE ERROR ELLIPSES");
       break;
   }
@@ -118,10 +118,10 @@ void TestRelativePrecision(Session& session, RecordFile& report, RecordFile& lis
   RecordFile* file = session.Open("ELLIPSE.VEC", OpenMode::kExisting);
   if (file == nullptr) return;
   ErrorEllipses ellipses;
-  const EllipseFileReading reading = ReadErrorEllipses(*file, ellipses);
+  const EllipseFileCheck check = ReadErrorEllipses(*file, ellipses);
   session.Close(file);
-  if (reading.status != EllipseFileStatus::kRead) {
-    SayNoRelativeTest(session.console(), reading);
+  if (check.use != EllipseFileUse::kUsable) {
+    SayNoRelativeTest(session.console(), check);
     return;
   }
   const Belonging belonging = CompareWithReport(ellipses, ReadReportedAdjustment(report));

@@ -59,8 +59,8 @@ RelativePrecision ReadStoredRelativePrecision(const RecordFile& file) {
 
 void StoreTolerance(RecordFile& file, const Tolerance& tolerance, const RelativePrecision& relative) {
   file.Rewind();
-  file.Write(kToleranceRecord, {tolerance.constant, tolerance.denominator});
-  file.Write(kRelativePrecisionRecord, {relative.constant, relative.ppm});
+  kToleranceRecord.Write(file, tolerance.constant, tolerance.denominator);
+  kRelativePrecisionRecord.Write(file, relative.constant, relative.ppm);
   file.TruncateHere();
 }
 

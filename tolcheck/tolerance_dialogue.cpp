@@ -18,8 +18,8 @@ double AskOneNumber(Console& console, std::string_view prompt, double preset, bo
 }  // namespace
 
 Tolerance AskTolerance(Console& console, const Tolerance& current) {
-  const std::string constant = FormatLine(kConstantLine, {current.constant});
-  const std::string proportional = FormatLine(kDialogueProportionalLine, {current.denominator});
+  const std::string constant = kConstantLine.FormatLine(current.constant);
+  const std::string proportional = kDialogueProportionalLine.FormatLine(current.denominator);
   const bool change = console.AskYesNo(
       {" POSITIONAL TOLERANCE VALUES ARE ", constant, proportional, " DO YOU WANT TO CHANGE THEM? <N>"});
   if (!change) return current;

@@ -38,17 +38,17 @@ int WriteToleranceListing(RecordFile& listing, Console& console, const Tolerance
     return 0;
   }
   listing.WriteLine(kToleranceTitle);
-  listing.Write(kConstantLine, {tolerance.constant});
-  listing.Write(kListingProportionalLine, {tolerance.denominator});
+  kConstantLine.Write(listing, tolerance.constant);
+  kListingProportionalLine.Write(listing, tolerance.denominator);
   listing.WriteLine(kToleranceHeading);
 
   int failures = 0;
   for (const AdjustedStation& station : stations.under_test) {
     const double allowable = Allowable(tolerance, *DistanceToNearestControl(stations.control, station));
     if (station.actual <= allowable) {
-      listing.Write(kStationPassedLine, {station.name, station.actual, allowable});
+      kStationPassedLine.Write(listing, station.name, station.actual, allowable);
     } else {
-      listing.Write(kStationFailedLine, {station.name, station.actual, allowable, station.actual - allowable});
+      kStationFailedLine.Write(listing, station.name, station.actual, allowable, station.actual - allowable);
       ++failures;
     }
   }
@@ -58,7 +58,7 @@ int WriteToleranceListing(RecordFile& listing, Console& console, const Tolerance
     WriteSummary(listing, std::string(kCongratulations));
     WriteSummary(console, std::string(kCongratulations));
   } else {
-    const std::string warning = FormatLine(kStationWarningLine, {failures, tested});
+    const std::string warning = kStationWarningLine.FormatLine(failures, tested);
     WriteSummary(console, warning);
     WriteSummary(listing, warning);
   }

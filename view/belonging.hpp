@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "view/adjustment_report.hpp"
-#include "view/ellipse_file.hpp"
+#include "common/ellipse_records.hpp"
+#include "common/grid_listing.hpp"
+#include "common/report_reader.hpp"
 #include "view/network.hpp"
 
 namespace korval::view {
 
+// The listing's lines are those of the report's state plane section (and
+// there is at least one).
 bool ReportBelongsToListing(const AdjustmentReport& report, const std::vector<std::string>& listing_lines);
 
 bool EllipsesBelongToReport(const EllipseFile& ellipses, const ReportPass& last_pass);
@@ -24,15 +27,15 @@ bool EllipsesBelongToReport(const EllipseFile& ellipses, const ReportPass& last_
 // For each line of the network, its residual in the pass (null when the pass
 // has none): the k-th line from one station to another takes the k-th
 // residual of a vector in that direction, so repeated lines keep their own.
-std::vector<const VectorResidual*> MatchResiduals(const Network& network, const ReportPass& pass);
+std::vector<const ReportResidual*> MatchResiduals(const Network& network, const ReportPass& pass);
 
 // For each station of the network, its error ellipse (null when the file has
 // none for it).
-std::vector<const StationEllipse*> MatchEllipses(const Network& network, const EllipseFile& ellipses);
+std::vector<const StationEllipseEntry*> MatchEllipses(const Network& network, const EllipseFile& ellipses);
 
 // For each station of the network, the convergence angle of the listing in
 // degrees (geodetic minus grid azimuth), 0 for a station the listing does not
 // give; the first line of a name counts.
-std::vector<double> ConvergenceOf(const Network& network, const std::vector<std::string>& listing_lines);
+std::vector<double> ConvergenceOf(const Network& network, const std::vector<ListedStation>& listing);
 
 }  // namespace korval::view

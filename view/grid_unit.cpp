@@ -1,6 +1,5 @@
 #include "view/grid_unit.hpp"
 
-#include <array>
 
 namespace korval::view {
 
@@ -17,23 +16,16 @@ GridUnit GridUnitOfDatum(std::optional<long long> datum_code) {
 }
 
 std::optional<long long> ReadDatumCode(RecordFile& parameters) {
-  parameters.Rewind();
-  std::array<double, 1> datum{0.0};
-  const std::array<ListKind, 1> kinds{ListKind::kInteger};
-  const ListResult result = parameters.ReadList(datum, kinds);
-  if (result.status != ListStatus::kOk || result.assigned != 1) return std::nullopt;
-  return static_cast<long long>(datum[0]);
+  const ParameterCodesRead read = ReadParameterCodes(parameters, ParameterCodes{});
+  if (read.read < 1) return std::nullopt;
+  return read.codes.datum;
 }
 
 std::optional<int> ReadZonePick(RecordFile& parameters) {
-  parameters.Rewind();
-  std::array<double, 5> values{};
-  std::array<ListKind, 5> kinds{};
-  kinds.fill(ListKind::kInteger);
-  const ListResult result = parameters.ReadList(values, kinds);
-  if (result.status != ListStatus::kOk || result.assigned != 5) return std::nullopt;
-  const auto zone = static_cast<int>(values[4]);
-  if (static_cast<int>(values[3]) != 2 || zone < 1 || zone > kLastZone) return std::nullopt;
+  const ParameterCodesRead read = ReadParameterCodes(parameters, ParameterCodes{});
+  if (read.read < 5) return std::nullopt;
+  const int zone = read.codes.zone;
+  if (read.codes.state_plane != 2 || zone < 1 || zone > kLastZone) return std::nullopt;
   return zone;
 }
 

@@ -6,11 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "common/parameter_file.hpp"
 #include "common/record_file.hpp"
 
 namespace korval::view {
-
-inline constexpr const char* kParameterFileName = "KORVAL.INF";
 
 struct GridUnit {
   std::string name;            // written after lengths: "m", "US ft" or "grid units"

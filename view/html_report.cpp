@@ -188,10 +188,10 @@ class Page {
     Add("</section>");
   }
 
-  std::vector<const VectorResidual*> Flagged() const {
-    std::vector<const VectorResidual*> flagged;
+  std::vector<const ReportResidual*> Flagged() const {
+    std::vector<const ReportResidual*> flagged;
     if (pass_ == nullptr) return flagged;
-    for (const VectorResidual& residual : pass_->residuals) {
+    for (const ReportResidual& residual : pass_->residuals) {
       if (residual.flagged) flagged.push_back(&residual);
     }
     return flagged;
@@ -201,7 +201,7 @@ class Page {
     if (pass_ == nullptr) return;
     Add("<section id=\"flagged-vectors\">");
     Add("<h2>Flagged vectors</h2>");
-    const std::vector<const VectorResidual*> flagged = Flagged();
+    const std::vector<const ReportResidual*> flagged = Flagged();
     if (flagged.empty()) {
       Add("<p class=\"note\">No vector has a snooping number of 3.0 or more.</p>");
       Add("</section>");
@@ -212,7 +212,7 @@ class Page {
         "<th>Vert. res. (m)</th><th>3-D res. (m)</th><th>3-D err. est. (m)</th><th>Snooping #</th><th>PPM</th>"
         "<th>3-D length (m)</th></tr></thead>");
     Add("<tbody>");
-    for (const VectorResidual* r : flagged) {
+    for (const ReportResidual* r : flagged) {
       Add("<tr class=\"flagged\"><td class=\"name\">" + Escape(r->from) + "</td><td class=\"name\">" + Escape(r->to) +
           "</td><td>" + Number(r->horizontal, 4) + "</td><td>" + Number(r->vertical, 4) + "</td><td>" +
           Number(r->three_d, 4) + "</td><td>" + Number(r->error_estimate, 4) + "</td><td>" +
@@ -274,17 +274,17 @@ class Page {
     Add("<h2>Stations</h2>");
     std::map<std::string, bool> control;
     for (const Station& station : network_.stations) control[station.name] = station.control;
-    std::map<std::string, const StationEllipse*> ellipse_of;
+    std::map<std::string, const StationEllipseEntry*> ellipse_of;
     if (ellipses_ != nullptr) {
-      for (const StationEllipse& ellipse : ellipses_->stations) ellipse_of.emplace(ellipse.name, &ellipse);
+      for (const StationEllipseEntry& ellipse : ellipses_->stations) ellipse_of.emplace(ellipse.name, &ellipse);
     }
     Add("<table>");
     Add("<thead><tr><th class=\"text\">Station</th><th class=\"text\">Ctl.</th><th>Latitude N</th>"
         "<th>Longitude W</th><th>Height (m)</th><th>North 95 % (m)</th><th>East 95 % (m)</th><th>Height 95 % (m)</th>"
         "<th>Ellipse major 95 % (m)</th><th>Ellipse minor 95 % (m)</th><th>Azimuth (&#176;)</th></tr></thead>");
     Add("<tbody>");
-    for (const AdjustedStation& station : pass_->stations) {
-      const ReportStation& p = station.position;
+    for (const ReportStation& station : pass_->stations) {
+      const StationRow& p = station.position;
       std::string row = "<tr><td class=\"name\">" + Escape(p.name) + "</td><td class=\"text\">" +
                         (control.count(p.name) > 0 && control[p.name] ? "&#9650;" : "") + "</td><td>" +
                         Dms(p.latitude_degrees, p.latitude_minutes, p.latitude_seconds) + "</td><td>" +
@@ -317,9 +317,9 @@ class Page {
 
 }  // namespace
 
-std::vector<size_t> SnoopingHistogram(const std::vector<VectorResidual>& residuals) {
+std::vector<size_t> SnoopingHistogram(const std::vector<ReportResidual>& residuals) {
   std::vector<size_t> bins(kSnoopingBins, 0);
-  for (const VectorResidual& residual : residuals) {
+  for (const ReportResidual& residual : residuals) {
     if (!residual.snooping) {
       // Asterisks: a number too large for its field, flagged.
       if (residual.flagged) ++bins.back();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "view/adjustment_report.hpp"
-#include "view/ellipse_file.hpp"
+#include "common/ellipse_records.hpp"
+#include "common/report_reader.hpp"
 #include "view/network.hpp"
 #include "view/svg_picture.hpp"
 
@@ -29,6 +29,6 @@ std::vector<std::string> WriteHtmlReport(const ReportContent& content);
 // large to be written).
 inline constexpr size_t kSnoopingBins = 7;
 inline constexpr double kSnoopingBinWidth = 0.5;
-std::vector<size_t> SnoopingHistogram(const std::vector<VectorResidual>& residuals);
+std::vector<size_t> SnoopingHistogram(const std::vector<ReportResidual>& residuals);
 
 }  // namespace korval::view

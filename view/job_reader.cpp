@@ -21,8 +21,8 @@ bool IsVectorRecord(const std::string& line) {
 }
 
 bool IsClosingRecord(const std::string& line) {
-  static const std::string first = FormatLine(kJobClosingFirstRecord, {});
-  static const std::string second = FormatLine(kJobClosingSecondRecord, {});
+  static const std::string first = kJobClosingFirstRecord.FormatLine();
+  static const std::string second = kJobClosingSecondRecord.FormatLine();
   const std::string trimmed = TrimRight(line);
   return trimmed == first || trimmed == second;
 }
@@ -31,9 +31,9 @@ bool IsClosingRecord(const std::string& line) {
 
 std::optional<std::string> ReadJobName(RecordFile& job_name_file) {
   job_name_file.Rewind();
-  Values values;
-  if (job_name_file.Read(kJobNameRecord, values) != ReadStatus::kOk) return std::nullopt;
-  std::string name = TrimRight(values.Text(0));
+  const std::optional<std::string> line = job_name_file.ReadLine();
+  if (!line) return std::nullopt;
+  std::string name = TrimRight(kJobNameRecord.Parse(*line).value_or(std::string()));
   if (!IsUsableFileName(name)) return std::nullopt;
   return name;
 }
@@ -41,19 +41,17 @@ std::optional<std::string> ReadJobName(RecordFile& job_name_file) {
 ViewJob ReadViewJob(RecordFile& job) {
   ViewJob view_job;
   job.Rewind();
-  Values values;
   size_t line_number = 0;
   while (const std::optional<std::string> line = job.ReadLine()) {
     ++line_number;
     if (TrimRight(*line).empty() || IsClosingRecord(*line)) continue;
     if (IsVectorRecord(*line)) {
-      if (ParseLine(kJobVectorRecord, *line, values) == ReadStatus::kOk) {
-        view_job.vectors.push_back({values.Text(0), values.Text(1)});
+      if (const std::optional<JobVector> vector = kJobVectorRecord.Parse(*line)) {
+        view_job.vectors.push_back(*vector);
         continue;
       }
-    } else if (ParseLine(kJobStationRecord, *line, values) == ReadStatus::kOk) {
-      view_job.stations.push_back(
-          {values.Text(0), values.Real(1), values.Real(2), static_cast<int>(values.Int(3))});
+    } else if (const std::optional<JobStation> station = kJobStationRecord.Parse(*line)) {
+      view_job.stations.push_back(*station);
       continue;
     }
     view_job.ignored_lines.push_back(line_number);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/grid_positions.hpp"
+#include "common/grid_listing.hpp"
 #include "view/job_reader.hpp"
 
 namespace korval::view {

@@ -7,21 +7,23 @@
 #include <string>
 
 #include "common/fields.hpp"
-#include "common/grid_positions.hpp"
+#include "common/grid_listing.hpp"
 #include "common/stop.hpp"
 #include "common/view_job.hpp"
-#include "view/adjustment_report.hpp"
+#include "common/zone_names.hpp"
+#include "common/ellipse_records.hpp"
+#include "common/report_reader.hpp"
 #include "view/belonging.hpp"
-#include "view/ellipse_file.hpp"
 #include "view/grid_unit.hpp"
 #include "view/html_report.hpp"
 #include "view/job_reader.hpp"
-#include "view/layouts.hpp"
 #include "view/network.hpp"
 #include "view/svg_picture.hpp"
 
 namespace korval::view {
 namespace {
+
+constexpr std::string_view kHtmlReportFileName = "REPORT.HTM";
 
 [[noreturn]] void Fail(Session& session, const std::string& message) {
   session.console().Say(message);
@@ -111,10 +113,10 @@ Results ReadResults(Session& session, const std::optional<std::vector<std::strin
   if (ellipse_file == nullptr) return results;
   EllipseFileReading reading = ReadEllipseFile(*ellipse_file);
   session.Close(ellipse_file);
-  if (!reading.file) {
-    console.Say(" LINE " + std::to_string(reading.fault_line) +
+  if (reading.status != EllipseFileStatus::kRead) {
+    console.Say(" LINE " + std::to_string(reading.line_number) +
                 " OF ELLIPSE.VEC CANNOT BE READ - PICTURE DRAWN WITHOUT IT");
-  } else if (!EllipsesBelongToReport(*reading.file, *results.report->LastPass())) {
+  } else if (!EllipsesBelongToReport(reading.file, *results.report->LastPass())) {
     console.Say(" ELLIPSE.VEC DOES NOT BELONG TO OUT.VEC - PICTURE DRAWN WITHOUT IT");
   } else {
     results.ellipses = std::move(reading.file);
@@ -124,15 +126,10 @@ Results ReadResults(Session& session, const std::optional<std::vector<std::strin
 
 // The zone's name from the zone name file, for a zone pick number.
 std::string ZoneName(Session& session, int zone) {
-  RecordFile* names = session.OpenDataFile("ZONE.DAT");
+  RecordFile* names = session.OpenDataFile(kZoneNameFileName);
   if (names == nullptr) return "ZONE " + std::to_string(zone);
-  std::optional<std::string> line;
-  for (int i = 0; i < zone; ++i) {
-    line = names->ReadLine();
-    if (!line) break;
-  }
+  const std::string name = ReadZoneName(*names, zone).value_or(std::string());
   session.Close(names);
-  std::string name = line ? TrimRight(*line) : std::string();
   const size_t first = name.find_first_not_of(' ');
   return first == std::string::npos ? "ZONE " + std::to_string(zone) : name.substr(first);
 }
@@ -181,8 +178,10 @@ void Run(Session& session) {
 
   std::optional<GridPositions> listing;
   std::optional<std::vector<std::string>> listing_lines;
+  std::vector<ListedStation> listed;
   if (RecordFile* listing_file = session.Open(kGridListingFileName, OpenMode::kExisting)) {
-    listing = GridPositions::Read(*listing_file);
+    listed = ReadGridListing(*listing_file);
+    listing = GridPositions::Of(listed);
     listing_lines = listing_file->lines();
     session.Close(listing_file);
   }
@@ -201,7 +200,7 @@ void Run(Session& session) {
     facts.residuals = MatchResiduals(network, *facts.pass);
     if (results.ellipses) facts.ellipses = MatchEllipses(network, *results.ellipses);
   }
-  if (listing_lines) facts.convergence = ConvergenceOf(network, *listing_lines);
+  if (listing_lines) facts.convergence = ConvergenceOf(network, listed);
 
   const Picture picture = DrawPicture(network, facts);
   const std::string picture_name = JobFileName(job_name, "SVG");

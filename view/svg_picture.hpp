@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "view/adjustment_report.hpp"
-#include "view/ellipse_file.hpp"
+#include "common/ellipse_records.hpp"
+#include "common/report_reader.hpp"
 #include "view/grid_unit.hpp"
 #include "view/network.hpp"
 
@@ -30,9 +30,9 @@ struct PictureFacts {
   const ReportPass* pass = nullptr;
   std::string report_note;   // why there are no results, when there are none
   // Per line of the network, its residual in the pass (empty without a pass).
-  std::vector<const VectorResidual*> residuals;
+  std::vector<const ReportResidual*> residuals;
   // Per station of the network, its error ellipse (empty without ELLIPSE.VEC).
-  std::vector<const StationEllipse*> ellipses;
+  std::vector<const StationEllipseEntry*> ellipses;
   // Per station of the network, the convergence angle in degrees (empty: 0).
   std::vector<double> convergence;
 };

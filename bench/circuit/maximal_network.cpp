@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "common/grid_positions.hpp"
+#include "common/grid_listing.hpp"
 #include "common/project_records.hpp"
 #include "geodesy/units.hpp"
 
@@ -49,8 +49,11 @@ class Builder {
   NetworkFiles Finish() {
     for (const std::string& name : names_) {
       const Point p = points_.at(name);
-      Values values{name, p.x, p.y};
-      files_.vector_cor.push_back(FormatLine(kGridListingRecord, values));
+      GridListingRow row;
+      row.name = name;
+      row.x = p.x;
+      row.y = p.y;
+      files_.vector_cor.push_back(kGridListingLine.FormatLine(row));
     }
     return files_;
   }

@@ -7,6 +7,7 @@
 
 #include "bench/netadj/ordering_bench_networks.hpp"
 #include "netadj/ordering.hpp"
+#include "netadj/renumbering.hpp"
 #include "netadj/ordering_neighbours.hpp"
 #include "netadj/ordering_reduce.hpp"
 #include "tests/support/netadj_reference/netadj_reference.hpp"
@@ -35,8 +36,8 @@ void OrderWholeNetwork(benchmark::State& state, const std::string& order, Orderi
     RunProgram(in, out, ".", [&](Session& session) {
       RecordFile* temp_ppp = session.OpenScratch();
       RecordFile* report = session.OpenScratch();
-      info = OrderStations(session, network, *temp_ppp, *report,
-                           method == OrderingMethod::kFast ? NumberingPass : reference::LiteralNumberingPass);
+      info = RenumberStations(session.console(), network, *temp_ppp, *report,
+                              method == OrderingMethod::kFast ? NumberingPass : reference::LiteralNumberingPass);
     });
   }
   state.counters["passes"] = info.passes;

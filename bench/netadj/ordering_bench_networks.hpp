@@ -14,6 +14,7 @@
 #include "geodesy/ellipsoid.hpp"
 #include "netadj/network.hpp"
 #include "netadj/ordering.hpp"
+#include "netadj/renumbering.hpp"
 #include "netadj/project_file.hpp"
 
 namespace korval::netadj::bench {
@@ -47,7 +48,7 @@ inline BandInfo OrderAsTheRun(Network& network) {
   RunProgram(in, out, ".", [&](Session& session) {
     RecordFile* temp_ppp = session.OpenScratch();
     RecordFile* report = session.OpenScratch();
-    band = OrderStations(session, network, *temp_ppp, *report);
+    band = RenumberStations(session.console(), network, *temp_ppp, *report);
   });
   return band;
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/free_format.hpp"
 #include "geodesy/ellipsoid.hpp"
 
 namespace korval::netadj {
@@ -52,24 +51,9 @@ std::optional<ZoneConstants> Nad27Zone(int zone, std::span<const double> r) {
 
 }  // namespace
 
-std::string_view ZoneConstantFile(Datum datum) { return datum == Datum::kNad27 ? "NAD27.CON" : "NAD83.CON"; }
-
 int ZoneRecordLength(Datum datum, int zone) {
   if (datum == Datum::kNad27) return IsTransverseMercatorZone(zone) ? 6 : 11;
   return IsTransverseMercatorZone(zone) ? 7 : 10;
-}
-
-std::optional<std::vector<double>> ReadZoneRecord(RecordFile& file, Datum datum, int zone) {
-  if (zone < 1) return std::nullopt;
-  file.Rewind();
-  std::vector<double> record;
-  for (int z = 1; z <= zone; ++z) {
-    record.assign(static_cast<size_t>(ZoneRecordLength(datum, z)), 0.0);
-    const ListResult result = file.ReadList(record);
-    // A record cut short by a slash leaves numbers unread: not a zone record.
-    if (result.status != ListStatus::kOk || result.assigned != record.size()) return std::nullopt;
-  }
-  return record;
 }
 
 std::optional<ZoneConstants> MakeZoneConstants(Datum datum, int zone, std::span<const double> record) {

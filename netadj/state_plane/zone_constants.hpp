@@ -1,8 +1,8 @@
-// The constants of one state plane zone, read from NAD27.CON or NAD83.CON.
+// The constants of one state plane zone, made from the numbers of its record
+// in NAD27.CON or NAD83.CON (the run reads the record, state_plane.hpp).
 //
 // Both files hold one free-form record per zone in pick-number order: pick
-// numbers 1-49 are transverse Mercator zones, 50-121 Lambert zones. A zone's
-// record is found by reading and passing over the records of all lower zones.
+// numbers 1-49 are transverse Mercator zones, 50-121 Lambert zones.
 //
 // NAD83.CON, transverse Mercator: central meridian degrees and minutes, scale
 // denominator D (k0 = 1 - 1/D), latitude of origin degrees and minutes, false
@@ -16,11 +16,9 @@
 
 #include <optional>
 #include <span>
-#include <string_view>
 #include <variant>
 #include <vector>
 
-#include "common/record_file.hpp"
 #include "geodesy/ellipsoid.hpp"
 #include "netadj/state_plane/grid_position.hpp"
 #include "netadj/state_plane/nad27_lambert.hpp"
@@ -36,16 +34,8 @@ inline bool IsTransverseMercatorZone(int zone) { return zone < kFirstLambertZone
 
 using geodesy::Datum;
 
-// The zone constant file of the datum: NAD27.CON or NAD83.CON.
-std::string_view ZoneConstantFile(Datum datum);
-
 // Numbers in the record of `zone` for the datum.
 int ZoneRecordLength(Datum datum, int zone);
-
-// Reads the record of `zone` (1 or more) from the start of a constant file.
-// Nothing when the file ends before it or a number of it or of a lower zone
-// cannot be read.
-std::optional<std::vector<double>> ReadZoneRecord(RecordFile& file, Datum datum, int zone);
 
 using ZoneConstants =
     std::variant<Nad83TransverseMercatorZone, Nad83LambertZone, Nad27TransverseMercatorZone, Nad27LambertZone>;

@@ -29,6 +29,40 @@ TEST(DecimalField, AcceptsExponentsWithEOrD) {
   EXPECT_DOUBLE_EQ(*ParseDecimal("1.5+3", 4), 1500.0);
 }
 
+// Every value read is the double nearest to the decimal written, as strtod
+// reads it: up to 17 digits, the point anywhere or implied, exponents, signs.
+TEST(DecimalField, ReadsTheNearestDoubleOfWhatIsWritten) {
+  std::mt19937 random(20261213);
+  for (int k = 0; k < 20000; ++k) {
+    const int count = 1 + static_cast<int>(random() % 17);
+    std::string digits;
+    for (int d = 0; d < count; ++d) digits += static_cast<char>('0' + random() % 10);
+    const int decimals = static_cast<int>(random() % 9);
+    const int point = static_cast<int>(random() % (count + 2)) - 1;  // -1: none
+    std::string field = random() % 3 == 0 ? "-" : "";
+    if (point < 0) {
+      field.append(digits);
+    } else {
+      field.append(digits, 0, static_cast<size_t>(point));
+      field.push_back('.');
+      field.append(digits, static_cast<size_t>(point));
+    }
+    std::string canonical = field;
+    const int power = random() % 4 == 0 ? static_cast<int>(random() % 61) - 30 : 0;
+    if (power != 0) {
+      field.push_back('E');
+      field.append(std::to_string(power));
+    }
+    canonical.push_back('e');
+    canonical.append(std::to_string(power - (point < 0 ? decimals : 0)));
+    const double expected = std::strtod(canonical.c_str(), nullptr);
+    const std::optional<double> read = ParseDecimal(field, decimals);
+    ASSERT_TRUE(read.has_value()) << field;
+    EXPECT_EQ(std::signbit(*read), std::signbit(expected)) << field;
+    EXPECT_EQ(*read, expected) << field << " with " << decimals << " decimals";
+  }
+}
+
 TEST(DecimalField, RefusesWhatIsNotANumber) {
   EXPECT_FALSE(ParseDecimal("ABC", 4));
   EXPECT_FALSE(ParseDecimal("1.2.3", 4));

@@ -82,6 +82,39 @@ TEST(LineLayout, WritesItsValuesInOrder) {
   EXPECT_EQ(heading.FormatLine(), " HEADING");
 }
 
+// A reader takes back what the layout writes, tells a value too wide for its
+// field (asterisks: that value only is missing) from a damaged field (the
+// line cannot be read), and tells its line by the fixed texts.
+TEST(LineLayout, ReadsBackItsValuesAndTellsAsterisksFromDamage) {
+  const LineLayout<std::string_view, int, double> line = {Fixed(" AT "), Text(4), Integer(3), Decimal(8, 2)};
+  const std::string written = line.FormatLine("AB", 12, 3.5);
+  EXPECT_EQ(line.Parse(written), std::make_tuple(std::string("AB  "), 12, 3.5));
+  EXPECT_TRUE(line.Matches(written));
+  EXPECT_FALSE(line.Matches(" TO AB    12    3.50"));
+  EXPECT_EQ(LineLayout<double>({Fixed(" X ="), Decimal(6, 1)}).Parse(" X =  -2.5"), -2.5);
+
+  const auto wide = line.ReadFields(" AT AB  ***    3.50");
+  EXPECT_EQ(wide.Value<0>(), "AB  ");
+  EXPECT_FALSE(wide.Value<1>().has_value());
+  EXPECT_EQ(wide.Written<1>(), "***");
+  EXPECT_EQ(wide.Value<2>(), 3.5);
+  EXPECT_FALSE(wide.damaged());
+  EXPECT_FALSE(line.Parse(" AT AB  ***    3.50"));
+  const auto damaged = line.ReadFields(" AT AB   1x    3.50");
+  EXPECT_TRUE(damaged.damaged());
+  EXPECT_FALSE(damaged.Value<1>().has_value());
+  EXPECT_EQ(damaged.Value<2>(), 3.5);
+
+  const RecordLayout<Mark> record = {TextOf(4, &Mark::name), IntegerOf(3, &Mark::count), DecimalOf(6, 2, &Mark::value)};
+  const RecordReading<Mark> read = record.ReadFields("NAME*** 12.25");
+  EXPECT_FALSE(read.Value(&Mark::count).has_value());
+  EXPECT_EQ(read.Value(&Mark::value), 12.25);
+  EXPECT_FALSE(read.complete());
+  EXPECT_FALSE(read.has_blank_number());
+  EXPECT_TRUE(record.ReadFields("NAME  1").has_blank_number());
+  EXPECT_TRUE(record.ReadFields("NAME  1  2.00").complete());
+}
+
 TEST(LineLayout, AnotherNumberOrKindOfValuesIsRefused) {
   EXPECT_THROW((LineLayout<int>{Fixed(" BAND IS "), Integer(3), Integer(3)}), std::logic_error);
   EXPECT_THROW((LineLayout<int, int>{Fixed(" BAND IS "), Integer(3)}), std::logic_error);

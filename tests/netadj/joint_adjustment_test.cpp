@@ -18,6 +18,7 @@
 #include "netadj/joint_solver.hpp"
 #include "netadj/joint_weights.hpp"
 #include "netadj/ordering.hpp"
+#include "netadj/renumbering.hpp"
 #include "netadj/project_file.hpp"
 #include "netadj/robust.hpp"
 #include "netadj/run.hpp"
@@ -55,23 +56,18 @@ Prepared Prepare(const std::vector<std::string>& info_vec, geodesy::Datum datum)
     ReadProjectFile(session, *file, datum, prepared.network);
     RecordFile* temp_ppp = session.OpenScratch();
     RecordFile* report = session.OpenScratch();
-    prepared.band = OrderStations(session, prepared.network, *temp_ppp, *report);
+    prepared.band = RenumberStations(session.console(), prepared.network, *temp_ppp, *report);
   });
   return prepared;
 }
 
-// One joint pass as the run makes it: solution, statistics, standard errors
-// scaled by sigma0.
+// One joint pass as the run makes it: solution and statistics. The
+// stations keep their standard errors of unit weight.
 PassStatistics JointPass(Prepared& p, Constraint constraint, geodesy::Datum datum, JointSolution* kept = nullptr) {
   JointSolution solution = SolveJoint(p.network, p.band.band, constraint);
   EXPECT_FALSE(solution.singular_station);
   ApplyJointSolution(p.network, solution);
   const PassStatistics stats = EvaluatePass(p.network, datum, constraint);
-  for (Station& s : p.network.stations) {
-    s.sx *= stats.sigma0;
-    s.sy *= stats.sigma0;
-    s.sz *= stats.sigma0;
-  }
   if (kept != nullptr) *kept = std::move(solution);
   return stats;
 }
@@ -89,9 +85,9 @@ void ExpectAgreesWithDense(const Prepared& p, const PassStatistics& stats, const
     EXPECT_NEAR(s.x, dense.Coordinate(d, 0), kHundredthMillimetre);
     EXPECT_NEAR(s.y, dense.Coordinate(d, 1), kHundredthMillimetre);
     EXPECT_NEAR(s.z, dense.Coordinate(d, 2), kHundredthMillimetre);
-    EXPECT_NEAR(s.sx, dense.StandardError(d, 0), kHundredthMillimetre);
-    EXPECT_NEAR(s.sy, dense.StandardError(d, 1), kHundredthMillimetre);
-    EXPECT_NEAR(s.sz, dense.StandardError(d, 2), kHundredthMillimetre);
+    EXPECT_NEAR(s.sx * stats.sigma0, dense.StandardError(d, 0), kHundredthMillimetre);
+    EXPECT_NEAR(s.sy * stats.sigma0, dense.StandardError(d, 1), kHundredthMillimetre);
+    EXPECT_NEAR(s.sz * stats.sigma0, dense.StandardError(d, 2), kHundredthMillimetre);
   }
 }
 
@@ -279,9 +275,9 @@ TEST(JointAdjustmentTest, ZeroCorrelationsGiveTheComponentResultsExactly) {
       EXPECT_EQ(a.x, b.x);
       EXPECT_EQ(a.y, b.y);
       EXPECT_EQ(a.z, b.z);
-      EXPECT_NEAR(a.sx, b.sx * expected.sigma0, 1e-14 * a.sx);
-      EXPECT_NEAR(a.sy, b.sy * expected.sigma0, 1e-14 * a.sy);
-      EXPECT_NEAR(a.sz, b.sz * expected.sigma0, 1e-14 * a.sz);
+      EXPECT_NEAR(a.sx, b.sx, 1e-14 * a.sx);
+      EXPECT_NEAR(a.sy, b.sy, 1e-14 * a.sy);
+      EXPECT_NEAR(a.sz, b.sz, 1e-14 * a.sz);
     }
   }
 }

@@ -1,4 +1,5 @@
 #include "netadj/ordering.hpp"
+#include "netadj/renumbering.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ Ordered Order(const Network& network, NumberingPassFunction pass = NumberingPass
       [&](Session& session) {
         RecordFile* temp_ppp = session.Open("TEMP.PPP", OpenMode::kUnknown);
         RecordFile* report = session.Open("OUT.VEC", OpenMode::kUnknown);
-        ordered.info = OrderStations(session, ordered.network, *temp_ppp, *report, pass);
+        ordered.info = RenumberStations(session.console(), ordered.network, *temp_ppp, *report, pass);
       },
       {});
   for (const std::string& line : ordered.run.lines) {

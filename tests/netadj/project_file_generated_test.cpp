@@ -11,6 +11,7 @@
 #include "netadj/band_solver.hpp"
 #include "netadj/connectivity.hpp"
 #include "netadj/ordering.hpp"
+#include "netadj/renumbering.hpp"
 #include "netadj/project_file.hpp"
 #include "tests/support/project.hpp"
 
@@ -39,7 +40,7 @@ TEST(ProjectFileGenerated, GeneratedNetworkReadsOrdersAndAdjustsOntoItsControl) 
           RecordFile* temp_ppp = session.OpenScratch();
           RecordFile* report = session.Open("OUT.VEC", OpenMode::kUnknown);
           ReadProjectFile(session, *info_vec, geodesy::kNad83, network);
-          const BandInfo band = OrderStations(session, network, *temp_ppp, *report);
+          const BandInfo band = RenumberStations(session.console(), network, *temp_ppp, *report);
           ASSERT_TRUE(StationsWithoutControl(network, Constraint::kAllControl).empty());
           SolverWorkArea work;
           for (const Component c : {Component::kX, Component::kY, Component::kZ}) {

@@ -1,4 +1,5 @@
 #include "netadj/robust.hpp"
+#include "netadj/robust_dialogue.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 
 #include "common/record_file.hpp"
 #include "geodesy/ellipsoid.hpp"
+#include "netadj/state_plane.hpp"
 #include "netadj/state_plane/zone_constants.hpp"
 #include "tests/geodesy/csv.hpp"
 

@@ -20,12 +20,8 @@ using testing::TempProject;
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 constexpr double kArcSecond = kDegree / 3600.0;
 
-Station At(std::string name, double latitude_degrees, double longitude_west_degrees) {
-  Station s;
-  s.name = std::move(name);
-  s.latitude = latitude_degrees * kDegree;
-  s.longitude_west = longitude_west_degrees * kDegree;
-  return s;
+StationPosition At(std::string name, double latitude_degrees, double longitude_west_degrees) {
+  return {std::move(name), latitude_degrees * kDegree, longitude_west_degrees * kDegree};
 }
 
 struct Listing {
@@ -35,18 +31,17 @@ struct Listing {
 };
 
 // The datum and the units by their codes, as KORVAL.INF gives them.
-Listing List(const TempProject& project, const std::vector<Station>& stations, int datum_code, int zone, int units_code) {
+Listing List(const TempProject& project, const std::vector<StationPosition>& stations, int datum_code, int zone,
+             int units_code) {
   const Datum datum = datum_code == 1 ? Datum::kNad27 : Datum::kNad83;
   const Units units = static_cast<Units>(units_code);
-  Network network;
-  network.stations = stations;
   Listing listing;
   listing.run = RunWithAnswers(
       project,
       [&](Session& session) {
         RecordFile* report = session.Open("OUT.VEC", OpenMode::kUnknown);
         report->WriteLine(" EARLIER REPORT LINE");
-        StatePlaneListing(session, *report, network, datum, zone, units);
+        StatePlaneListing(session, *report, stations, datum, zone, units);
       },
       {});
   listing.report = project.Lines("OUT.VEC");

@@ -233,7 +233,7 @@ TEST(EvaluatePassTest, AddsControlTermsOnlyWhenConstrained) {
 
 TEST(StationEstimateTest, TurnsScaledErrorsIntoNorthEastAndHeight) {
   Station s = StationAtGeodetic("A", 38.5, -77.25, 85.0);
-  const StationEstimate exact = EstimateStation(s, 2.5, kNad83);
+  const StationEstimate exact = EstimateStation(s, 1.0, 2.5, kNad83);
   EXPECT_NEAR(exact.latitude * 180 / kPi, 38.5, 1e-9);
   EXPECT_NEAR(exact.longitude * 180 / kPi, -77.25, 1e-9);
   EXPECT_NEAR(exact.height, 85.0, 1e-6);
@@ -241,18 +241,20 @@ TEST(StationEstimateTest, TurnsScaledErrorsIntoNorthEastAndHeight) {
   EXPECT_LT(exact.east_error, 1e-12);
   EXPECT_EQ(exact.height_error, 0.0);
 
-  // The errors of X, Y, Z projected on the local north, east and up axes.
-  s.sx = 0.010;
-  s.sy = 0.020;
-  s.sz = 0.015;
+  // The errors of X, Y, Z (of unit weight, times sigma0) projected on the
+  // local north, east and up axes.
+  s.sx = 0.010 / 2.0;
+  s.sy = 0.020 / 2.0;
+  s.sz = 0.015 / 2.0;
   const double f = 2.5;
-  const StationEstimate e = EstimateStation(s, f, kNad83);
+  const StationEstimate e = EstimateStation(s, 2.0, f, kNad83);
   const double lat = 38.5 * kPi / 180, lon = -77.25 * kPi / 180;
-  const double north = f * std::hypot(std::hypot(std::sin(lat) * std::cos(lon) * s.sx, std::sin(lat) * std::sin(lon) * s.sy),
-                                      std::cos(lat) * s.sz);
-  const double east = f * std::hypot(std::sin(lon) * s.sx, std::cos(lon) * s.sy);
-  const double up = f * std::hypot(std::hypot(std::cos(lat) * std::cos(lon) * s.sx, std::cos(lat) * std::sin(lon) * s.sy),
-                                   std::sin(lat) * s.sz);
+  const double sx = 0.010, sy = 0.020, sz = 0.015;
+  const double north = f * std::hypot(std::hypot(std::sin(lat) * std::cos(lon) * sx, std::sin(lat) * std::sin(lon) * sy),
+                                      std::cos(lat) * sz);
+  const double east = f * std::hypot(std::sin(lon) * sx, std::cos(lon) * sy);
+  const double up = f * std::hypot(std::hypot(std::cos(lat) * std::cos(lon) * sx, std::cos(lat) * std::sin(lon) * sy),
+                                   std::sin(lat) * sz);
   EXPECT_NEAR(e.north_error, north, 2e-5);
   EXPECT_NEAR(e.east_error, east, 2e-5);
   EXPECT_NEAR(e.height_error, up, 2e-5);

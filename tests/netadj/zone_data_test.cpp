@@ -14,6 +14,7 @@
 #include "common/fields.hpp"
 #include "common/record_file.hpp"
 #include "netadj/state_plane/convergence.hpp"
+#include "netadj/state_plane.hpp"
 #include "netadj/state_plane/zone_constants.hpp"
 #include "tests/support/project.hpp"
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/adjustment_report.hpp"
+#include "common/grid_listing.hpp"
 #include "common/record.hpp"
 #include "common/record_file.hpp"
 #include "tests/support/adjustment_report.hpp"
@@ -28,14 +30,12 @@ struct GridLine {
   double seconds = 0;
 };
 
+// VECTOR.COR, written through the layout the adjustment writes it with.
 inline std::vector<std::string> VectorCor(const std::vector<GridLine>& stations) {
-  static const Layout kLine = {Skip(1),     Text(8),     Decimal(23, 4), Decimal(14, 4), Skip(2),
-                               Decimal(10, 8), Skip(3),  Character(),    Integer(3),     Fixed("-"),
-                               Integer(2),  Fixed("-"),  Decimal(5, 1)};
   std::vector<std::string> lines;
   for (const GridLine& g : stations) {
-    lines.push_back(FormatLine(kLine, {g.name, g.easting, g.northing, g.scale_factor, g.sign, g.degrees,
-                                       g.minutes, g.seconds}));
+    lines.push_back(kGridListingLine.FormatLine(
+        {g.name, g.easting, g.northing, g.scale_factor, g.sign, g.degrees, g.minutes, g.seconds}));
   }
   return lines;
 }
@@ -50,8 +50,8 @@ inline testing::ReportBlock Block(std::string name, int lat_d, int lat_m, double
 // The state plane section of the report: datum and zone lines, the column
 // heading and the station lines of the listing (the lines of VECTOR.COR).
 inline testing::Lines StatePlaneSection(const std::vector<std::string>& listing) {
-  testing::Lines lines = {"", " ALL INFORMATION IS IN THE NAD 83 DATUM", "", "COLORADO NORTH ZONE 501", "",
-                          "  STATION             X ( M.)      Y ( M.)    SCALE FACTOR    CONVERGENCE"};
+  testing::Lines lines = {"", kStatePlaneDatumLine.FormatLine(83), "", "COLORADO NORTH ZONE 501", "",
+                          std::string(kMetreHeading)};
   testing::Append(lines, listing);
   return lines;
 }
@@ -59,16 +59,15 @@ inline testing::Lines StatePlaneSection(const std::vector<std::string>& listing)
 // The same for the listing of `stations`, each station line followed by its
 // feet lines when `feet_lines` (NAD 83 with both feet units asked for).
 inline testing::Lines StatePlaneSection(const std::vector<GridLine>& stations, bool feet_lines = false) {
-  static const Layout kFeetLine = {Text(18), Decimal(14, 4), Decimal(14, 4)};
   const std::vector<std::string> listing = VectorCor(stations);
   if (!feet_lines) return StatePlaneSection(listing);
   std::vector<std::string> lines;
   for (size_t k = 0; k < stations.size(); ++k) {
     lines.push_back(listing[k]);
-    lines.push_back(FormatLine(kFeetLine, {" U.S. SURVEY FT.  ", stations[k].easting * 3937.0 / 1200.0,
-                                           stations[k].northing * 3937.0 / 1200.0}));
-    lines.push_back(FormatLine(kFeetLine, {" INTERNATIONAL FT.", stations[k].easting / 0.3048,
-                                           stations[k].northing / 0.3048}));
+    lines.push_back(kFeetLine.FormatLine(kUsFeetLabel, stations[k].easting * 3937.0 / 1200.0,
+                                         stations[k].northing * 3937.0 / 1200.0));
+    lines.push_back(kFeetLine.FormatLine(kInternationalFeetLabel, stations[k].easting / 0.3048,
+                                         stations[k].northing / 0.3048));
   }
   return StatePlaneSection(lines);
 }

@@ -152,7 +152,7 @@ TEST(FuzzRegression, AStationNamedStationIsNoStationListHeading) {
   ASSERT_TRUE(SkipToStationList(*report));
   int read = 0;
   for (const std::string& position : positions->lines()) {
-    ReportStation station;
+    StationRow station;
     if (!ReadNextStation(*report, station)) break;
     EXPECT_EQ(station.name, Columns(position, 41, 8));
     ++read;

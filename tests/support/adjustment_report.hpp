@@ -1,14 +1,14 @@
 // Hand-made adjustment reports (OUT.VEC) for the tests of the programs that
-// read them: the lines written exactly as the adjustment writes them, so that
-// a reader is tested against the written columns, not against its own.
+// read them: the lines written through the layouts the adjustment writes
+// with (common/adjustment_report.hpp), so that a reader is tested against the
+// written columns, not against its own.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/fields.hpp"
-#include "common/record.hpp"
+#include "common/adjustment_report.hpp"
 #include "geodesy/units.hpp"
 
 namespace korval::testing {
@@ -46,54 +46,40 @@ inline ReportBlock BlockAt(std::string name, int lat_d, int lat_m, double lat_s,
 
 inline void Append(Lines& to, const Lines& more) { to.insert(to.end(), more.begin(), more.end()); }
 
+inline StationRow RowOf(const ReportBlock& b) {
+  return {b.name,       b.latitude_degrees,  b.latitude_minutes,  b.latitude_seconds, b.longitude_degrees,
+          b.longitude_minutes, b.longitude_seconds, b.height, b.north_error, b.east_error, b.height_error};
+}
+
 // The opening lines of a run: datum, the minimally constrained marker when
 // asked for, and the counts.
 inline Lines ReportOpening(bool minimally_constrained, int datum = 83) {
-  Lines lines = {"", FormatLine({Fixed(" ANALYSIS IS PERFORMED ON THE NAD "), Integer(2), Fixed(" DATUM ")}, {datum}),
-                 ""};
-  if (minimally_constrained) Append(lines, {" FOLLOWING ADJUSTMENT IS MINIMALLY CONSTRAINED", ""});
-  Append(lines, {" GPS NETWORK ADJUSTMENT", "",
-                 FormatLine({Fixed(" NUMBER OF CONTROL PTS.  = "), Integer(5)}, {1}),
-                 FormatLine({Fixed(" NUMBER OF STATIONS = "), Integer(5)}, {3}),
-                 FormatLine({Fixed(" NUMBER OF MEASUREMENTS = "), Integer(5)}, {2}),
-                 FormatLine({Fixed(" NUMBER OF REQUIRED TERMS FOR NORMAL EQUATIONS = "), Integer(8)}, {9}), "", ""});
+  Lines lines = {"", kDatumLine.FormatLine(datum), ""};
+  if (minimally_constrained) Append(lines, {std::string(kMinimallyConstrainedLine), ""});
+  Append(lines, {std::string(kNetworkSizeHeading), "", kControlCountLine.FormatLine(1),
+                 kStationCountLine.FormatLine(3), kVectorCountLine.FormatLine(2), kTermsLine.FormatLine(9), "", ""});
   return lines;
 }
 
-// One result section with its vector residuals, statistics and the station
+// One result section with a vector residual, its statistics and the station
 // list of `blocks`.
 inline Lines ReportPass(const std::vector<ReportBlock>& blocks) {
-  static const Layout kLine1 = {Skip(1), Text(8), Skip(7), Integer(3), Skip(2), Integer(2), Skip(2), Decimal(8, 5),
-                                Skip(5), Integer(3), Skip(2), Integer(2), Skip(2), Decimal(8, 5), Skip(5),
-                                Decimal(12, 4)};
-  static const Layout kLine2 = {Skip(23), Decimal(9, 4), Skip(13), Decimal(9, 4), Skip(6), Decimal(12, 4)};
-  Lines lines = {
-      " RESULTS OF ADJUSTMENT", "", "", " VECTOR RESIDUALS",
-      "                      HORZ.    VERT.     3-D    3-D ERR. SNOOP",
-      " FROM     TO           RES.     RES.     RES.     EST.     #    PPM  3-D LENGTH",
-      " STATION1STATION2   0.0012   0.0034   0.0036   0.0100  0.5 0    0.4   5000.123", "",
-      " RMS ERROR IN X =     0.0010", "", "",
-      "      STANDARD ERROR OF UNIT WEIGHT IS      1.000", "",
-      " 95% CONFIDENCE F STATISTIC STANDARD ERROR MULTIPLIER FOR     3 D.F. IS  2.45",
-      " ALL COOR. STAN. ERRORS ARE AT 95% CONFIDENCE", "", "", "",
-      " CONTROL STATION COORDINATE RESIDUALS AND ERROR ESTIMATES",
-      "  STATION       X RES.    X ERR. EST.   Y RES.  Y ERR. EST. Z RES.  Z ERR. EST.",
-      " STATION1         0.0000       0.0010      0.0000       0.0010      0.0000       0.0010", "",
-      " STATION            LATITUDE             LONGITUDE            HEIGHT",
-      std::string(21, ' ') + "SD (METERS)" + std::string(10, ' ') + "SD (METERS)" + std::string(5, ' ') +
-          "  SD (METERS)"};
-  for (const ReportBlock& b : blocks) {
-    lines.push_back(FormatLine(kLine1, {b.name, b.latitude_degrees, b.latitude_minutes, b.latitude_seconds,
-                                        b.longitude_degrees, b.longitude_minutes, b.longitude_seconds, b.height}));
-    lines.push_back(FormatLine(kLine2, {b.north_error, b.east_error, b.height_error}));
-  }
+  VectorResidualRow residual{"STATION1", "STATION2", 0.0012, 0.0034, 0.0036, 0.0100, ' ', 0.5, 0.4, 5000.123};
+  ControlResidualRow control{"STATION1", 0.0, 0.001, 0.0, 0.001, 0.0, 0.001};
+  Lines lines = {std::string(kResultsHeading), "", "", std::string(kVectorResidualTitle),
+                 std::string(kVectorResidualHeading1), std::string(kVectorResidualHeading2),
+                 kVectorResidualLine.FormatLine(residual), "", kRmsLine.FormatLine('X', 0.001), "", "",
+                 kUnitWeightLine.FormatLine(1.0), kDegreesOfFreedomLine.FormatLine(3), "",
+                 kMultiplierLine.FormatLine(3, 2.45), std::string(kConfidenceNote), "", "",
+                 std::string(kControlResidualTitle), std::string(kControlResidualHeading),
+                 kControlResidualLine.FormatLine(control), "", std::string(kStationHeading),
+                 std::string(kStationErrorHeading)};
+  for (const ReportBlock& b : blocks) Append(lines, kStationBlock.Format(RowOf(b)));
   return lines;
 }
 
 // The robust re-weighting lines that follow a pass when another one comes.
-inline Lines ReportReweighting() {
-  return {"", " VECTORS HAVE BEEN RE-WEIGHTED IN FOLLOWING ADJUSTMENT", ""};
-}
+inline Lines ReportReweighting() { return {"", std::string(kVectorsReweightedLine), ""}; }
 
 struct GeoidLine {
   std::string name;
@@ -103,19 +89,13 @@ struct GeoidLine {
 
 // The elevation section with individual geoid heights.
 inline Lines ReportIndividualElevations(const std::vector<GeoidLine>& stations) {
-  static const Layout kLine = {Skip(1), Text(8), Skip(5), Decimal(9, 4), Skip(5), Decimal(10, 4), Skip(4),
-                               Decimal(10, 4)};
-  Lines lines = {"", "", " GPS DERIVED ELEVATIONS USING INDIVIDUAL GEOID HEIGHTS",
-                 " STATION    GEOID HGT (M)   ELEVATION (M.) ELEVATION (FT.)"};
+  Lines lines = {"", "", std::string(kGeoidElevationTitle), std::string(kGeoidElevationHeading)};
   for (const GeoidLine& s : stations) {
     if (s.geoid_height == 0) {
-      std::string line = " ";
-      line += FormatText(s.name, 8);
-      line += "  NO PROVIDED GEOID HEIGHT";
-      lines.push_back(line);
+      lines.push_back(kNoGeoidHeightLine.FormatLine(s.name));
     } else {
-      lines.push_back(
-          FormatLine(kLine, {s.name, s.geoid_height, s.elevation, s.elevation * geodesy::kReportUsSurveyFeetPerMetre}));
+      lines.push_back(kGeoidElevationLine.FormatLine(
+          {s.name, s.geoid_height, s.elevation, s.elevation * geodesy::kReportUsSurveyFeetPerMetre}));
     }
   }
   return lines;
@@ -123,13 +103,10 @@ inline Lines ReportIndividualElevations(const std::vector<GeoidLine>& stations) 
 
 // The elevation section with one assumed geoid separation.
 inline Lines ReportSingleSeparationElevations(double separation, const std::vector<GeoidLine>& stations) {
-  static const Layout kHeading = {Fixed(" GPS DERIVED ELEVATIONS IN FEET - ASSUMED GEOID HEIGHT OF "),
-                                  Decimal(9, 4), Fixed(" METERS")};
-  static const Layout kLine = {Skip(1), Text(8), Skip(19), Decimal(10, 4), Skip(4), Decimal(10, 4)};
-  Lines lines = {"", "", FormatLine(kHeading, {separation}), "",
-                 " STATION                 ELEVATION (M.) ELEVATION (FT.)"};
+  Lines lines = {"", "", kSeparationHeading.FormatLine(separation), "", std::string(kSeparationElevationHeading)};
   for (const GeoidLine& s : stations) {
-    lines.push_back(FormatLine(kLine, {s.name, s.elevation, s.elevation * geodesy::kReportUsSurveyFeetPerMetre}));
+    lines.push_back(kSeparationElevationLine.FormatLine(
+        {s.name, 0.0, s.elevation, s.elevation * geodesy::kReportUsSurveyFeetPerMetre}));
   }
   return lines;
 }

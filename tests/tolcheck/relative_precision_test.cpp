@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/ellipse_records.hpp"
 #include "common/fields.hpp"
-#include "common/record.hpp"
 #include "netadj/report.hpp"
 #include "tests/support/project.hpp"
 #include "tolcheck/run.hpp"
@@ -72,27 +72,18 @@ struct PairEllipse {
   double major = 0;     // 95 % relative semi-major axis, metres
 };
 
-// ELLIPSE.VEC in the columns of its layout: the heading line, the station
-// ellipses and the relative ellipses.
+// ELLIPSE.VEC written through the layouts the adjustment writes it with: the
+// heading line, the station ellipses and the relative ellipses.
 std::vector<std::string> EllipseVec(const Pass& pass, const std::vector<PairEllipse>& pairs, int datum = 83) {
-  const Layout heading = {Skip(1), Fixed("ERROR ELLIPSES"), Skip(3), Fixed("NAD "), Integer(2), Skip(3),
-                          Fixed("SIGMA0 ="), Decimal(10, 3), Skip(3), Fixed("DOF ="), Integer(5), Skip(3),
-                          Fixed("F ="), Decimal(5, 2)};
-  const Layout station = {Skip(1), Text(8), Skip(4), Decimal(10, 4), Decimal(10, 4), Decimal(8, 2),
-                          Decimal(11, 4), Decimal(11, 4), Decimal(11, 4)};
-  const Layout pair = {Skip(1), Text(8), Skip(1), Text(8), Decimal(14, 4), Decimal(11, 4), Decimal(11, 4),
-                       Decimal(8, 2), Decimal(11, 4)};
-  std::vector<std::string> lines = {FormatLine(heading, {datum, pass.sigma0, pass.degrees_of_freedom, 2.26}), "",
-                                    " STATION ERROR ELLIPSES",
-                                    " STATION      SEMI-MAJOR SEMI-MINOR AZIMUTH  95% MAJOR  95% MINOR 95% HEIGHT"};
+  std::vector<std::string> lines = {kEllipseHeadingLine.FormatLine(datum, pass.sigma0, pass.degrees_of_freedom, 2.26),
+                                    "", std::string(kStationEllipseTitle), std::string(kStationEllipseHeading)};
   for (const auto& [name, e] : pass.stations) {
-    lines.push_back(FormatLine(station, {name, e.east_error / 2.26, e.north_error / 2.26, 87.25, e.east_error,
-                                         e.north_error, e.height_error}));
+    lines.push_back(kStationEllipseLine.FormatLine(
+        {name, e.east_error / 2.26, e.north_error / 2.26, 87.25, e.east_error, e.north_error, e.height_error}));
   }
-  lines.insert(lines.end(), {"", " RELATIVE ERROR ELLIPSES",
-                             " FROM     TO            DISTANCE  95% MAJOR  95% MINOR AZIMUTH 95% HEIGHT"});
+  lines.insert(lines.end(), {"", std::string(kRelativeEllipseTitle), std::string(kRelativeEllipseHeading)});
   for (const PairEllipse& p : pairs) {
-    lines.push_back(FormatLine(pair, {p.from, p.to, p.distance, p.major, p.major * 0.6, 123.45, 0.0312}));
+    lines.push_back(kRelativeEllipseLine.FormatLine({p.from, p.to, p.distance, p.major, p.major * 0.6, 123.45, 0.0312}));
   }
   return lines;
 }
@@ -303,6 +294,11 @@ TEST(RelativePrecision, AnErrorEllipseFileThatCannotBeReadIsNamedWithItsLine) {
   {
     std::vector<std::string> lines = good;
     lines[first_pair].replace(10, 8, "ELSEWHRE");  // a station that is not in the file
+    cases.push_back({lines, {" ELLIPSE.VEC LINE     12 CANNOT BE READ:", lines[first_pair]}});
+  }
+  {
+    std::vector<std::string> lines = good;
+    lines[first_pair].resize(54);  // cut short: no azimuth and height, not zeros
     cases.push_back({lines, {" ELLIPSE.VEC LINE     12 CANNOT BE READ:", lines[first_pair]}});
   }
   {

@@ -9,10 +9,10 @@
 #include <cmath>
 #include <memory>
 
+#include "common/ellipse_records.hpp"
+#include "common/report_reader.hpp"
 #include "tests/support/project.hpp"
-#include "view/adjustment_report.hpp"
 #include "view/belonging.hpp"
-#include "view/ellipse_file.hpp"
 #include "view/html_report.hpp"
 
 namespace korval::view {
@@ -49,7 +49,7 @@ TEST(AdjustmentReportReader, SampleReportGivesItsFiguresResidualsStationsAndList
   ASSERT_EQ(report.passes.size(), 1u);
   const ReportPass& pass = *report.LastPass();
   ASSERT_EQ(pass.residuals.size(), 38u);
-  const VectorResidual& first = pass.residuals.front();
+  const ReportResidual& first = pass.residuals.front();
   EXPECT_EQ(first.from, "DRAKE   ");
   EXPECT_EQ(first.to, "HORSETTH");
   EXPECT_DOUBLE_EQ(*first.horizontal, -0.0091);
@@ -60,7 +60,7 @@ TEST(AdjustmentReportReader, SampleReportGivesItsFiguresResidualsStationsAndList
   EXPECT_DOUBLE_EQ(*first.ppm, 3.2);
   EXPECT_DOUBLE_EQ(*first.length, 4902.960);
   EXPECT_EQ(pass.residuals.back().from, "K 412   ");
-  for (const VectorResidual& residual : pass.residuals) EXPECT_FALSE(residual.flagged);
+  for (const ReportResidual& residual : pass.residuals) EXPECT_FALSE(residual.flagged);
   EXPECT_DOUBLE_EQ(*pass.sigma0, 0.946);
   EXPECT_EQ(pass.sigma0_field, "0.946");
   EXPECT_EQ(pass.dof, 78);
@@ -89,7 +89,7 @@ TEST(AdjustmentReportReader, EveryPassIsReadAndTheLastOneStands) {
   const AdjustmentReport blunder = Report("blunder");
   ASSERT_EQ(blunder.passes.size(), 1u);
   std::vector<std::string> flagged;
-  for (const VectorResidual& r : blunder.LastPass()->residuals) {
+  for (const ReportResidual& r : blunder.LastPass()->residuals) {
     if (r.flagged) flagged.push_back(r.from + r.to + " " + std::to_string(*r.snooping).substr(0, 4));
   }
   EXPECT_EQ(flagged, (std::vector<std::string>{"HARMONY KECHTER  3.00", "TRILBY  HARMONY  3.10",
@@ -103,7 +103,7 @@ TEST(AdjustmentReportReader, EveryPassIsReadAndTheLastOneStands) {
   EXPECT_EQ(robust.passes[0].stations.size(), 16u);
   EXPECT_EQ(robust.LastPass()->stations.size(), 16u);
   EXPECT_EQ(robust.LastPass()->residuals.size(), 39u);
-  for (const VectorResidual& r : robust.LastPass()->residuals) EXPECT_FALSE(r.flagged);
+  for (const ReportResidual& r : robust.LastPass()->residuals) EXPECT_FALSE(r.flagged);
   // The elevation section after the listing is no station list.
   ASSERT_TRUE(robust.state_plane.has_value());
   EXPECT_EQ(robust.state_plane->station_lines.size(), 16u);
@@ -134,14 +134,14 @@ TEST(AdjustmentReportReader, AsterisksCostTheirValueOnlyAndADamagedLineEndsTheLi
 
 TEST(EllipseFileReader, ReadsHeadingStationsAndPairs) {
   const EllipseFileReading reading = Ellipses("sample");
-  ASSERT_TRUE(reading.file.has_value());
-  const EllipseFile& file = *reading.file;
+  ASSERT_EQ(reading.status, EllipseFileStatus::kRead);
+  const EllipseFile& file = reading.file;
   EXPECT_EQ(file.datum, 83);
   EXPECT_EQ(file.sigma0_field, "0.946");
-  EXPECT_EQ(file.dof, 78);
+  EXPECT_EQ(file.degrees_of_freedom, 78);
   EXPECT_DOUBLE_EQ(*file.multiplier, 2.50);
   ASSERT_EQ(file.stations.size(), 16u);
-  const StationEllipse& first = file.stations.front();
+  const StationEllipseEntry& first = file.stations.front();
   EXPECT_EQ(first.name, "HORSETTH");
   EXPECT_DOUBLE_EQ(*first.major, 0.0057);
   EXPECT_DOUBLE_EQ(*first.minor, 0.0038);
@@ -174,13 +174,14 @@ TEST(EllipseFileReader, AValueTooWideIsMissingButTheFileStandsAndLfEndingsRead) 
   TempProject project;
   project.Write("ELLIPSE.VEC", SmallEllipseFile(), false);
   const EllipseFileReading reading = ReadEllipseFile(*RecordFile::Open(project.Path("ELLIPSE.VEC"), OpenMode::kExisting));
-  ASSERT_TRUE(reading.file.has_value());
-  EXPECT_EQ(reading.file->datum, 27);
-  ASSERT_EQ(reading.file->stations.size(), 2u);
-  EXPECT_FALSE(reading.file->stations[1].major95.has_value());
-  EXPECT_DOUBLE_EQ(*reading.file->stations[1].minor95, 0.0277);
-  ASSERT_EQ(reading.file->pairs.size(), 1u);
-  EXPECT_DOUBLE_EQ(*reading.file->pairs[0].height95, 0.0400);
+  ASSERT_EQ(reading.status, EllipseFileStatus::kRead);
+  EXPECT_EQ(reading.file.datum, 27);
+  ASSERT_EQ(reading.file.stations.size(), 2u);
+  EXPECT_FALSE(reading.file.stations[1].major95.has_value());
+  EXPECT_DOUBLE_EQ(*reading.file.stations[1].minor95, 0.0277);
+  EXPECT_EQ(reading.file.stations[1].line, 6u);
+  ASSERT_EQ(reading.file.pairs.size(), 1u);
+  EXPECT_DOUBLE_EQ(*reading.file.pairs[0].height95, 0.0400);
 }
 
 TEST(EllipseFileReader, DamagedFilesAreRefusedWithTheLineThatFailed) {
@@ -204,8 +205,8 @@ TEST(EllipseFileReader, DamagedFilesAreRefusedWithTheLineThatFailed) {
     project.Write("ELLIPSE.VEC", lines);
     const EllipseFileReading reading =
         ReadEllipseFile(*RecordFile::Open(project.Path("ELLIPSE.VEC"), OpenMode::kExisting));
-    EXPECT_FALSE(reading.file.has_value()) << test.text;
-    EXPECT_EQ(reading.fault_line, test.fault_line) << test.text;
+    EXPECT_NE(reading.status, EllipseFileStatus::kRead) << test.text;
+    EXPECT_EQ(reading.line_number, test.fault_line) << test.text;
   }
 }
 
@@ -226,20 +227,20 @@ TEST(Belonging, TheReportBelongsToTheListingOfItsOwnRunOnly) {
 }
 
 TEST(Belonging, EllipsesBelongToTheReportOfTheirLastPassOnly) {
-  EXPECT_TRUE(EllipsesBelongToReport(*Ellipses("sample").file, *Report("sample").LastPass()));
-  EXPECT_TRUE(EllipsesBelongToReport(*Ellipses("robust").file, *Report("robust").LastPass()));
+  EXPECT_TRUE(EllipsesBelongToReport(Ellipses("sample").file, *Report("sample").LastPass()));
+  EXPECT_TRUE(EllipsesBelongToReport(Ellipses("robust").file, *Report("robust").LastPass()));
   // Same stations, other sigma0 and DOF.
-  EXPECT_FALSE(EllipsesBelongToReport(*Ellipses("blunder").file, *Report("sample").LastPass()));
+  EXPECT_FALSE(EllipsesBelongToReport(Ellipses("blunder").file, *Report("sample").LastPass()));
   // The ellipses of the robust run's last pass are not those of its first pass.
-  EXPECT_FALSE(EllipsesBelongToReport(*Ellipses("robust").file, Report("robust").passes.front()));
+  EXPECT_FALSE(EllipsesBelongToReport(Ellipses("robust").file, Report("robust").passes.front()));
 
-  EllipseFile changed = *Ellipses("sample").file;
-  changed.dof = 77;
+  EllipseFile changed = Ellipses("sample").file;
+  changed.degrees_of_freedom = 77;
   EXPECT_FALSE(EllipsesBelongToReport(changed, *Report("sample").LastPass()));
-  changed = *Ellipses("sample").file;
+  changed = Ellipses("sample").file;
   std::swap(changed.stations[3], changed.stations[4]);
   EXPECT_FALSE(EllipsesBelongToReport(changed, *Report("sample").LastPass()));
-  changed = *Ellipses("sample").file;
+  changed = Ellipses("sample").file;
   changed.stations.pop_back();
   EXPECT_FALSE(EllipsesBelongToReport(changed, *Report("sample").LastPass()));
 }
@@ -255,7 +256,7 @@ Network ThreeStations() {
 TEST(Belonging, RepeatedLinesKeepTheirOwnResiduals) {
   ReportPass pass;
   const auto residual = [](std::string_view from, std::string_view to, double snooping, bool flagged) {
-    VectorResidual r;
+    ReportResidual r;
     r.from = Padded(from);
     r.to = Padded(to);
     r.snooping = snooping;
@@ -264,7 +265,7 @@ TEST(Belonging, RepeatedLinesKeepTheirOwnResiduals) {
   };
   pass.residuals = {residual("A", "B", 0.5, false), residual("B", "C", 0.1, false), residual("A", "B", 4.2, true),
                     residual("B", "A", 0.7, false)};
-  const std::vector<const VectorResidual*> matched = MatchResiduals(ThreeStations(), pass);
+  const std::vector<const ReportResidual*> matched = MatchResiduals(ThreeStations(), pass);
   ASSERT_EQ(matched.size(), 4u);
   EXPECT_EQ(matched[0], &pass.residuals[0]);
   EXPECT_EQ(matched[1], &pass.residuals[3]);
@@ -275,18 +276,20 @@ TEST(Belonging, RepeatedLinesKeepTheirOwnResiduals) {
 TEST(Belonging, EllipsesAndConvergenceGoToTheirStationsByName) {
   const Network network = ThreeStations();
   EllipseFile file;
-  file.stations = {{Padded("C"), 1.0, 0.5, 10.0, 2.0, 1.0, 3.0}, {Padded("A"), 1.0, 0.5, 20.0, 2.0, 1.0, 3.0}};
+  file.stations = {{5, Padded("C"), 1.0, 0.5, 10.0, 2.0, 1.0, 3.0}, {6, Padded("A"), 1.0, 0.5, 20.0, 2.0, 1.0, 3.0}};
   const auto ellipses = MatchEllipses(network, file);
   ASSERT_EQ(ellipses.size(), 3u);
   EXPECT_EQ(ellipses[0], &file.stations[1]);
   EXPECT_EQ(ellipses[1], nullptr);
   EXPECT_EQ(ellipses[2], &file.stations[0]);
 
-  const std::vector<std::string> listing = {
-      " A                   943117.4849   441329.6818  0.99997161   +  0-13-  8.7",
-      " C                   943117.4849   441329.6818  0.99997161   -  1- 2- 30.0",
-      " A                   943117.4849   441329.6818  0.99997161   -  5- 0-  0.0"};
-  const std::vector<double> convergence = ConvergenceOf(network, listing);
+  const auto listing = RecordFile::Scratch();
+  for (const std::string_view line : {" A                   943117.4849   441329.6818  0.99997161   +  0-13-  8.7",
+                                      " C                   943117.4849   441329.6818  0.99997161   -  1- 2- 30.0",
+                                      " A                   943117.4849   441329.6818  0.99997161   -  5- 0-  0.0"}) {
+    listing->WriteLine(line);
+  }
+  const std::vector<double> convergence = ConvergenceOf(network, ReadGridListing(*listing));
   ASSERT_EQ(convergence.size(), 3u);
   EXPECT_NEAR(convergence[0], 13.0 / 60.0 + 8.7 / 3600.0, 1e-12);  // the first line of a name counts
   EXPECT_EQ(convergence[1], 0.0);
@@ -294,7 +297,7 @@ TEST(Belonging, EllipsesAndConvergenceGoToTheirStationsByName) {
 }
 
 TEST(SnoopingHistogram, HalfUnitBinsAndFlaggedVectorsInTheLast) {
-  std::vector<VectorResidual> residuals(7);
+  std::vector<ReportResidual> residuals(7);
   const double numbers[] = {0.0, 0.49, 0.5, 2.99, 3.0, 12.0, 0.0};
   for (size_t i = 0; i < residuals.size(); ++i) residuals[i].snooping = numbers[i];
   residuals[4].flagged = true;

@@ -1,0 +1,319 @@
+// The adjustment report OUT.VEC: every line the adjustment writes to it, and
+// the fields in which the programs that work from the report read it back.
+// The adjustment writes through these layouts (netadj/report.hpp); the
+// tolerance test, the coordinate export and the viewer read through
+// common/report_reader.hpp, which reads with them.
+//
+// Report lines begin with one blank in column 1; a line without values is a
+// text constant. Readers find the station list by "STATION" in columns 2-8
+// and read its blocks by column: the columns here are part of the format.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/grid_listing.hpp"
+#include "common/typed_layout.hpp"
+
+namespace korval {
+
+inline constexpr const char* kReportFileName = "OUT.VEC";
+
+// ---- Opening lines of the report ----
+
+inline const LineLayout<int> kDatumLine = {
+    Fixed(" ANALYSIS IS PERFORMED ON THE NAD "),
+    Integer(2),  // 27 or 83
+    Fixed(" DATUM "),
+};
+inline constexpr std::string_view kMinimallyConstrainedLine = " FOLLOWING ADJUSTMENT IS MINIMALLY CONSTRAINED";
+
+inline constexpr std::string_view kNetworkSizeHeading = " GPS NETWORK ADJUSTMENT";
+inline const LineLayout<int> kControlCountLine = {Fixed(" NUMBER OF CONTROL PTS.  = "), Integer(5)};
+inline const LineLayout<int> kStationCountLine = {Fixed(" NUMBER OF STATIONS = "), Integer(5)};
+inline const LineLayout<int> kVectorCountLine = {Fixed(" NUMBER OF MEASUREMENTS = "), Integer(5)};
+// Only when vectors carry correlations, under the count of measurements.
+inline const LineLayout<int> kCorrelatedVectorsLine = {
+    Fixed(" VECTOR CORRELATIONS USED FOR "), Integer(5), Fixed(" MEASUREMENTS - X, Y, Z ADJUSTED TOGETHER"),
+};
+inline const LineLayout<long long> kTermsLine = {
+    Fixed(" NUMBER OF REQUIRED TERMS FOR NORMAL EQUATIONS = "), Integer(8),
+};
+
+// ---- Vector residuals ----
+
+inline constexpr std::string_view kResultsHeading = " RESULTS OF ADJUSTMENT";
+inline constexpr std::string_view kVectorResidualTitle = " VECTOR RESIDUALS";
+// HORZ. from column 23, VERT. 32, 3-D 42, 3-D ERR. 49, SNOOP 58.
+inline constexpr std::string_view kVectorResidualHeading1 =
+    "                      HORZ.    VERT.     3-D    3-D ERR. SNOOP";
+// FROM from column 2, TO 11, RES. 24, 33 and 42, EST. 51, # 60, PPM 65, 3-D 70, LENGTH 74.
+inline constexpr std::string_view kVectorResidualHeading2 =
+    " FROM     TO           RES.     RES.     RES.     EST.     #    PPM  3-D LENGTH";
+
+struct VectorResidualRow {
+  std::string from;        // 8 characters
+  std::string to;
+  double horizontal = 0;   // metres, signed
+  double vertical = 0;
+  double three_d = 0;      // signed
+  double error_estimate = 0;
+  char flag = ' ';         // '*' on a snooped vector
+  double snooping = 0;
+  double ppm = 0;
+  double observed_length = 0;
+};
+inline const RecordLayout<VectorResidualRow> kVectorResidualLine = {
+    Skip(1),                                             // 1
+    TextOf(8, &VectorResidualRow::from),                 // 2-9    from-station
+    Skip(1),                                             // 10
+    TextOf(8, &VectorResidualRow::to),                   // 11-18  to-station
+    DecimalOf(9, 4, &VectorResidualRow::horizontal),     // 19-27  horizontal residual, signed
+    DecimalOf(9, 4, &VectorResidualRow::vertical),       // 28-36  vertical residual
+    DecimalOf(9, 4, &VectorResidualRow::three_d),        // 37-45  3-D residual, signed
+    DecimalOf(9, 4, &VectorResidualRow::error_estimate), // 46-54  3-D error estimate
+    Skip(1),                                             // 55
+    CharacterOf(&VectorResidualRow::flag),               // 56     flag
+    DecimalOf(4, 1, &VectorResidualRow::snooping),       // 57-60  snooping number
+    CharacterOf(&VectorResidualRow::flag),               // 61     flag again
+    DecimalOf(7, 1, &VectorResidualRow::ppm),            // 62-68  PPM
+    DecimalOf(11, 3, &VectorResidualRow::observed_length),  // 69-79  observed length
+};
+
+// ---- Network precision (report and console) ----
+
+inline const LineLayout<char, double> kRmsLine = {Fixed(" RMS ERROR IN "), Character(), Fixed(" = "), Decimal(10, 4)};
+inline const LineLayout<double> kPpmPrecisionLine = {Fixed(" NETWORK PPM PRECISION = "), Decimal(7, 2)};
+inline const LineLayout<std::string_view, std::string_view, double> kLargestResidualLine = {
+    Fixed(" LARGEST 3-RESIDUAL ON VECTOR "),
+    Text(8),  // from-station, trailing blanks kept
+    Fixed(" - "),
+    Text(8),  // to-station
+    Fixed(" OF "),
+    Decimal(8, 3),
+    Fixed(" METERS"),
+};
+
+// ---- Unit weight, chi-square, multiplier ----
+
+inline const LineLayout<double> kUnitWeightLine = {Skip(5), Fixed("STANDARD ERROR OF UNIT WEIGHT IS "), Decimal(10, 3)};
+inline const LineLayout<int> kDegreesOfFreedomLine = {
+    Skip(5), Fixed(" WITH "), Integer(5), Fixed(" DEGREES OF FREEDOM"),
+};
+
+inline constexpr std::string_view kChiSquareHeading = " CHI SQUARED TEST ON ANALYSIS";
+inline const LineLayout<double, double, double> kChiSquareBoundsLine = {
+    Skip(1),
+    Decimal(6, 3),  // LOW
+    Fixed(" < "),
+    Decimal(6, 3),  // sigma0
+    Fixed(" < "),
+    Decimal(6, 3),  // HIGH
+};
+// (LOW) under the lower bound, (HIGH) under the upper one.
+inline constexpr std::string_view kChiSquareLegend = "   (LOW)             (HIGH)";
+inline constexpr std::string_view kChiSquarePasses = " PASSES AT THE 5 % SIGNIFICANCE LEVEL";
+inline constexpr std::string_view kChiSquareFails = " FAILS AT THE 5 % SIGNIFICANCE LEVEL";
+
+inline const LineLayout<int, double> kMultiplierLine = {
+    Fixed(" 95% CONFIDENCE F STATISTIC STANDARD ERROR MULTIPLIER FOR "),
+    Integer(5),
+    Fixed(" D.F. IS "),
+    Decimal(5, 2),
+};
+inline constexpr std::string_view kConfidenceNote = " ALL COOR. STAN. ERRORS ARE AT 95% CONFIDENCE";
+
+// ---- Control residuals ----
+
+inline constexpr std::string_view kControlResidualTitle = " CONTROL STATION COORDINATE RESIDUALS AND ERROR ESTIMATES";
+inline constexpr std::string_view kControlResidualHeading =
+    "  STATION       X RES.    X ERR. EST.   Y RES.  Y ERR. EST. Z RES.  Z ERR. EST.";
+
+struct ControlResidualRow {
+  std::string name;  // 8 characters
+  double dx = 0, ex = 0, dy = 0, ey = 0, dz = 0, ez = 0;  // metres
+};
+inline const RecordLayout<ControlResidualRow> kControlResidualLine = {
+    Skip(1),                                  // 1
+    TextOf(8, &ControlResidualRow::name),     // 2-9    station
+    Skip(6),                                  // 10-15
+    DecimalOf(9, 4, &ControlResidualRow::dx),  // 16-24  X residual, control minus adjusted
+    Skip(2),                                  // 25-26
+    DecimalOf(9, 4, &ControlResidualRow::ex),  // 27-35  X error estimate
+    Skip(2),                                  // 36-37
+    DecimalOf(9, 4, &ControlResidualRow::dy),  // 38-46  Y residual
+    Skip(2),                                  // 47-48
+    DecimalOf(9, 4, &ControlResidualRow::ey),  // 49-57  Y error estimate
+    Skip(2),                                  // 58-59
+    DecimalOf(9, 4, &ControlResidualRow::dz),  // 60-68  Z residual
+    Skip(2),                                  // 69-70
+    DecimalOf(9, 4, &ControlResidualRow::ez),  // 71-79  Z error estimate
+};
+
+// ---- Station positions ----
+
+// STATION in columns 2-8, LATITUDE 21-28, LONGITUDE 42-50, HEIGHT 63-68.
+inline constexpr std::string_view kStationHeading =
+    " STATION            LATITUDE             LONGITUDE            HEIGHT";
+inline constexpr std::string_view kStationErrorHeading =
+    "                     SD (METERS)          SD (METERS)       SD (METERS)";
+
+// A station's adjusted position as printed: latitude north and longitude
+// west in degrees, minutes and seconds, with its 95 % error estimates.
+struct StationRow {
+  std::string name;  // 8 characters
+  int latitude_degrees = 0, latitude_minutes = 0;
+  double latitude_seconds = 0;
+  int longitude_degrees = 0, longitude_minutes = 0;  // west
+  double longitude_seconds = 0;
+  double height = 0;  // ellipsoidal, metres
+  double north_error = 0, east_error = 0, height_error = 0;  // metres, 95 %
+
+  // The printed angles in radians: (degrees + minutes / 60 + seconds / 3600) * pi / 180,
+  // without any sign (the longitude stays west-positive).
+  double LatitudeRadians() const;
+  double LongitudeRadians() const;
+};
+
+inline const RecordLayout<StationRow> kStationBlock = {
+    // Line 1: adjusted position.
+    Skip(1),                                         // 1
+    TextOf(8, &StationRow::name),                    // 2-9    station
+    Skip(7),                                         // 10-16
+    IntegerOf(3, &StationRow::latitude_degrees),     // 17-19  latitude degrees
+    Skip(2),                                         // 20-21
+    IntegerOf(2, &StationRow::latitude_minutes),     // 22-23  latitude minutes
+    Skip(2),                                         // 24-25
+    DecimalOf(8, 5, &StationRow::latitude_seconds),  // 26-33  latitude seconds
+    Skip(5),                                         // 34-38
+    IntegerOf(3, &StationRow::longitude_degrees),    // 39-41  west longitude degrees
+    Skip(2),                                         // 42-43
+    IntegerOf(2, &StationRow::longitude_minutes),    // 44-45  longitude minutes
+    Skip(2),                                         // 46-47
+    DecimalOf(8, 5, &StationRow::longitude_seconds), // 48-55  longitude seconds
+    Skip(5),                                         // 56-60
+    DecimalOf(12, 4, &StationRow::height),           // 61-72  ellipsoidal height, metres
+    NewLine(),
+    // Line 2: 95 % error estimates, metres.
+    Skip(23),                                        // 1-23
+    DecimalOf(9, 4, &StationRow::north_error),       // 24-32  north
+    Skip(13),                                        // 33-45
+    DecimalOf(9, 4, &StationRow::east_error),        // 46-54  east
+    Skip(6),                                         // 55-60
+    DecimalOf(12, 4, &StationRow::height_error),     // 61-72  height
+};
+
+// The station block as the readers take it: each value in a field that ends
+// in the column where the written one ends and takes in the blanks before it
+// (so a value that grew to the left is still read whole). The height error
+// is read apart (kStationHeightErrorAsRead): only the viewer needs it.
+inline const RecordLayout<StationRow> kStationBlockAsRead = {
+    Skip(1),                                          //  1
+    TextOf(8, &StationRow::name),                     //  2-9    station name
+    Skip(8),                                          // 10-17
+    IntegerOf(2, &StationRow::latitude_degrees),      // 18-19  latitude degrees
+    Skip(2),                                          // 20-21
+    IntegerOf(2, &StationRow::latitude_minutes),      // 22-23  latitude minutes
+    DecimalOf(10, 5, &StationRow::latitude_seconds),  // 24-33  latitude seconds
+    Skip(5),                                          // 34-38
+    IntegerOf(3, &StationRow::longitude_degrees),     // 39-41  west longitude degrees
+    Skip(2),                                          // 42-43
+    IntegerOf(2, &StationRow::longitude_minutes),     // 44-45  longitude minutes
+    DecimalOf(10, 5, &StationRow::longitude_seconds), // 46-55  longitude seconds
+    Skip(1),                                          // 56
+    DecimalOf(16, 4, &StationRow::height),            // 57-72  ellipsoidal height, metres
+    NewLine(),
+    Skip(21),                                         //  1-21
+    DecimalOf(11, 4, &StationRow::north_error),       // 22-32  north error estimate, metres
+    Skip(11),                                         // 33-43
+    DecimalOf(11, 4, &StationRow::east_error),        // 44-54  east error estimate, metres
+};
+
+// Line 2 of a station block, read for the height error.
+inline const RecordLayout<StationRow> kStationHeightErrorAsRead = {
+    Skip(54),                                     //  1-54   north and east error
+    DecimalOf(18, 4, &StationRow::height_error),  // 55-72  height error, metres (95 %)
+};
+
+// Notes written after the robust questions, before the next result section.
+inline constexpr std::string_view kVectorsReweightedLine = " VECTORS HAVE BEEN RE-WEIGHTED IN FOLLOWING ADJUSTMENT";
+inline constexpr std::string_view kControlReweightedLine =
+    " CONTROL COORDINATES HAVE BEEN REWEIGHTED IN FOLLOWING ADJUSTMENT";
+
+// ---- State plane section ----
+
+inline const LineLayout<int> kStatePlaneDatumLine = {Fixed(" ALL INFORMATION IS IN THE NAD "), Integer(2), Fixed(" DATUM")};
+inline constexpr std::string_view kFeetHeading =
+    "  STATION             X (FT.)      Y (FT.)    SCALE FACTOR    CONVERGENCE";
+inline constexpr std::string_view kMetreHeading =
+    "  STATION             X ( M.)      Y ( M.)    SCALE FACTOR    CONVERGENCE";
+
+// The station lines are those of VECTOR.COR (kGridListingLine,
+// common/grid_listing.hpp).
+
+// X and Y of a NAD 83 station in feet, under the X and Y columns, after the
+// name of the foot.
+inline const LineLayout<std::string_view, double, double> kFeetLine = {Text(18), Decimal(14, 4), Decimal(14, 4)};
+inline constexpr std::string_view kUsFeetLabel = " U.S. SURVEY FT.  ";
+inline constexpr std::string_view kInternationalFeetLabel = " INTERNATIONAL FT.";
+
+// ---- Elevations ----
+
+inline constexpr std::string_view kGeoidElevationTitle = " GPS DERIVED ELEVATIONS USING INDIVIDUAL GEOID HEIGHTS";
+inline constexpr std::string_view kGeoidElevationHeading =
+    " STATION    GEOID HGT (M)   ELEVATION (M.) ELEVATION (FT.)";
+inline constexpr std::string_view kSeparationElevationHeading =
+    " STATION                 ELEVATION (M.) ELEVATION (FT.)";
+
+struct ElevationRow {
+  std::string name;         // 8 characters
+  double geoid_height = 0;  // metres
+  double metres = 0;        // elevation
+  double feet = 0;          // elevation, U.S. survey feet
+};
+inline const RecordLayout<ElevationRow> kGeoidElevationLine = {
+    Skip(1),                                      // 1
+    TextOf(8, &ElevationRow::name),               // 2-9    station
+    Skip(5),                                      // 10-14
+    DecimalOf(9, 4, &ElevationRow::geoid_height), // 15-23  geoid height, metres
+    Skip(5),                                      // 24-28
+    DecimalOf(10, 4, &ElevationRow::metres),      // 29-38  elevation, metres
+    Skip(4),                                      // 39-42
+    DecimalOf(10, 4, &ElevationRow::feet),        // 43-52  elevation, U.S. survey feet
+};
+inline const LineLayout<std::string_view> kNoGeoidHeightLine = {Skip(1), Text(8), Fixed("  NO PROVIDED GEOID HEIGHT")};
+
+inline constexpr std::string_view kSeparationTitle = " GPS DERIVED ELEVATIONS IN FEET - ASSUMED GEOID HEIGHT OF ";
+inline const LineLayout<double> kSeparationHeading = {
+    Fixed(kSeparationTitle),
+    Decimal(9, 4),
+    Fixed(" METERS"),
+};
+// The feet have columns of their own, as in the geoid height section, under
+// "ELEVATION (FT.)" (columns 41-55 of the heading): wide enough for any
+// height on Earth, and never run into the metres.
+inline const RecordLayout<ElevationRow> kSeparationElevationLine = {
+    Skip(1),                                  // 1
+    TextOf(8, &ElevationRow::name),           // 2-9    station
+    Skip(19),                                 // 10-28
+    DecimalOf(10, 4, &ElevationRow::metres),  // 29-38  elevation, metres
+    Skip(4),                                  // 39-42
+    DecimalOf(10, 4, &ElevationRow::feet),    // 43-52  elevation, U.S. survey feet
+};
+
+// The elevation lines of both sections as the coordinate export reads them:
+// the geoid height (blank in the section with one separation) and the
+// elevation in metres, each in a field that ends where the written one does.
+struct ElevationAsRead {
+  std::string name;         // 8 characters
+  double geoid_height = 0;  // metres
+  double metres = 0;        // elevation
+};
+inline const RecordLayout<ElevationAsRead> kElevationLineAsRead = {
+    Skip(1),                                         //  1
+    TextOf(8, &ElevationAsRead::name),               //  2-9    station name
+    DecimalOf(14, 4, &ElevationAsRead::geoid_height), // 10-23  geoid height, metres
+    DecimalOf(15, 4, &ElevationAsRead::metres),       // 24-38  elevation, metres
+};
+
+}  // namespace korval

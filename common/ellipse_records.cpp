@@ -1,0 +1,121 @@
+#include "common/ellipse_records.hpp"
+
+#include "common/fields.hpp"
+
+namespace korval {
+
+namespace {
+
+std::string WithoutBlanks(std::string_view text) {
+  std::string kept;
+  for (const char c : text) {
+    if (c != ' ') kept += c;
+  }
+  return kept;
+}
+
+bool IsBlank(std::string_view line) { return TrimRight(line).empty(); }
+
+// A data line that can be used: nothing damaged, nothing cut short, a name.
+template <class Row>
+bool Usable(const RecordReading<Row>& read, const std::string& name) {
+  return !read.damaged() && !read.has_blank_number() && !IsBlank(name);
+}
+
+StationEllipseEntry StationEntry(size_t line, const RecordReading<StationEllipseRow>& read) {
+  return {line,
+          read.record().name,
+          read.Value(&StationEllipseRow::major),
+          read.Value(&StationEllipseRow::minor),
+          read.Value(&StationEllipseRow::azimuth),
+          read.Value(&StationEllipseRow::major95),
+          read.Value(&StationEllipseRow::minor95),
+          read.Value(&StationEllipseRow::height95)};
+}
+
+RelativeEllipseEntry RelativeEntry(size_t line, const RecordReading<RelativeEllipseRow>& read) {
+  return {line,
+          read.record().from,
+          read.record().to,
+          read.Value(&RelativeEllipseRow::distance),
+          read.Value(&RelativeEllipseRow::major95),
+          read.Value(&RelativeEllipseRow::minor95),
+          read.Value(&RelativeEllipseRow::azimuth),
+          read.Value(&RelativeEllipseRow::height95)};
+}
+
+class EllipseFileReader {
+ public:
+  explicit EllipseFileReader(RecordFile& file) : file_(file) { file_.Rewind(); }
+
+  EllipseFileReading Read() {
+    const std::optional<std::string> heading = file_.ReadLine();
+    if (!heading) return Stopped(EllipseFileStatus::kNoStationSection);
+    if (!ReadHeading(*heading)) return Stopped(EllipseFileStatus::kBadLine);
+    bool stations_found = false;
+    while (const std::optional<std::string> line = file_.ReadLine()) {
+      if (IsBlank(*line)) continue;
+      if (TrimRight(*line) == kStationEllipseTitle) {
+        stations_found = true;
+        if (!ReadSection(kStationEllipseLine, &StationEllipseRow::name, reading_.file.stations, StationEntry)) {
+          return Stopped(EllipseFileStatus::kBadLine);
+        }
+      } else if (TrimRight(*line) == kRelativeEllipseTitle) {
+        reading_.file.relative_section = true;
+        if (!ReadSection(kRelativeEllipseLine, &RelativeEllipseRow::from, reading_.file.pairs, RelativeEntry)) {
+          return Stopped(EllipseFileStatus::kBadLine);
+        }
+      }
+    }
+    if (!stations_found) return Stopped(EllipseFileStatus::kNoStationSection);
+    return std::move(reading_);
+  }
+
+ private:
+  bool ReadHeading(const std::string& line) {
+    if (!kEllipseHeadingLine.Matches(line)) return false;
+    const auto read = kEllipseHeadingLine.ReadFields(line);
+    if (read.damaged() || !read.Value<2>()) return false;
+    for (const std::string& written : {read.Written<0>(), read.Written<1>(), read.Written<2>(), read.Written<3>()}) {
+      if (IsBlank(written)) return false;  // cut short
+    }
+    EllipseFile& file = reading_.file;
+    if (const std::optional<int> datum = read.Value<0>(); datum && (*datum == 27 || *datum == 83)) file.datum = datum;
+    file.sigma0 = read.Value<1>();
+    file.sigma0_field = WithoutBlanks(read.Written<1>());
+    file.degrees_of_freedom = *read.Value<2>();
+    file.multiplier = read.Value<3>();
+    return true;
+  }
+
+  // Passes over a section's column heading, then reads its data lines up to
+  // an empty line or the end of the file. False at a line that cannot be used.
+  template <class Row, class Entry, class MakeEntry>
+  bool ReadSection(const RecordLayout<Row>& layout, std::string Row::*name, std::vector<Entry>& entries,
+                   MakeEntry make_entry) {
+    if (!file_.ReadLine()) return true;
+    while (const std::optional<std::string> line = file_.ReadLine()) {
+      if (IsBlank(*line)) return true;
+      const RecordReading<Row> read = layout.ReadFields(*line);
+      if (!Usable(read, read.record().*name)) return false;
+      entries.push_back(make_entry(file_.position(), read));
+    }
+    return true;
+  }
+
+  // The reading as it stands, stopped at the current line.
+  EllipseFileReading Stopped(EllipseFileStatus status) {
+    reading_.status = status;
+    reading_.line_number = file_.position() == 0 ? 1 : file_.position();
+    return std::move(reading_);
+  }
+
+  RecordFile& file_;
+  EllipseFileReading reading_;
+};
+
+}  // namespace
+
+EllipseFileReading ReadEllipseFile(RecordFile& file) { return EllipseFileReader(file).Read(); }
+
+}  // namespace korval

@@ -1,0 +1,16 @@
+// The robust questions of an adjustment run, asked after each pass when the
+// parameters ask for them; the re-weighting itself is robust.hpp's.
+#pragma once
+
+#include "common/console.hpp"
+#include "common/record_file.hpp"
+#include "netadj/network.hpp"
+
+namespace korval::netadj {
+
+// Asks the robust questions on the console, re-weights as answered and notes
+// each re-weighting in the report. True when another pass follows. The
+// control question is asked only in a constrained adjustment.
+bool OfferRobustReweighting(Console& console, RecordFile& report, Network& network, Constraint constraint);
+
+}  // namespace korval::netadj

@@ -166,16 +166,16 @@ TEST(PtexportInput, AnUnreadableLineEndsItsSection) {
   EXPECT_EQ(Records(project), expected);
 }
 
-TEST(PtexportInput, MissingInputsAreReportedAndTheFileHoldsOnlyItsHeadings) {
+TEST(PtexportInput, WithNeitherInputNothingIsAskedAndNothingWritten) {
   TempProject project;
   const RunResult run = Export(project, 8);
-  ASSERT_GE(run.lines.size(), 3u);
-  EXPECT_EQ(run.lines[0], " PROGRAM PTEXPORT FOR KORVAL THE VECTOR VER. 12-15-00");
-  EXPECT_EQ(run.lines[1], " NO OUT.VEC TO GET GEODETIC COORDINATES");
-  EXPECT_EQ(run.lines[2], " NO VECTOR.COR TO GET STATE PLANE COORDINATES");
-  EXPECT_EQ(run.lines.back(), "Stop - Program terminated.");
-  EXPECT_EQ(project.Lines("COORD.TXT"),
-            (std::vector<std::string>{"STATION      NORTHING       EASTING", "              METERS         METERS"}));
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.lines, (std::vector<std::string>{" PROGRAM PTEXPORT FOR KORVAL THE VECTOR VER. 12-15-00",
+                                                 " NO OUT.VEC TO GET GEODETIC COORDINATES",
+                                                 " NO VECTOR.COR TO GET STATE PLANE COORDINATES",
+                                                 " NOTHING TO EXPORT - RUN NETADJ IN THIS FOLDER FIRST",
+                                                 "Stop - Program terminated."}));
+  EXPECT_FALSE(project.Exists("COORD.TXT"));
   EXPECT_TRUE(testing::AllLinesEndWithCrLf(run.console));
 }
 

@@ -31,6 +31,7 @@ struct Ending {
   int status;
   std::string says;  // a console text the ending shows
   std::vector<std::string> absent = {};  // files that are not there after the run
+  std::vector<std::string> kept = {};    // files the run leaves as the setup left them
 };
 
 void Remove(const TempProject& p, const char* name) { fs::remove(p.Path(name)); }
@@ -143,6 +144,12 @@ const std::vector<Ending>& Endings() {
       {"end of input", "TOLCHECK", nullptr, {}, 1, " END OF CONSOLE INPUT - STOP"},
       {"listing cannot be written", "TOLCHECK", [](auto& p) { Block(p, "PT.VEC"); }, {""}, 1,
        "PT.VEC CANNOT BE OPENED - STOP"},
+      {"tolerances cannot be kept", "TOLCHECK",
+       [](auto& p) {
+         p.Write("PT.VEC", {" THE LISTING OF AN EARLIER TEST"});
+         Block(p, "POS.TOL");
+       },
+       {""}, 1, " POS.TOL CANNOT BE OPENED - STOP\r\nEND OF GPS POSITIONAL TOLERANCE ANALYIS", {}, {"PT.VEC"}},
       // PTEXPORT
       {"exported", "PTEXPORT", nullptr, {"C.TXT", "1", "1", "1", "1"}, 0, "Stop - Program terminated."},
       {"nothing to export", "PTEXPORT",
@@ -220,11 +227,14 @@ TEST_F(ExitStatus, ZeroOnlyWhenTheJobIsDoneAndOneForEveryEarlyEnd) {
     TempProject project;
     testing::CopyProject(*base_, project);
     if (ending.setup) ending.setup(project);
+    std::vector<std::string> before;
+    for (const std::string& name : ending.kept) before.push_back(project.ReadRaw(name));
     const ProcessRun run = RunBuilt(project, ending.program, ending.answers);
     EXPECT_EQ(run.status, ending.status) << run.out;
     EXPECT_TRUE(run.Says(ending.says)) << run.out;
     EXPECT_TRUE(testing::AllLinesEndWithCrLf(run.out));
     for (const std::string& name : ending.absent) EXPECT_FALSE(project.Exists(name)) << name;
+    for (size_t k = 0; k < ending.kept.size(); ++k) EXPECT_EQ(project.ReadRaw(ending.kept[k]), before[k]);
   }
 }
 

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "common/fields.hpp"
-#include "common/parameter_file.hpp"
 #include "ptexport/run.hpp"
 #include "tests/ptexport/export_project.hpp"
 #include "tests/support/sample_project.hpp"
@@ -345,7 +344,7 @@ TEST(PtexportForGis, Nad27GridCoordinatesInEveryLayoutAndUnitAgreeWithProj) {
   TempProject project;
   project.CopyIn(testing::SampleFolder() / "INFO.VEC", "INFO.VEC");
   // NAD 27, Colorado North, one geoid separation of -16.9 m.
-  project.Write("KORVAL.INF", {kParameterRecord.FormatLine({1, 2, 1, 2, 60, 1, 3, -16.9})});
+  project.Write("KORVAL.INF", {"   1   2   1   2  60   1   3       -16.9000"});
   ASSERT_EQ(testing::RunWithAnswers(project, netadj::Run, {""}).exit_status, 0);
   const std::vector<Reference> stations = ReadReference(project);
   ASSERT_EQ(stations.size(), 16u);

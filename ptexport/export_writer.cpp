@@ -20,10 +20,6 @@ geodesy::Dms AngleOf(double radians) { return IsPresent(radians) ? geodesy::Radi
 // a unit of the third decimal.
 constexpr double kThreeDecimalAllowance = 0.0005;
 
-const ExportLayout& LayoutOf(const ExportChoice& choice) {
-  return ExportLayouts()[static_cast<size_t>(choice.layout - 1)];
-}
-
 // The value of `quantity` as the table holds it, or kAbsent.
 double ValueOf(const ExportStation& station, Quantity quantity) {
   switch (quantity) {
@@ -77,6 +73,10 @@ void AddPosition(Values& values, const ExportStation& station) {
 }
 
 }  // namespace
+
+const ExportLayout& LayoutOf(const ExportChoice& choice) {
+  return ExportLayouts()[static_cast<size_t>(choice.layout - 1)];
+}
 
 std::string_view UnitWord(geodesy::LengthUnit unit) {
   switch (unit) {

@@ -18,6 +18,9 @@ struct ExportChoice {
   int layout = 1;                                           // 1 to 18
 };
 
+// The layout of the choice.
+const ExportLayout& LayoutOf(const ExportChoice& choice);
+
 // The unit word of the fixed layouts' second heading line: "METERS", "SUR FT"
 // or "INT FT".
 std::string_view UnitWord(geodesy::LengthUnit unit);

@@ -122,7 +122,7 @@ void Run(Session& session) {
 
   WriteCoordinateFile(*output.file, table, choice);
   session.Close(output.file);
-  if (ExportLayouts()[static_cast<size_t>(choice.layout - 1)].family == Family::kCsv) {
+  if (LayoutOf(choice).family == Family::kCsv) {
     WriteColumnTypes(session, output.name);
   }
 }

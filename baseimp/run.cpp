@@ -102,7 +102,6 @@ class Importer {
 
 void Run(Session& session) {
   Console& console = session.console();
-  session.Open("TEMP.PPP", OpenMode::kUnknown);  // created for the suite's working files, not used here
   RecordFile& report = session.OpenOrStop("REPORT", OpenMode::kUnknown, " REPORT COULD NOT BE OPENED - STOP");
   RecordFile* output = AskOutputFile(session);
   const NameSource source = AskNameSource(console);

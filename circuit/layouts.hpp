@@ -52,6 +52,28 @@ inline const LineLayout<double, double, long long> kClosureLine = {
 
 inline constexpr std::string_view kRecordRule = " ************";
 
+// The console line that names a comparison written to LOOP.VEC, before its
+// closure line (kClosureLine).
+inline const LineLayout<long long, long long, std::string_view, std::string_view> kNamedComparisonLine = {
+    Fixed(" OBS # "),  // 1-7
+    Integer(5),        // 8-12    number of the earlier measurement
+    Fixed(" AND "),    // 13-17
+    Integer(5),        // 18-22   number of the later measurement
+    Skip(1),           // 23
+    Text(8),           // 24-31   from-station name of the later one
+    Fixed(" - "),      // 32-34
+    Text(8),           // 35-42   to-station name
+};
+
+// The console line that names a loop written to LOOP.VEC: " LOOP", then its
+// station names (kLoopStationName each) and its closure line (kClosureLine).
+inline constexpr std::string_view kNamedLoopOpening = " LOOP";
+
+inline constexpr std::string_view kComparisonsInLoopVec = " THE COMPARISONS BEYOND TOLERANCE ARE WRITTEN TO LOOP.VEC";
+inline constexpr std::string_view kEveryComparisonInLoopVec = " EVERY COMPARISON IS WRITTEN TO LOOP.VEC";
+inline constexpr std::string_view kLoopsInLoopVec = " THE LOOP CLOSURES BEYOND TOLERANCE ARE WRITTEN TO LOOP.VEC";
+inline constexpr std::string_view kEveryLoopInLoopVec = " EVERY LOOP CLOSURE IS WRITTEN TO LOOP.VEC";
+
 inline const LineLayout<int> kComparisonsMadeLine = {
     Skip(1),     // 1
     Integer(5),  // 2-6     comparisons made

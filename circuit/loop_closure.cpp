@@ -32,19 +32,25 @@ Misclosure MiscloseLoop(const Network& network, const LoopPath& loop) {
   return result;
 }
 
-bool EvaluateFoundLoop(const Network& network, const LoopPath& loop, const Tolerance& tolerance,
-                       RunTotals& totals, RecordFile& report) {
+std::optional<ClosureFigures> EvaluateFoundLoop(const Network& network, const LoopPath& loop,
+                                                const Tolerance& tolerance, RunTotals& totals, RecordFile& report) {
   const Misclosure misclosure = MiscloseLoop(network, loop);
   const double linear_closure = Length(misclosure.sum);
   totals.length += misclosure.length;
   totals.closure += linear_closure;
   ++totals.loops;
   const ClosureFigures figures = FiguresOf(linear_closure, misclosure.length, kAutomaticClosureFloor);
-  if (!tolerance.Reports(figures.closure, figures.ppm)) return false;
+  if (!tolerance.Reports(figures.closure, figures.ppm)) return std::nullopt;
   WriteLoopStations(network, loop, report);
   kClosureLine.Write(report, figures.closure, figures.ppm, figures.OneIn());
   report.WriteLine(kRecordRule);
-  return true;
+  return figures;
+}
+
+std::string NamedLoop(const Network& network, const LoopPath& loop, const ClosureFigures& figures) {
+  std::string line(kNamedLoopOpening);
+  for (const int station : loop.stations) line += kLoopStationName.FormatLine(network.NameOf(station));
+  return line + kClosureLine.FormatLine(figures.closure, figures.ppm, figures.OneIn());
 }
 
 }  // namespace korval::circuit

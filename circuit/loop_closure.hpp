@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "circuit/network.hpp"
@@ -37,9 +39,12 @@ Misclosure MiscloseLoop(const Network& network, const LoopPath& loop);
 
 // Evaluates a loop found by the automatic search: counts it, adds its length
 // and its linear closure (before the floor) to the totals, and writes its
-// stations and closure to LOOP.VEC when the tolerance reports it. True when
-// reported.
-bool EvaluateFoundLoop(const Network& network, const LoopPath& loop, const Tolerance& tolerance,
-                       RunTotals& totals, RecordFile& report);
+// stations and closure to LOOP.VEC when the tolerance reports it. The figures
+// of a loop reported; nothing for one that is not.
+std::optional<ClosureFigures> EvaluateFoundLoop(const Network& network, const LoopPath& loop,
+                                                const Tolerance& tolerance, RunTotals& totals, RecordFile& report);
+
+// The console line that names a loop reported: its stations and its closure.
+std::string NamedLoop(const Network& network, const LoopPath& loop, const ClosureFigures& figures);
 
 }  // namespace korval::circuit

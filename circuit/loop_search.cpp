@@ -19,10 +19,18 @@ void MarkShortLoop(const Adjacency& adjacency, const LoopPath& loop, UsedFlags& 
   }
 }
 
+// The summary; on the console alone, each loop written to LOOP.VEC and where
+// they are.
 void WriteSummary(const Network& network, const Tolerance& tolerance, const UsedFlags& flags, int loops,
-                  int exceeding, Report& report) {
+                  const std::vector<std::string>& named, Report& report) {
   report.ConsoleThenFile(kLoopsFoundLine, loops);
-  if (!tolerance.ShowsAll()) report.ConsoleThenFile(kLoopsExceedLine, exceeding);
+  if (tolerance.ShowsAll()) {
+    if (loops > 0) report.console().WriteLine(kEveryLoopInLoopVec);
+  } else {
+    report.ConsoleThenFile(kLoopsExceedLine, static_cast<int>(named.size()));
+    for (const std::string& line : named) report.console().WriteLine(line);
+    if (!named.empty()) report.console().WriteLine(kLoopsInLoopVec);
+  }
   bool all_identified = true;
   for (size_t v = 0; v < network.vectors.size(); ++v) {
     if (!flags.Untouched(static_cast<int>(v))) continue;
@@ -40,11 +48,13 @@ void WriteSummary(const Network& network, const Tolerance& tolerance, const Used
 
 void FindLoops(const Network& network, const Tolerance& tolerance, RunTotals& totals, Report& report) {
   totals.loops = 0;
-  int exceeding = 0;
+  std::vector<std::string> named;  // the loops beyond tolerance, for the console
   const Adjacency adjacency(network);
   UsedFlags flags(network.vectors.size());
   const auto evaluate = [&](const LoopPath& loop) {
-    if (EvaluateFoundLoop(network, loop, tolerance, totals, report.file())) ++exceeding;
+    if (const std::optional<ClosureFigures> figures = EvaluateFoundLoop(network, loop, tolerance, totals, report.file())) {
+      named.push_back(NamedLoop(network, loop, *figures));
+    }
   };
 
   MeshTraceEvents events;
@@ -66,7 +76,7 @@ void FindLoops(const Network& network, const Tolerance& tolerance, RunTotals& to
     MarkShortLoop(adjacency, *loop, flags);
   }
 
-  WriteSummary(network, tolerance, flags, totals.loops, exceeding, report);
+  WriteSummary(network, tolerance, flags, totals.loops, named, report);
 }
 
 }  // namespace korval::circuit

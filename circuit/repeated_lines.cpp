@@ -22,6 +22,13 @@ void WriteComparison(const Network& network, int earlier, int later, const Closu
   file.WriteLine(kRecordRule);
 }
 
+// The console line of a comparison written to the report.
+std::string NamedComparison(const Network& network, int earlier, int later, const ClosureFigures& figures) {
+  const Vector& j = network.vectors[later];
+  return kNamedComparisonLine.FormatLine(earlier + 1, later + 1, network.NameOf(j.from), network.NameOf(j.to)) +
+         kClosureLine.FormatLine(figures.closure, figures.ppm, figures.OneIn());
+}
+
 // The closure of two measurements of one line: their difference when they
 // run the same way, their sum when one is reversed.
 ClosureFigures CompareMeasurements(const Vector& earlier, const Vector& later) {
@@ -60,6 +67,7 @@ ComparisonCounts CompareRepeatedLines(Network& network, const Tolerance& toleran
         if (tolerance.Reports(figures.closure, figures.ppm)) {
           ++counts.exceeding;
           WriteComparison(network, group[m], j, figures, report.file());
+          counts.named.push_back(NamedComparison(network, group[m], j, figures));
         }
       }
       const double sign = vectors[j].from == vectors[i].from ? 1.0 : -1.0;
@@ -81,10 +89,14 @@ ComparisonCounts CompareRepeatedLines(Network& network, const Tolerance& toleran
 }
 
 void WriteComparisonSummary(const ComparisonCounts& counts, const Tolerance& tolerance, Report& report) {
+  Console& console = report.console();
   if (tolerance.ShowsAll()) {
     report.ConsoleThenFile(kComparisonsMadeLine, counts.made);
+    if (counts.made > 0) console.WriteLine(kEveryComparisonInLoopVec);
   } else {
     report.ConsoleThenFile(kComparisonsExceedLine, counts.exceeding, counts.made);
+    for (const std::string& line : counts.named) console.WriteLine(line);
+    if (!counts.named.empty()) console.WriteLine(kComparisonsInLoopVec);
   }
   report.ConsoleThenFile(" AUTOMATIC LOOP CLOSURES FOLLOW");
   report.ConsoleThenFile(kStarRule);

@@ -17,6 +17,17 @@ namespace {
 constexpr std::string_view kMissingInput = " EITHER INFO.VEC OR VECTOR.COR NOT FOUND - ERROR!";
 constexpr std::string_view kCannotOpen = " CANNOT OPEN TEMP.PPP OR LOOP.VEC - STOP";
 
+// Opens an input the run cannot go on without. A missing one stops the run
+// with the message that names both inputs, then a line that names the one
+// missing and `whence` it comes.
+RecordFile& OpenInputOrStop(Session& session, std::string_view name, std::string_view whence) {
+  RecordFile* file = session.Open(name, OpenMode::kExisting);
+  if (file != nullptr) return *file;
+  session.console().Say(kMissingInput);
+  session.console().Say(" " + std::string(name) + " NOT FOUND" + std::string(whence));
+  Stop(kIncompleteDataClosing);
+}
+
 }  // namespace
 
 void Run(Session& session) {
@@ -25,7 +36,7 @@ void Run(Session& session) {
   console.Say("KORVAL THE VECTOR SOFTWARE SUITE");
   console.EmptyLine();
 
-  RecordFile& info = session.OpenOrStop("INFO.VEC", OpenMode::kExisting, kMissingInput, kIncompleteDataClosing);
+  RecordFile& info = OpenInputOrStop(session, "INFO.VEC", " IN THIS FOLDER: RUN CIRCUIT IN THE PROJECT DIRECTORY");
   RecordFile& work_file = session.OpenOrStop("TEMP.PPP", OpenMode::kUnknown, kCannotOpen, kIncompleteDataClosing);
   RecordFile& loop_file = session.OpenOrStop("LOOP.VEC", OpenMode::kUnknown, kCannotOpen, kIncompleteDataClosing);
   Report report(console, loop_file);
@@ -38,8 +49,8 @@ void Run(Session& session) {
   session.Close(info);
   const ComparisonCounts comparisons = CompareRepeatedLines(network, tolerance, report);
 
-  RecordFile& listing =
-      session.OpenOrStop("VECTOR.COR", OpenMode::kExisting, kMissingInput, kIncompleteDataClosing);
+  RecordFile& listing = OpenInputOrStop(session, "VECTOR.COR",
+                                        ": NETADJ WITH STATE PLANE OUTPUT (MENU ITEMS 4 AND 5) WRITES IT");
   WriteComparisonSummary(comparisons, tolerance, report);
   ReadGridCoordinates(listing, network);
   session.Close(listing);

@@ -16,10 +16,20 @@
 
 #include "common/record_file.hpp"
 #include "common/typed_layout.hpp"
+#include "geodesy/ellipsoid.hpp"
+#include "geodesy/units.hpp"
 
 namespace korval {
 
 inline constexpr const char* kGridListingFileName = "VECTOR.COR";
+
+// The unit of X and Y in a listing written by an adjustment on `datum`: U.S.
+// survey feet on NAD 27, metres on NAD 83. The listing itself does not say:
+// a reader takes the datum from the report's state plane section that holds
+// the same lines, or from the adjustment parameters.
+inline geodesy::LengthUnit GridListingUnit(geodesy::Datum datum) {
+  return datum == geodesy::kNad27 ? geodesy::LengthUnit::kUsSurveyFoot : geodesy::LengthUnit::kMetre;
+}
 
 // One station of the listing.
 struct GridListingRow {

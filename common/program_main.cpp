@@ -16,6 +16,8 @@ namespace {
 #endif
 
 constexpr std::string_view kHelpOption = "--help";
+// The short form that most command-line programs take for --help.
+constexpr std::string_view kShortHelpOption = "-h";
 constexpr std::string_view kVersionOption = "--version";
 
 constexpr std::string_view kExitStatuses =
@@ -51,7 +53,7 @@ void WriteHelp(Console& console, const ProgramAbout& about, const std::vector<Pr
   SayLines(console, about.writes);
   console.EmptyLine();
   console.Say("OPTIONS:");
-  console.Say("  " + name + " --help      THIS TEXT");
+  console.Say("  " + name + " --help, -h  THIS TEXT");
   console.Say("  " + name + " --version   THE VERSION OF THE SUITE");
   for (const ProgramOption& option : options) {
     console.Say("  " + name + " " + std::string(option.name));
@@ -82,8 +84,9 @@ int RunCommandLine(int argc, const char* const* argv, const ProgramAbout& about,
     Console(in, error).Say(name + " TAKES ONE OPTION AT MOST - " + name + " --help LISTS THEM");
     return kExitUsageOrFault;
   }
-  if (argument == kHelpOption || argument == kVersionOption) {
-    if (argument == kHelpOption) {
+  const bool help = argument == kHelpOption || argument == kShortHelpOption;
+  if (help || argument == kVersionOption) {
+    if (help) {
       WriteHelp(console, about, options, file_names);
     } else {
       console.Say(name + " " + std::string(SuiteVersion()) + " - KORVAL THE VECTOR GPS NETWORK ADJUSTMENT SUITE");

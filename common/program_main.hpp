@@ -1,8 +1,8 @@
 // The command line of every program.
 //
 // Started without arguments, a program runs its dialogue in the current
-// directory, as it always has. It also answers `--help` (what it does, the
-// files it reads and writes, its options and exit statuses) and `--version`;
+// directory, as it always has. It also answers `--help` or `-h` (what it does,
+// the files it reads and writes, its options and exit statuses) and `--version`;
 // a program may add options of its own, each run instead of the dialogue.
 // Any other argument gets a one-line message on the error stream and exit
 // status 2, without a file touched.

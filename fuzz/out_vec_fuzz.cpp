@@ -57,14 +57,14 @@ void Export(std::string_view out_vec, std::string_view vector_cor, bool check_ou
     (void)ptexport::ReadElevations(*report, table);
   }
   const auto listing = fuzz::MemoryFile(vector_cor);
-  (void)ptexport::ReadGridCoordinates(*listing, table);
+  (void)ptexport::ReadGridCoordinates(*listing, table, geodesy::LengthUnit::kUsSurveyFoot);
   if (table.stations().empty()) return;
 
   // Every layout, in one unit with four decimals and in another with three.
   for (int layout = 1; layout <= ptexport::kLayoutCount; ++layout) {
     ptexport::ExportChoice metres;
     metres.layout = layout;
-    ptexport::ExportChoice survey_feet{',', "SUR FT", 3937.0 / 1200.0, ptexport::Decimals::kThree, layout};
+    ptexport::ExportChoice survey_feet{',', geodesy::LengthUnit::kUsSurveyFoot, ptexport::Decimals::kThree, layout};
     for (const ptexport::ExportChoice& choice : {metres, survey_feet}) {
       const auto file = RecordFile::Scratch();
       ptexport::WriteCoordinateFile(*file, table, choice);

@@ -37,4 +37,29 @@ inline constexpr double kReportUsSurveyFeetPerMetre = 3.280833333333333;
 // double nearest to the exact quotient.
 inline constexpr double kInternationalFeetPerMetre = 3.2808398950131235;
 
+// The linear units in which the suite lists and exports lengths.
+enum class LengthUnit { kMetre, kUsSurveyFoot, kInternationalFoot };
+
+// Units of `unit` per metre: 1, kUsSurveyFeetPerMetre or kInternationalFeetPerMetre.
+inline double UnitsPerMetre(LengthUnit unit) {
+  switch (unit) {
+    case LengthUnit::kUsSurveyFoot: return kUsSurveyFeetPerMetre;
+    case LengthUnit::kInternationalFoot: return kInternationalFeetPerMetre;
+    case LengthUnit::kMetre: break;
+  }
+  return 1.0;
+}
+
+// A length given in `from` expressed in `to`, by the exact definitions of the
+// feet (a U.S. survey foot is 1200/3937 m, an international foot 0.3048 m). A
+// length stays as it is, to the bit, when both are the same unit, and one in
+// metres is multiplied by UnitsPerMetre(to) alone.
+inline double ConvertLength(double value, LengthUnit from, LengthUnit to) {
+  if (from == to) return value;
+  double metres = value;
+  if (from == LengthUnit::kUsSurveyFoot) metres = value * 1200.0 / 3937.0;
+  if (from == LengthUnit::kInternationalFoot) metres = value * 0.3048;
+  return to == LengthUnit::kMetre ? metres : metres * UnitsPerMetre(to);
+}
+
 }  // namespace korval::geodesy

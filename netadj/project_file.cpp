@@ -86,22 +86,54 @@ ControlPoint ControlPointOf(const ControlRecord& record, int station, Datum datu
   return point;
 }
 
+// Vector records met where control records were expected: the record before
+// them probably lacks its last-control mark.
+struct VectorsInControlSection {
+  size_t count = 0;
+  size_t last_control_line = 0;  // the last control record before the first of them; 0 for none
+};
+
+// Says, once the control section has ended, that vector records were read in
+// it and where the last-control mark probably belongs.
+void SayMissingMark(Session& session, const RecordFile& info_vec, const VectorsInControlSection& vectors) {
+  if (vectors.count == 0) return;
+  Console& console = session.console();
+  console.Say("THE CONTROL SECTION RAN INTO " + std::to_string(vectors.count) +
+              (vectors.count == 1 ? " VECTOR RECORD" : " VECTOR RECORDS") +
+              ": THE LAST-CONTROL MARK (1 IN COLUMN 78) IS PROBABLY MISSING");
+  if (vectors.last_control_line == 0) {
+    console.Say("NO CONTROL RECORD COMES BEFORE THEM: INFO.VEC BEGINS WITH ITS CONTROL RECORDS");
+    return;
+  }
+  NoteLine(session, info_vec, "THE LAST CONTROL RECORD BEFORE THEM - PUT 1 IN ITS COLUMN 78", vectors.last_control_line);
+}
+
 void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Network& network) {
   ControlRecord record;
   // The line of each control station's record: a second record of one name
   // would make two stations of that name.
   std::unordered_map<std::string, size_t> lines_of;
+  VectorsInControlSection vectors;
+  size_t last_control_line = 0;
   for (;;) {
     if (network.control.size() >= static_cast<size_t>(kMaxControlPoints)) {
       StopWith(session.console(), "MAXIMUM NUMBER OF CONTROL POINTS EXCEEDED - STOP");
     }
     const ReadStatus status = kControlLayout.Read(info_vec, record);
-    if (status == ReadStatus::kEndOfFile) StopWith(session.console(), "UNEXPECTED END TO DATA");
+    if (status == ReadStatus::kEndOfFile) {
+      SayMissingMark(session, info_vec, vectors);
+      StopWith(session.console(), "UNEXPECTED END TO DATA");
+    }
     const ControlLine::Kind kind = status == ReadStatus::kOk ? AdjustmentKind(record) : ControlLine::kIgnored;
     if (kind == ControlLine::kIgnored) {
+      const std::string& line = info_vec.lines()[info_vec.position() - 1];
       IgnoreLine(session, info_vec, IgnoredReason(info_vec, kControlRecord, status, record));
+      if (AdjustmentVectorLine(line).kind == VectorLine::kVector && vectors.count++ == 0) {
+        vectors.last_control_line = last_control_line;
+      }
       continue;
     }
+    last_control_line = info_vec.position();
     const auto [first, added] = lines_of.emplace(record.name, info_vec.position());
     if (!added) {
       NoteLine(session, info_vec, {}, first->second);
@@ -114,7 +146,10 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
     station.name = record.name;
     network.stations.push_back(station);
     network.control.push_back(ControlPointOf(record, static_cast<int>(network.stations.size()) - 1, datum));
-    if (kind == ControlLine::kLastControl) return;
+    if (kind == ControlLine::kLastControl) {
+      SayMissingMark(session, info_vec, vectors);
+      return;
+    }
   }
 }
 

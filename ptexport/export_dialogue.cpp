@@ -11,10 +11,6 @@ namespace korval::ptexport {
 
 namespace {
 
-// U.S. survey feet and international feet per metre.
-constexpr double kSurveyFeetPerMetre = 3937.0 / 1200.0;
-constexpr double kInternationalFeetPerMetre = 10000.0 / 3048.0;
-
 constexpr std::string_view kPickLine = "PICK A # <1>";
 
 char FirstCharacter(std::string_view answer) { return answer.empty() ? ' ' : answer.front(); }
@@ -45,12 +41,12 @@ std::optional<char> DelimiterOfAnswer(std::string_view answer) {
   }
 }
 
-std::optional<Unit> UnitOfAnswer(std::string_view answer) {
+std::optional<geodesy::LengthUnit> UnitOfAnswer(std::string_view answer) {
   switch (FirstCharacter(answer)) {
     case ' ':
-    case '1': return Unit{"METERS", 1.0};
-    case '2': return Unit{"SUR FT", kSurveyFeetPerMetre};
-    case '3': return Unit{"INT FT", kInternationalFeetPerMetre};
+    case '1': return geodesy::LengthUnit::kMetre;
+    case '2': return geodesy::LengthUnit::kUsSurveyFoot;
+    case '3': return geodesy::LengthUnit::kInternationalFoot;
     default: return std::nullopt;
   }
 }
@@ -89,7 +85,7 @@ CoordinateFile AskCoordinateFile(Session& session) {
         !console.AskYesNo({name + " EXISTS - REPLACE IT? <N>"})) {
       continue;
     }
-    if (RecordFile* file = session.Open(name, OpenMode::kUnknown)) return {file};
+    if (RecordFile* file = session.Open(name, OpenMode::kUnknown)) return {file, name};
     console.Say(name + " CANNOT BE WRITTEN - CHOOSE ANOTHER NAME");
   }
 }
@@ -98,12 +94,10 @@ ExportChoice AskExportChoice(Console& console) {
   ExportChoice choice;
   choice.delimiter = AskMenu(console, {"DO YOU WANT ", "(1) SPACE DELIMITED OR", "(2) COMMA DELIMITED", kPickLine},
                              DelimiterOfAnswer);
-  const Unit unit = AskMenu(console,
-                            {"DO YOU WANT LINEAR UNITS IN", "(1) METERS", "(2) SURVEY (REAL) FEET",
-                             "(3) INTERNATIONAL (PRETEND) FEET", kPickLine},
-                            UnitOfAnswer);
-  choice.unit_word = unit.word;
-  choice.unit_factor = unit.factor;
+  choice.unit = AskMenu(console,
+                        {"DO YOU WANT LINEAR UNITS IN", "(1) METERS", "(2) SURVEY (REAL) FEET",
+                         "(3) INTERNATIONAL (PRETEND) FEET", kPickLine},
+                        UnitOfAnswer);
   choice.decimals = AskMenu(console,
                             {"DO YOU WANT LINEAR UNITS TO BE", "(1) 4 PLACES PAST THE DECIMAL .0001",
                              "(2) 3 PLACES PAST THE DECIMAL .001", kPickLine},

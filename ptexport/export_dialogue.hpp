@@ -17,11 +17,7 @@ namespace korval::ptexport {
 // The answers each menu knows. The first character of the answer counts for
 // the delimiter, unit and decimals menus, the first two for the layout menu.
 std::optional<char> DelimiterOfAnswer(std::string_view answer);
-struct Unit {
-  std::string word;
-  double factor;  // units per metre
-};
-std::optional<Unit> UnitOfAnswer(std::string_view answer);
+std::optional<geodesy::LengthUnit> UnitOfAnswer(std::string_view answer);
 std::optional<Decimals> DecimalsOfAnswer(std::string_view answer);
 std::optional<int> LayoutOfAnswer(std::string_view answer);
 
@@ -29,6 +25,7 @@ std::optional<int> LayoutOfAnswer(std::string_view answer);
 // when the export is saved: a run that stops before leaves none behind.
 struct CoordinateFile {
   RecordFile* file = nullptr;
+  std::string name;  // as typed, blanks around it dropped
 };
 
 // Asks for the name of the coordinate file until one (the whole answer,

@@ -20,10 +20,6 @@ geodesy::Dms AngleOf(double radians) { return IsPresent(radians) ? geodesy::Radi
 // a unit of the third decimal.
 constexpr double kThreeDecimalAllowance = 0.0005;
 
-const ExportLayout& LayoutOf(const ExportChoice& choice) {
-  return ExportLayouts()[static_cast<size_t>(choice.layout - 1)];
-}
-
 // The value of `quantity` as the table holds it, or kAbsent.
 double ValueOf(const ExportStation& station, Quantity quantity) {
   switch (quantity) {
@@ -78,10 +74,25 @@ void AddPosition(Values& values, const ExportStation& station) {
 
 }  // namespace
 
+const ExportLayout& LayoutOf(const ExportChoice& choice) {
+  return ExportLayouts()[static_cast<size_t>(choice.layout - 1)];
+}
+
+std::string_view UnitWord(geodesy::LengthUnit unit) {
+  switch (unit) {
+    case geodesy::LengthUnit::kUsSurveyFoot: return "SUR FT";
+    case geodesy::LengthUnit::kInternationalFoot: return "INT FT";
+    case geodesy::LengthUnit::kMetre: break;
+  }
+  return "METERS";
+}
+
 double ExportedValue(const ExportStation& station, Quantity quantity, const ExportChoice& choice) {
   const double value = ValueOf(station, quantity);
   if (!IsPresent(value)) return value;
-  const double converted = value * choice.unit_factor;
+  const bool grid = quantity == Quantity::kNorthing || quantity == Quantity::kEasting;
+  const double converted =
+      geodesy::ConvertLength(value, grid ? station.grid_unit : geodesy::LengthUnit::kMetre, choice.unit);
   const bool gis = IsGisFamily(LayoutOf(choice).family);
   return choice.decimals == Decimals::kThree && !gis ? converted + kThreeDecimalAllowance : converted;
 }
@@ -126,7 +137,7 @@ void WriteCoordinateFile(RecordFile& file, const StationTable& table, const Expo
     return;
   }
   Values words;
-  for (size_t k = 0; k < layout.unit_word_columns.size(); ++k) words.Add(choice.unit_word);
+  for (size_t k = 0; k < layout.unit_word_columns.size(); ++k) words.Add(std::string(UnitWord(choice.unit)));
   file.Rewind();
   file.WriteLine(layout.heading);
   file.Write(UnitHeading(layout), words);

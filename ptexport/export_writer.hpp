@@ -5,23 +5,31 @@
 #include <string>
 
 #include "common/record_file.hpp"
+#include "geodesy/units.hpp"
 #include "ptexport/export_layouts.hpp"
 #include "ptexport/station_table.hpp"
 
 namespace korval::ptexport {
 
 struct ExportChoice {
-  char delimiter = ' ';                // blank or ","
-  std::string unit_word = "METERS";    // "METERS", "SUR FT" or "INT FT"
-  double unit_factor = 1;              // units per metre
+  char delimiter = ' ';                                     // blank or ","
+  geodesy::LengthUnit unit = geodesy::LengthUnit::kMetre;  // of every length written
   Decimals decimals = Decimals::kFour;
-  int layout = 1;                      // 1 to 18
+  int layout = 1;                                           // 1 to 18
 };
 
+// The layout of the choice.
+const ExportLayout& LayoutOf(const ExportChoice& choice);
+
+// The unit word of the fixed layouts' second heading line: "METERS", "SUR FT"
+// or "INT FT".
+std::string_view UnitWord(geodesy::LengthUnit unit);
+
 // The value of `quantity` of a station as the export writes it: the table's
-// value times the unit factor of the choice and, in the fixed layouts of
-// three decimals, raised by half a unit of the third decimal (the GIS layouts
-// get the values as given). An absent value stays kAbsent.
+// value turned from its unit (metres; the listing's unit for northing and
+// easting) into the unit of the choice and, in the fixed layouts of three
+// decimals, raised by half a unit of the third decimal (the GIS layouts get
+// the values as given). An absent value stays kAbsent.
 double ExportedValue(const ExportStation& station, Quantity quantity, const ExportChoice& choice);
 
 // The record of one station in layouts 1 to 16 (the choice's layout).

@@ -24,9 +24,12 @@ constexpr Column kColumns[] = {
     {Quantity::kElevation, "ELEVATION"},     {Quantity::kGeoidHeight, "GEOID_HGT"},
 };
 
-std::string UnitSuffix(std::string_view unit_word) {
-  if (unit_word == "SUR FT") return "_USFT";
-  if (unit_word == "INT FT") return "_IFT";
+std::string UnitSuffix(geodesy::LengthUnit unit) {
+  switch (unit) {
+    case geodesy::LengthUnit::kUsSurveyFoot: return "_USFT";
+    case geodesy::LengthUnit::kInternationalFoot: return "_IFT";
+    case geodesy::LengthUnit::kMetre: break;
+  }
   return "_M";
 }
 
@@ -43,7 +46,7 @@ bool HasPosition(const ExportStation& station) {
 int Places(Decimals decimals) { return decimals == Decimals::kFour ? 4 : 3; }
 
 void WriteCsv(RecordFile& file, const StationTable& table, const ExportChoice& choice) {
-  const std::string suffix = UnitSuffix(choice.unit_word);
+  const std::string suffix = UnitSuffix(choice.unit);
   std::string heading = "STATION,LATITUDE,LONGITUDE";
   for (const Column& column : kColumns) {
     heading += ',';
@@ -72,10 +75,17 @@ void WriteCsv(RecordFile& file, const StationTable& table, const ExportChoice& c
 
 std::string JsonNumber(const std::optional<std::string>& value) { return value.value_or("null"); }
 
+// The EPSG code of the geographic coordinate system of a datum (27 or 83).
+int GeographicEpsgCode(int datum) { return datum == 27 ? 4267 : 4269; }
+
 void WriteGeoJson(RecordFile& file, const StationTable& table, const ExportChoice& choice) {
-  const std::string suffix = UnitSuffix(choice.unit_word);
+  const std::string suffix = UnitSuffix(choice.unit);
   std::string opening = R"({"type": "FeatureCollection", )";
-  if (table.datum() != 0) opening += R"("datum": "NAD )" + std::to_string(table.datum()) + R"(", )";
+  if (table.datum() != 0) {
+    opening += R"("crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::)" +
+               std::to_string(GeographicEpsgCode(table.datum())) + R"("}}, )";
+    opening += R"("datum": "NAD )" + std::to_string(table.datum()) + R"(", )";
+  }
   opening += R"("features": [)";
   file.WriteLine(opening);
 
@@ -169,6 +179,22 @@ std::string Utf8Name(std::string_view name) {
 }
 
 }  // namespace
+
+std::string ColumnTypesFileName(std::string_view csv_name) {
+  const size_t file_start = csv_name.find_last_of('/') + 1;  // 0 without a folder
+  const size_t dot = csv_name.find_last_of('.');
+  const std::string_view stem = dot != std::string_view::npos && dot >= file_start ? csv_name.substr(0, dot) : csv_name;
+  return std::string(stem) + ".csvt";
+}
+
+void WriteCsvColumnTypes(RecordFile& file) {
+  std::string types = R"("String")";
+  // Latitude and longitude, then the values.
+  for (size_t k = 0; k < 2 + std::size(kColumns); ++k) types += R"(,"Real")";
+  file.Rewind();
+  file.WriteLine(types);
+  file.TruncateHere();
+}
 
 double LatitudeDegrees(double latitude) { return latitude * 180.0 / geodesy::kPi; }
 

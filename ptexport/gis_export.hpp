@@ -13,11 +13,16 @@
 //    text (a name such as 1001 stays a name).
 //  - Both files are UTF-8: a station name that is not valid UTF-8 is taken
 //    as Latin-1, the code page of older project files.
+//  - CSV: beside it a file of its column types, GDAL's ".csvt" sidecar
+//    (ColumnTypesFileName), so that a GIS reads the values as numbers.
 //  - GeoJSON (RFC 7946): a FeatureCollection with one Point feature per
 //    station, longitude and latitude in the datum of the adjustment, the
 //    other values as properties with the same names as the CSV columns. A
-//    station without a position has a null geometry. The datum, when the
-//    report names it, is given beside the features ("datum": "NAD 83").
+//    station without a position has a null geometry. RFC 7946 takes every
+//    position for WGS 84; the datum, when the report names it, is given
+//    beside the features as the "crs" member of the older GeoJSON that GDAL
+//    and most GIS still honour (EPSG:4267 for NAD 27, EPSG:4269 for NAD 83)
+//    and in words ("datum": "NAD 83").
 //
 // The column and property names carry the unit: _M for metres, _USFT for U.S.
 // survey feet, _IFT for international feet.
@@ -36,6 +41,15 @@ namespace korval::ptexport {
 
 // Writes the whole file of `family` (CSV or GeoJSON) from the file's start.
 void WriteGisFile(RecordFile& file, const StationTable& table, Family family, const ExportChoice& choice);
+
+// The name of the column types file of a CSV file: its name with the
+// extension (after the last dot of the file name) replaced by ".csvt", or
+// with ".csvt" added when it has none: the file GDAL looks for beside it.
+std::string ColumnTypesFileName(std::string_view csv_name);
+
+// Writes the one line of the column types file from the file's start: the
+// station name a string, every other column a real number.
+void WriteCsvColumnTypes(RecordFile& file);
 
 // A latitude (radians, north) in signed decimal degrees.
 double LatitudeDegrees(double latitude);

@@ -4,7 +4,7 @@
 
 namespace korval::ptexport {
 
-Reading ReadGridCoordinates(RecordFile& listing, StationTable& table) {
+Reading ReadGridCoordinates(RecordFile& listing, StationTable& table, geodesy::LengthUnit unit) {
   for (const ListedStation& listed : ReadGridListing(listing)) {
     if (!listed.complete) break;
     const GridListingRow& row = listed.row;
@@ -12,6 +12,7 @@ Reading ReadGridCoordinates(RecordFile& listing, StationTable& table) {
     if (station == nullptr) return Reading::kTableFull;
     station->easting = row.x;
     station->northing = row.y;
+    station->grid_unit = unit;
     station->scale_factor = row.scale;
     station->convergence_sign = row.sign;
     station->convergence_degrees = row.degrees;

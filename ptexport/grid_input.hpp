@@ -10,8 +10,9 @@
 namespace korval::ptexport {
 
 // Reads the listing from its first line until a line cannot be read whole or
-// the file ends. Every line read is taken as it stands; a name not yet in the
-// table is added after the others.
-Reading ReadGridCoordinates(RecordFile& listing, StationTable& table);
+// the file ends. Every line read is taken as it stands, its easting and
+// northing in `unit`, the listing's unit; a name not yet in the table is added
+// after the others.
+Reading ReadGridCoordinates(RecordFile& listing, StationTable& table, geodesy::LengthUnit unit);
 
 }  // namespace korval::ptexport

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "common/grid_listing.hpp"
+#include "common/parameter_file.hpp"
 #include "common/report_reader.hpp"
 #include "ptexport/export_dialogue.hpp"
 #include "ptexport/export_writer.hpp"
+#include "ptexport/gis_export.hpp"
 #include "ptexport/grid_input.hpp"
 #include "ptexport/report_input.hpp"
 #include "ptexport/station_table.hpp"
@@ -44,6 +47,23 @@ ReportListing ReadReport(Session& session, StationTable& table) {
   return listing;
 }
 
+// The unit of the listing's easting and northing: that of the report's state
+// plane section, which holds the same lines (FT. or M. in its heading), or
+// without a report that of the datum of the adjustment parameters. Nothing
+// when neither says.
+std::optional<geodesy::LengthUnit> ListingUnit(Session& session, const ReportListing& report) {
+  if (report.section) {
+    return report.section->feet ? geodesy::LengthUnit::kUsSurveyFoot : geodesy::LengthUnit::kMetre;
+  }
+  RecordFile* parameters = session.Open(kParameterFileName, OpenMode::kExisting);
+  if (parameters == nullptr) return std::nullopt;
+  const ParameterCodesRead read = ReadParameterCodes(*parameters, ParameterCodes{});
+  session.Close(parameters);
+  if (read.read < 1) return std::nullopt;
+  // The adjustment takes every datum code but 1 (NAD 27) for NAD 83.
+  return GridListingUnit(read.codes.datum == 1 ? geodesy::kNad27 : geodesy::kNad83);
+}
+
 // VECTOR.COR is rewritten only by runs with state plane output: after a run
 // without it the old listing stays beside the new report. Its grid values are
 // taken only when it is the listing of the report read (or when there is no
@@ -59,9 +79,24 @@ bool ReadGridListing(Session& session, StationTable& table, const ReportListing&
     session.Close(listing);
     return true;
   }
-  StopWhenFull(session.console(), ReadGridCoordinates(*listing, table));
+  std::optional<geodesy::LengthUnit> unit = ListingUnit(session, report);
+  if (!unit) {
+    session.console().Say("NO OUT.VEC OR KORVAL.INF TO TELL THE DATUM - VECTOR.COR TAKEN AS NAD 83 IN METERS");
+    unit = geodesy::LengthUnit::kMetre;
+  }
+  StopWhenFull(session.console(), ReadGridCoordinates(*listing, table, *unit));
   session.Close(listing);
   return true;
+}
+
+// The column types file beside a CSV export, saved with it.
+void WriteColumnTypes(Session& session, const std::string& csv_name) {
+  const std::string name = ColumnTypesFileName(csv_name);
+  if (name == csv_name) return;
+  RecordFile& types = session.OpenOrStop(name, OpenMode::kUnknown, " " + name + " CANNOT BE WRITTEN - STOP");
+  WriteCsvColumnTypes(types);
+  session.Close(types);
+  session.console().Say("COLUMN TYPES FOR GIS WRITTEN TO " + name);
 }
 
 }  // namespace
@@ -73,6 +108,10 @@ void Run(Session& session) {
   StationTable table;
   const ReportListing report = ReadReport(session, table);
   const bool listing_read = ReadGridListing(session, table, report);
+  // Nothing to export: said before any question, and no file written.
+  if (!report.report_read && !listing_read) {
+    StopWith(console, "NOTHING TO EXPORT - RUN NETADJ IN THIS FOLDER FIRST");
+  }
 
   // A file that the open would create appears only when the export is saved:
   // console input that ends inside the menus leaves no new file behind, and
@@ -83,9 +122,9 @@ void Run(Session& session) {
 
   WriteCoordinateFile(*output.file, table, choice);
   session.Close(output.file);
-  // Without either input the file holds its headings only: written, but the
-  // export had nothing to export.
-  if (!report.report_read && !listing_read) Stop();
+  if (LayoutOf(choice).family == Family::kCsv) {
+    WriteColumnTypes(session, output.name);
+  }
 }
 
 }  // namespace korval::ptexport

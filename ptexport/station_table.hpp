@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "geodesy/units.hpp"
+
 namespace korval::ptexport {
 
 // Marks a latitude, longitude, height, northing, easting, elevation or geoid
@@ -29,8 +31,10 @@ struct ExportStation {
   double latitude = kAbsent;          // radians, north
   double longitude = kAbsent;         // radians, west
   double ellipsoid_height = kAbsent;  // metres
-  double northing = kAbsent;          // the unit of VECTOR.COR
-  double easting = kAbsent;           // the unit of VECTOR.COR
+  double northing = kAbsent;          // grid_unit
+  double easting = kAbsent;           // grid_unit
+  // The unit of VECTOR.COR: U.S. survey feet on NAD 27, metres on NAD 83.
+  geodesy::LengthUnit grid_unit = geodesy::LengthUnit::kMetre;
   double elevation = kAbsent;         // metres
   double geoid_height = kAbsent;      // metres
   // Grid scale factor and convergence angle of VECTOR.COR; zero (and a blank

@@ -69,10 +69,13 @@ VectorErrorModel AskErrorModel(Console& console) {
 
 // The solved station's name: the one offered, or the first 8 characters typed
 // when they are not all blank. A control station needs a name: when the
-// report offers none, the question is asked again until one is typed.
-std::string AskSolvedStationName(Console& console, const std::string& offered, bool name_required) {
+// report offers none, the question is asked again until one is typed. The
+// question names the service whose report it is: "OPUS-RS" for the reports
+// with a coordinate list.
+std::string AskSolvedStationName(Console& console, const std::string& offered, bool name_required,
+                                 std::string_view service = "OPUS-RS") {
   for (;;) {
-    console.Say(" UNKNOWN STATION NAME IN OPUS-RS IS " + offered);
+    console.Say(" UNKNOWN STATION NAME IN " + std::string(service) + " IS " + offered);
     console.Say(" ENTER DESIRED STATION NAME OR PRESS ENTER TO NOT CHANGE IT");
     const std::string typed = Columns(console.ReadAnswer(), 1, 8);
     if (typed.find_first_not_of(' ') != std::string::npos) return typed;
@@ -142,7 +145,8 @@ std::optional<ImportedReport> ImportStandardReport(Console& console, const std::
     console.Say(" THE STATION'S VALUES DO NOT FIT A CONTROL RECORD OF INFO.VEC: " + problem);
     return std::nullopt;
   }
-  const std::string name = AskSolvedStationName(console, StationNameOf(*solution), true);
+  const std::string name =
+      AskSolvedStationName(console, StationNameOf(*solution), true, solution->rapid_static ? "OPUS-RS" : "OPUS");
   ImportedReport imported;
   imported.records.controls.push_back(SolvedStationControlRecord(*solution, name));
   imported.solved_control = name;

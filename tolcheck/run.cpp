@@ -27,6 +27,7 @@ constexpr std::string_view kRefusalFirst = " ERROR - NO POSITIONAL TOLERANCE ALL
 constexpr std::string_view kRefusalSecond = " MINIMALLY CONSTRAINED ADJUSTMENTS - STOP";
 constexpr std::string_view kTooManyStations = " MORE THAN 3000 STATIONS IN OUT.VEC - STOP";
 constexpr std::string_view kNoListing = " PT.VEC CANNOT BE OPENED - STOP";
+constexpr std::string_view kNoStoredTolerance = " POS.TOL CANNOT BE OPENED - STOP";
 
 // The test done.
 [[noreturn]] void NormalEnd() { Finish(kClosingText); }
@@ -57,19 +58,17 @@ struct Tolerances {
 // The tolerances stored in POS.TOL: the positional one shown and perhaps
 // changed by the user, the relative precision as stored (no question asks
 // for it, so that answers piped to the dialogue stay as they are); both
-// stored again.
+// stored again. A POS.TOL that cannot be opened (a folder of that name) stops
+// the run before the question, with nothing saved: the tolerances could not
+// be kept, and PT.VEC stays as it was.
 Tolerances SettleTolerances(Session& session) {
-  RecordFile* stored = session.Open("POS.TOL", OpenMode::kUnknown);
+  RecordFile& stored = session.OpenOrStop("POS.TOL", OpenMode::kUnknown, kNoStoredTolerance, kClosingText);
   Tolerances tolerances;
-  if (stored) {
-    tolerances.positional = ReadStoredTolerance(*stored);
-    tolerances.relative = ReadStoredRelativePrecision(*stored);
-  }
+  tolerances.positional = ReadStoredTolerance(stored);
+  tolerances.relative = ReadStoredRelativePrecision(stored);
   tolerances.positional = AskTolerance(session.console(), tolerances.positional);
-  if (stored) {
-    StoreTolerance(*stored, tolerances.positional, tolerances.relative);
-    session.Close(stored);
-  }
+  StoreTolerance(stored, tolerances.positional, tolerances.relative);
+  session.Close(stored);
   return tolerances;
 }
 

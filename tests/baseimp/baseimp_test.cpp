@@ -58,7 +58,8 @@ TEST(Baseimp, TwoBaselinesOfAReportGoInFrontOfTheEndMarkInFileOrder) {
   };
   EXPECT_EQ(result.lines, console);
   EXPECT_EQ(project.Lines("REPORT"), std::vector<std::string>{" GEO1.TXT"});
-  EXPECT_TRUE(project.Exists("TEMP.PPP"));
+  // No working file of its own: no empty TEMP.PPP is left behind.
+  EXPECT_FALSE(project.Exists("TEMP.PPP"));
 }
 
 TEST(Baseimp, StandardErrorsInMillimetresBecomeMetresWithinBounds) {
@@ -147,9 +148,8 @@ TEST(Baseimp, InterruptedRewriteLeavesTheOldOutputFile) {
   EXPECT_EQ(project.ReadRaw("INFO.VEC"), before);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(Count(result.lines, " COULD NOT WRITE INFO.VEC"), 1u);
-  // REPORT and TEMP.PPP, saved with it, are not left behind either.
+  // REPORT, saved with it, is not left behind either.
   EXPECT_FALSE(project.Exists("REPORT"));
-  EXPECT_FALSE(project.Exists("TEMP.PPP"));
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST(CircuitStart, MissingInfoVecStopsBeforeAnyQuestion) {
   TempProject project;
   const RunResult run = RunCircuit(project, {"0 0"});
   EXPECT_EQ(FindLine(run.lines, " EITHER INFO.VEC OR VECTOR.COR NOT FOUND - ERROR!"), 3);
-  EXPECT_EQ(FindLine(run.lines, "INCOMPLETE DATA FOUND - PREMATURE STOP"), 4);
+  EXPECT_EQ(run.lines.at(4), " INFO.VEC NOT FOUND IN THIS FOLDER: RUN CIRCUIT IN THE PROJECT DIRECTORY");
+  EXPECT_EQ(FindLine(run.lines, "INCOMPLETE DATA FOUND - PREMATURE STOP"), 5);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_FALSE(project.Exists("LOOP.VEC"));
 }

@@ -1,7 +1,9 @@
 // The CSV and GeoJSON exports read by GDAL's ogrinfo, as a GIS reads them,
 // and every value it shows compared with what OUT.VEC and VECTOR.COR hold.
 // The reference values are read here from the columns in which the
-// adjustment writes them, independently of the export's own readers.
+// adjustment writes them, independently of the export's own readers. And the
+// grid coordinates of a NAD 27 adjustment, in every layout and unit, against
+// PROJ's cs2cs.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -162,6 +164,15 @@ void ExpectValue(const Shown& shown, const std::string& field, const std::option
   EXPECT_NEAR(value, *expected, 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + 1e-9 * std::fabs(*expected));
 }
 
+// The layer summary that ogrinfo gives of a file: its coordinate system and
+// the type of each field, as a GIS takes them without being told.
+std::string Summary(const TempProject& project, const std::string& file) {
+  const std::string command =
+      "cd '" + project.dir().string() + "' && ogrinfo -ro -so -al '" + file + "' > summary.out 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << project.ReadRaw("summary.out");
+  return project.ReadRaw("summary.out");
+}
+
 std::optional<double> Times(const std::optional<double>& value, double factor) {
   if (!value) return std::nullopt;
   return *value * factor;
@@ -223,8 +234,22 @@ TEST(PtexportForGis, TheSampleProjectAsGdalReadsIt) {
     ExportAndCompare(project, layout, kSurveyFeet, false);
     ExportAndCompare(project, layout, kInternationalFeet, true);
   }
-  // The GeoJSON names the datum of the adjustment beside its features.
-  EXPECT_EQ(project.Lines("EXPORT.GEOJSON").at(0), R"({"type": "FeatureCollection", "datum": "NAD 83", "features": [)");
+  // The GeoJSON names the datum of the adjustment beside its features, in a
+  // "crs" member that GDAL takes as the layer's coordinate system.
+  EXPECT_EQ(project.Lines("EXPORT.GEOJSON").at(0),
+            R"({"type": "FeatureCollection", "crs": {"type": "name", "properties": {"name": )"
+            R"("urn:ogc:def:crs:EPSG::4269"}}, "datum": "NAD 83", "features": [)");
+  EXPECT_NE(Summary(project, "EXPORT.GEOJSON").find(R"(ID["EPSG",4269]])"), std::string::npos);
+  // The CSV's column types file makes every value a number without any
+  // option of GDAL's (the last CSV written is in international feet).
+  EXPECT_EQ(project.Lines("EXPORT.csvt"),
+            std::vector<std::string>{R"("String","Real","Real","Real","Real","Real","Real","Real")"});
+  const std::string csv = Summary(project, "EXPORT.CSV");
+  EXPECT_NE(csv.find("STATION: String"), std::string::npos) << csv;
+  for (const char* column : {"LATITUDE", "LONGITUDE", "ELL_HGT_IFT", "NORTHING_IFT", "EASTING_IFT",
+                             "ELEVATION_IFT", "GEOID_HGT_IFT"}) {
+    EXPECT_NE(csv.find(std::string(column) + ": Real"), std::string::npos) << column << "\n" << csv;
+  }
 }
 
 TEST(PtexportForGis, MissingValuesOddNamesAndLongitudesBeyond180Degrees) {
@@ -268,6 +293,122 @@ TEST(PtexportForGis, MissingValuesOddNamesAndLongitudesBeyond180Degrees) {
   EXPECT_EQ(csv[2], "\"A,B\",40.528700669,-104.984584794,4847.017,1435862.732,3143275.145,,");
   EXPECT_EQ(csv[3], "\"Q\"\"T\",19.725034292,-155.090138889,-40.190,,,-97.605,57.415");
   EXPECT_EQ(csv[6], "\"GRIDONLY\",,,,1443566.667,3116791.667,,");
+}
+
+// ---------------------------------------------------------------------------
+// A NAD 27 adjustment: its state plane listing is in U.S. survey feet.
+
+// The grid coordinates of each station of the report in the NAD 27 zone of
+// the sample (Colorado North, EPSG:26753, U.S. survey feet) as PROJ's cs2cs
+// gives them from the report's positions: easting, northing.
+std::vector<std::pair<double, double>> ProjGrid(const TempProject& project, const std::vector<Reference>& stations) {
+  std::string positions;
+  for (const Reference& station : stations) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%.10f %.10f\n", station.latitude.value_or(0), station.longitude.value_or(0));
+    positions += line;
+  }
+  project.WriteRaw("positions.txt", positions);
+  const std::string command = "cd '" + project.dir().string() +
+                              "' && cs2cs -f %.6f EPSG:4267 EPSG:26753 < positions.txt > grid.txt 2> cs2cs.err";
+  EXPECT_EQ(std::system(command.c_str()), 0) << project.ReadRaw("cs2cs.err");
+  std::istringstream grid(project.ReadRaw("grid.txt"));
+  std::vector<std::pair<double, double>> coordinates;
+  for (double x = 0, y = 0, z = 0; grid >> x >> y >> z;) coordinates.emplace_back(x, y);
+  return coordinates;
+}
+
+std::vector<std::string> Split(const std::string& record) {
+  std::vector<std::string> fields;
+  std::istringstream in(record);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  return fields;
+}
+
+// Where each value stands among the comma-separated fields of a fixed layout
+// (latitude and longitude take three fields each); -1 where it has none.
+struct LayoutFields {
+  int layout, northing, easting, height, elevation;
+};
+constexpr LayoutFields kLayoutFields[] = {
+    {1, 8, 9, 7, 10},   {2, 9, 8, 7, 10},   {3, -1, -1, 7, -1}, {4, -1, -1, 7, 8},  {5, -1, -1, -1, 7},
+    {6, 7, 8, -1, -1},  {7, 8, 7, -1, -1},  {8, 1, 2, -1, -1},  {9, 2, 1, -1, -1},  {10, 1, 2, 3, 4},
+    {11, 2, 1, 3, 4},   {12, 1, 2, 3, -1},  {13, 2, 1, 3, -1},  {14, 1, 2, -1, 3},  {15, 2, 1, -1, 3},
+    {16, 0, 1, 2, -1},
+};
+
+TEST(PtexportForGis, Nad27GridCoordinatesInEveryLayoutAndUnitAgreeWithProj) {
+  ASSERT_TRUE(OgrinfoInstalled()) << kNoOgrinfo;
+  ASSERT_EQ(std::system("cs2cs > /dev/null 2>&1 < /dev/null"), 0)
+      << "PROJ's cs2cs is not installed (Debian package proj-bin; tools/bootstrap.sh --tests installs it)";
+  TempProject project;
+  project.CopyIn(testing::SampleFolder() / "INFO.VEC", "INFO.VEC");
+  // NAD 27, Colorado North, one geoid separation of -16.9 m.
+  project.Write("KORVAL.INF", {"   1   2   1   2  60   1   3       -16.9000"});
+  ASSERT_EQ(testing::RunWithAnswers(project, netadj::Run, {""}).exit_status, 0);
+  const std::vector<Reference> stations = ReadReference(project);
+  ASSERT_EQ(stations.size(), 16u);
+  const std::vector<std::pair<double, double>> proj = ProjGrid(project, stations);
+  ASSERT_EQ(proj.size(), stations.size());
+  const std::vector<std::string> listing = project.Lines("VECTOR.COR");
+
+  // The listing's feet agree with PROJ's to 0.003 ft (the positions of the
+  // report are rounded to 0.00001 arc-second); each unit is held to the same.
+  constexpr double kFeetTolerance = 0.003;
+  for (const Unit& unit : {kMetres, kSurveyFeet, kInternationalFeet}) {
+    const double per_survey_foot = unit.factor * 1200.0 / 3937.0;
+    for (const LayoutFields& fields : kLayoutFields) {
+      SCOPED_TRACE("layout " + std::to_string(fields.layout) + " unit " + unit.answer);
+      std::filesystem::remove(project.Path("COORD.TXT"));
+      ASSERT_EQ(testing::RunWithAnswers(project, ptexport::Run,
+                                        {"COORD.TXT", "2", unit.answer, "1", std::to_string(fields.layout)})
+                    .exit_status,
+                0);
+      const std::vector<std::string> lines = project.Lines("COORD.TXT");
+      ASSERT_EQ(lines.size(), stations.size() + 2);
+      for (size_t k = 0; k < stations.size(); ++k) {
+        SCOPED_TRACE(stations[k].name);
+        const std::vector<std::string> record = Split(lines[k + 2]);
+        const auto value = [&](int field) { return std::stod(record.at(static_cast<size_t>(field))); };
+        if (fields.northing >= 0) {
+          EXPECT_NEAR(value(fields.easting), proj[k].first * per_survey_foot, kFeetTolerance * per_survey_foot);
+          EXPECT_NEAR(value(fields.northing), proj[k].second * per_survey_foot, kFeetTolerance * per_survey_foot);
+        }
+        if (unit.answer == kSurveyFeet.answer && fields.layout == 8) {
+          // The listing's own unit: its values exactly as it lists them.
+          EXPECT_EQ(TrimRight(Columns(lines[k + 2], 24, 13)), TrimRight(Columns(listing[k], 20, 13)));
+          EXPECT_EQ(TrimRight(Columns(lines[k + 2], 10, 13)), TrimRight(Columns(listing[k], 34, 13)));
+        }
+        // Heights stay metres turned into the unit.
+        constexpr double kHalfLastDecimal = 0.000051;
+        if (fields.height >= 0) {
+          EXPECT_NEAR(value(fields.height), *stations[k].ellipsoid_height * unit.factor, kHalfLastDecimal);
+        }
+        if (fields.elevation >= 0) {
+          EXPECT_NEAR(value(fields.elevation), stations[k].elevation.value_or(0) * unit.factor, kHalfLastDecimal);
+        }
+      }
+    }
+    // The files for a GIS, as GDAL reads them.
+    for (const int layout : {17, 18}) {
+      SCOPED_TRACE("layout " + std::to_string(layout) + " unit " + unit.answer);
+      const std::string file = layout == 17 ? "EXPORT.CSV" : "EXPORT.GEOJSON";
+      std::filesystem::remove(project.Path(file));
+      ASSERT_EQ(testing::RunWithAnswers(project, ptexport::Run, {file, "1", unit.answer, "1", std::to_string(layout)})
+                    .exit_status,
+                0);
+      const Ogrinfo shown = RunOgrinfo(project, file, layout == 17 ? kCsvOptions : "");
+      ASSERT_EQ(shown.features.size(), stations.size()) << shown.err;
+      for (size_t k = 0; k < stations.size(); ++k) {
+        const std::string s = unit.suffix;
+        EXPECT_NEAR(std::stod(shown.features[k].fields.at("EASTING" + s)), proj[k].first * per_survey_foot,
+                    kFeetTolerance * per_survey_foot);
+        EXPECT_NEAR(std::stod(shown.features[k].fields.at("NORTHING" + s)), proj[k].second * per_survey_foot,
+                    kFeetTolerance * per_survey_foot);
+      }
+    }
+    EXPECT_NE(Summary(project, "EXPORT.GEOJSON").find(R"(ID["EPSG",4267]])"), std::string::npos);
+  }
 }
 
 }  // namespace

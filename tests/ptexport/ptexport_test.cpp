@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,16 +167,16 @@ TEST(PtexportInput, AnUnreadableLineEndsItsSection) {
   EXPECT_EQ(Records(project), expected);
 }
 
-TEST(PtexportInput, MissingInputsAreReportedAndTheFileHoldsOnlyItsHeadings) {
+TEST(PtexportInput, WithNeitherInputNothingIsAskedAndNothingWritten) {
   TempProject project;
   const RunResult run = Export(project, 8);
-  ASSERT_GE(run.lines.size(), 3u);
-  EXPECT_EQ(run.lines[0], " PROGRAM PTEXPORT FOR KORVAL THE VECTOR VER. 12-15-00");
-  EXPECT_EQ(run.lines[1], " NO OUT.VEC TO GET GEODETIC COORDINATES");
-  EXPECT_EQ(run.lines[2], " NO VECTOR.COR TO GET STATE PLANE COORDINATES");
-  EXPECT_EQ(run.lines.back(), "Stop - Program terminated.");
-  EXPECT_EQ(project.Lines("COORD.TXT"),
-            (std::vector<std::string>{"STATION      NORTHING       EASTING", "              METERS         METERS"}));
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.lines, (std::vector<std::string>{" PROGRAM PTEXPORT FOR KORVAL THE VECTOR VER. 12-15-00",
+                                                 " NO OUT.VEC TO GET GEODETIC COORDINATES",
+                                                 " NO VECTOR.COR TO GET STATE PLANE COORDINATES",
+                                                 " NOTHING TO EXPORT - RUN NETADJ IN THIS FOLDER FIRST",
+                                                 "Stop - Program terminated."}));
+  EXPECT_FALSE(project.Exists("COORD.TXT"));
   EXPECT_TRUE(testing::AllLinesEndWithCrLf(run.console));
 }
 
@@ -218,6 +219,34 @@ TEST(PtexportUnits, FeetAndThreeDecimals) {
   // is held just below itself in binary and rounds down).
   Export(project, 9, "1", "2");
   EXPECT_EQ(Records(project)[0], "S            1234.568      1000.000");
+}
+
+// Without OUT.VEC the listing's unit is that of the datum of KORVAL.INF
+// (NAD 27 lists U.S. survey feet); without either it is taken for metres,
+// and the console says so.
+TEST(PtexportUnits, TheListingsUnitWithoutAReport) {
+  struct Case {
+    std::optional<int> datum;  // of KORVAL.INF; none without the file
+    double northing, easting;  // exported in metres
+    bool said;                 // the listing taken for metres, on the console
+  };
+  const Case cases[] = {
+      {1, 1200.0 * 1200.0 / 3937.0, 1200.0, false},
+      {2, 1200.0, 3937.0, false},
+      {std::nullopt, 1200.0, 3937.0, true},
+  };
+  for (const Case& c : cases) {
+    TempProject project;
+    project.Write("VECTOR.COR", VectorCor({{"S", 3937.0, 1200.0}}));
+    // Datum, constraint, robust, state plane, zone, units, elevations, separation.
+    if (c.datum) project.Write("KORVAL.INF", {"   " + std::to_string(*c.datum) + "   2   1   2  60   1   3         0.0000"});
+    const RunResult run = Export(project, 8);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(Records(project), std::vector<std::string>{"S        " + FormatDecimal(c.northing, 13, 4) + " " +
+                                                         FormatDecimal(c.easting, 13, 4)});
+    EXPECT_EQ(Count(run.lines, " NO OUT.VEC OR KORVAL.INF TO TELL THE DATUM - VECTOR.COR TAKEN AS NAD 83 IN METERS"),
+              c.said ? 1u : 0u);
+  }
 }
 
 TEST(PtexportLayout16, ConvergenceAndLongLongitudes) {

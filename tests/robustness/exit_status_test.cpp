@@ -30,6 +30,8 @@ struct Ending {
   std::vector<std::string> answers;
   int status;
   std::string says;  // a console text the ending shows
+  std::vector<std::string> absent = {};  // files that are not there after the run
+  std::vector<std::string> kept = {};    // files the run leaves as the setup left them
 };
 
 void Remove(const TempProject& p, const char* name) { fs::remove(p.Path(name)); }
@@ -50,6 +52,20 @@ void TooManyControlPoints(const TempProject& p) {
     marks.push_back({name, 40.0 + k * 1e-4, 105.0, 1500.0});
   }
   p.Write("INFO.VEC", testing::NetworkInfoVec(marks, marks.size(), {}));
+}
+
+// The sample's last control record without its mark in column 78.
+void NoLastControlMark(const TempProject& p) {
+  std::vector<std::string> lines = p.Lines("INFO.VEC");
+  lines.at(3).at(77) = '0';
+  p.Write("INFO.VEC", lines);
+}
+
+// The vector the sample sets aside (a blunder) put back in use.
+void BlunderInUse(const TempProject& p) {
+  std::vector<std::string> lines = p.Lines("INFO.VEC");
+  lines.at(24).at(0) = ' ';
+  p.Write("INFO.VEC", lines);
 }
 
 std::vector<std::string> FirstLines(const std::vector<std::string>& lines, size_t count) {
@@ -91,6 +107,9 @@ const std::vector<Ending>& Endings() {
       {"end of input", "NETADJ", nullptr, {}, 1, " END OF CONSOLE INPUT - STOP"},
       {"report cannot be written", "NETADJ", [](auto& p) { Block(p, "OUT.VEC"); }, {""}, 1,
        "OUT.VEC CANNOT BE OPENED - STOP"},
+      {"no last-control mark", "NETADJ", NoLastControlMark, {""}, 1,
+       " THE CONTROL SECTION RAN INTO 38 VECTOR RECORDS: THE LAST-CONTROL MARK (1 IN COLUMN 78) IS PROBABLY MISSING\r\n"
+       " LINE 4 OF INFO.VEC (THE LAST CONTROL RECORD BEFORE THEM - PUT 1 IN ITS COLUMN 78):  K 412    40 28 24.27030"},
       // CIRCUIT
       {"loops closed", "CIRCUIT", nullptr, {".02 10", "HORSETTH", "1", "1", "1", "Q", ""}, 0,
        "SUCCESSFUL PROGRAM TERMINATION"},
@@ -98,7 +117,16 @@ const std::vector<Ending>& Endings() {
       {"no loop to total", "CIRCUIT", [](auto& p) { p.Write("INFO.VEC", FirstLines(p.Lines("INFO.VEC"), 6)); },
        {".02 10", ""}, 0, "Stop - Program terminated."},
       {"no VECTOR.COR", "CIRCUIT", [](auto& p) { Remove(p, "VECTOR.COR"); }, {".02 10"}, 1,
+       " VECTOR.COR NOT FOUND: NETADJ WITH STATE PLANE OUTPUT (MENU ITEMS 4 AND 5) WRITES IT\r\n"
        "INCOMPLETE DATA FOUND - PREMATURE STOP"},
+      {"no INFO.VEC", "CIRCUIT", [](auto& p) { Remove(p, "INFO.VEC"); }, {".02 10"}, 1,
+       " INFO.VEC NOT FOUND IN THIS FOLDER"},
+      {"repeated line beyond tolerance", "CIRCUIT", BlunderInUse, {".02 10", ""}, 0,
+       " OBS #    20 AND    21 KECHTER  - TRILBY   CLOSURE =   0.2470 M.  PPM =     63.9  1/       15645\r\n"
+       " THE COMPARISONS BEYOND TOLERANCE ARE WRITTEN TO LOOP.VEC"},
+      {"loop beyond tolerance", "CIRCUIT", BlunderInUse, {".02 10", ""}, 0,
+       " LOOP KECHTER  TRILBY   HARMONY  KECHTER  CLOSURE =   0.1296 M.  PPM =     12.8  1/       78048\r\n"
+       " THE LOOP CLOSURES BEYOND TOLERANCE ARE WRITTEN TO LOOP.VEC"},
       {"limit", "CIRCUIT", FiftyOneMeasurements, {".02 10"}, 1, "MORE THAN 50 MEASUREMENTS OF ONE LINE - STOP"},
       {"end of input", "CIRCUIT", nullptr, {".02 10"}, 1, " END OF CONSOLE INPUT - STOP"},
       {"report cannot be written", "CIRCUIT", [](auto& p) { Block(p, "LOOP.VEC"); }, {".02 10", ""}, 1,
@@ -116,6 +144,12 @@ const std::vector<Ending>& Endings() {
       {"end of input", "TOLCHECK", nullptr, {}, 1, " END OF CONSOLE INPUT - STOP"},
       {"listing cannot be written", "TOLCHECK", [](auto& p) { Block(p, "PT.VEC"); }, {""}, 1,
        "PT.VEC CANNOT BE OPENED - STOP"},
+      {"tolerances cannot be kept", "TOLCHECK",
+       [](auto& p) {
+         p.Write("PT.VEC", {" THE LISTING OF AN EARLIER TEST"});
+         Block(p, "POS.TOL");
+       },
+       {""}, 1, " POS.TOL CANNOT BE OPENED - STOP\r\nEND OF GPS POSITIONAL TOLERANCE ANALYIS", {}, {"PT.VEC"}},
       // PTEXPORT
       {"exported", "PTEXPORT", nullptr, {"C.TXT", "1", "1", "1", "1"}, 0, "Stop - Program terminated."},
       {"nothing to export", "PTEXPORT",
@@ -123,7 +157,9 @@ const std::vector<Ending>& Endings() {
          Remove(p, "OUT.VEC");
          Remove(p, "VECTOR.COR");
        },
-       {"C.TXT", "1", "1", "1", "1"}, 1, "NO OUT.VEC TO GET GEODETIC COORDINATES"},
+       {"C.TXT", "1", "1", "1", "1"}, 1,
+       " NO VECTOR.COR TO GET STATE PLANE COORDINATES\r\n NOTHING TO EXPORT - RUN NETADJ IN THIS FOLDER FIRST\r\n"
+       "Stop - Program terminated.", {"C.TXT"}},
       {"end of input", "PTEXPORT", nullptr, {"C.TXT", "1"}, 1, " END OF CONSOLE INPUT - STOP"},
       // LOOK
       {"job written", "LOOK", nullptr, {}, 0, "TYPE VIEW AND PRESS ENTER"},
@@ -144,6 +180,7 @@ const std::vector<Ending>& Endings() {
        {}, 1, "ERROR - CANNOT WRITE REPORT.HTM"},
       // SOLNIMP
       {"imported", "SOLNIMP", nullptr, {"BM42", "N", ""}, 0, "Stop - Program terminated."},
+      {"standard report", "SOLNIMP", nullptr, {"krvx096k", "", ""}, 0, " UNKNOWN STATION NAME IN OPUS IS KRVX"},
       {"end of input", "SOLNIMP", nullptr, {"NOSUCH"}, 1, " END OF CONSOLE INPUT - STOP"},
       {"refusal", "SOLNIMP", SouthernReport, {"SOUTH", "", ""}, 1, "SOUTH OF THE EQUATOR"},
       {"project file cannot be written", "SOLNIMP", [](auto& p) { Block(p, "INFO.VEC"); }, {"BM42", "N", ""}, 1,
@@ -154,7 +191,8 @@ const std::vector<Ending>& Endings() {
       {"project file cannot be written", "RAWIMP", [](auto& p) { Block(p, "INFO.VEC"); }, {"0.01 1", "JOB1", ""}, 1,
        "INFO.VEC COULD NOT BE OPENED - STOP"},
       // BASEIMP
-      {"imported", "BASEIMP", nullptr, {"INFO.VEC", "1", "GEO1.TXT", ""}, 0, "Stop - Program terminated."},
+      {"imported", "BASEIMP", [](auto& p) { Remove(p, "TEMP.PPP"); }, {"INFO.VEC", "1", "GEO1.TXT", ""}, 0,
+       "Stop - Program terminated.", {"TEMP.PPP"}},
       {"end of input", "BASEIMP", nullptr, {"INFO.VEC"}, 1, " END OF CONSOLE INPUT - STOP"},
       {"log cannot be written", "BASEIMP", [](auto& p) { Block(p, "REPORT"); }, {"INFO.VEC", "1", "GEO1.TXT", ""},
        1, "REPORT COULD NOT BE OPENED - STOP"},
@@ -189,14 +227,18 @@ TEST_F(ExitStatus, ZeroOnlyWhenTheJobIsDoneAndOneForEveryEarlyEnd) {
     TempProject project;
     testing::CopyProject(*base_, project);
     if (ending.setup) ending.setup(project);
+    std::vector<std::string> before;
+    for (const std::string& name : ending.kept) before.push_back(project.ReadRaw(name));
     const ProcessRun run = RunBuilt(project, ending.program, ending.answers);
     EXPECT_EQ(run.status, ending.status) << run.out;
     EXPECT_TRUE(run.Says(ending.says)) << run.out;
     EXPECT_TRUE(testing::AllLinesEndWithCrLf(run.out));
+    for (const std::string& name : ending.absent) EXPECT_FALSE(project.Exists(name)) << name;
+    for (size_t k = 0; k < ending.kept.size(); ++k) EXPECT_EQ(project.ReadRaw(ending.kept[k]), before[k]);
   }
 }
 
-// The command line: every program explains itself and says its version; any
+// The command line: every program explains itself (--help or -h) and says its version; any
 // other argument is refused in one line with status 2, before the program
 // reads or writes a file of the project.
 TEST_F(ExitStatus, HelpVersionAndAnyOtherArgument) {
@@ -214,13 +256,17 @@ TEST_F(ExitStatus, HelpVersionAndAnyOtherArgument) {
     }
     EXPECT_TRUE(testing::AllLinesEndWithCrLf(help.out));
     EXPECT_EQ(help.error, "");
+    // -h is --help.
+    const ProcessRun short_help = RunBuilt(project, program, {}, "-h");
+    EXPECT_EQ(short_help.status, 0);
+    EXPECT_EQ(short_help.out, help.out);
 
     const ProcessRun version = RunBuilt(project, program, {}, "--version");
     EXPECT_EQ(version.status, 0);
     ASSERT_EQ(version.lines.size(), 1u) << version.out;
     EXPECT_EQ(version.lines[0].rfind(" " + program + " 1.", 0), 0u) << version.out;
 
-    for (const std::string& wrong : {std::string("--nonsense"), std::string("-h"), std::string("INFO.VEC"),
+    for (const std::string& wrong : {std::string("--nonsense"), std::string("-x"), std::string("INFO.VEC"),
                                      std::string("--help --version")}) {
       const ProcessRun refused = RunBuilt(project, program, {""}, wrong);
       EXPECT_EQ(refused.status, 2) << wrong;

@@ -54,7 +54,8 @@ TEST(StandardReport, SolvedStationBecomesControlWithTheReportsPosition) {
   EXPECT_TRUE(Has(lines, " NGS OPUS SOLUTION REPORT: NO REFERENCE STATION POSITIONS, SO NO VECTORS"));
   EXPECT_TRUE(Has(lines, " THE SOLVED STATION BECOMES A CONTROL STATION IN NAD_83(2011) EPOCH 2010.0000"));
   EXPECT_TRUE(Has(lines, " ITS STANDARD DEVIATIONS ARE THE REPORT'S PEAK-TO-PEAK ACCURACIES"));
-  EXPECT_TRUE(Has(lines, " UNKNOWN STATION NAME IN OPUS-RS IS KRVX    "));
+  // The name question names the service of the report.
+  EXPECT_TRUE(Has(lines, " UNKNOWN STATION NAME IN OPUS IS KRVX    "));
   EXPECT_TRUE(Has(lines, " CONTROL RECORD ADDED TO INFO.VEC:"));
 }
 
@@ -68,6 +69,7 @@ TEST(StandardReport, RapidStaticReportWithItsOwnFrameNameAndLfEndings) {
   const auto result = RunWithAnswers(project, solnimp::Run, {"RS", "", "Bench42Long"});
   EXPECT_TRUE(Has(result.lines, " THE SOLVED STATION BECOMES A CONTROL STATION IN NAD_83(PA11) EPOCH 2010.0000"));
   EXPECT_TRUE(Has(result.lines, " ITS STANDARD DEVIATIONS ARE THE REPORT'S 1-SIGMA ACCURACIES"));
+  EXPECT_TRUE(Has(result.lines, " UNKNOWN STATION NAME IN OPUS-RS IS KRVX    "));
   EXPECT_EQ(project.Lines("INFO.VEC"),
             std::vector<std::string>{" Bench42L 40 10 30.12345  0.0001 105  9 59.01235  0.0040   1580.1230  0.0190 1"});
 }
@@ -80,7 +82,7 @@ TEST(StandardReport, StationWithoutRinexNameIsNamedByTheUser) {
   TempProject project;
   project.Write("R.TXT", report);
   const auto result = RunWithAnswers(project, solnimp::Run, {"R", "", "", "KRV9"});
-  EXPECT_EQ(std::count(result.lines.begin(), result.lines.end(), " UNKNOWN STATION NAME IN OPUS-RS IS         "), 2);
+  EXPECT_EQ(std::count(result.lines.begin(), result.lines.end(), " UNKNOWN STATION NAME IN OPUS IS         "), 2);
   EXPECT_EQ(project.Lines("INFO.VEC"), std::vector<std::string>{" KRV9    " + kKrvx.substr(9)});
 }
 

@@ -53,4 +53,8 @@ bool ColumnsHold(std::string_view line, int first, std::string_view text);
 // Removes trailing blanks.
 std::string TrimRight(std::string_view text);
 
+// The text without any of its blanks: a field as written, for comparing what
+// two files print in it.
+std::string WithoutBlanks(std::string_view text);
+
 }  // namespace korval

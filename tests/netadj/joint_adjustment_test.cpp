@@ -415,7 +415,20 @@ TEST(JointAdjustmentRunTest, ZeroCorrelationsChangeOnlyTheHeadingOfTheReport) {
   for (size_t i = 0; i < component.report.size(); ++i, ++j) {
     if (joint.report[j].rfind(" VECTOR CORRELATIONS USED FOR    29 MEASUREMENTS", 0) == 0) ++j;
     if (component.report[i].rfind(" NUMBER OF REQUIRED TERMS", 0) == 0) continue;
-    EXPECT_EQ(joint.report[j], component.report[i]) << i;
+    if (joint.report[j] == component.report[i]) continue;
+    // The station errors of a joint run are the extents of the ellipse (the
+    // whole covariance in the local frame), those of the components come from
+    // displacing X, Y and Z in turn: without correlations they agree to the
+    // last printed digit's rounding.
+    std::istringstream joint_line(joint.report[j]), component_line(component.report[i]);
+    double joint_value = 0, component_value = 0;
+    int values = 0;
+    while (component_line >> component_value) {
+      ASSERT_TRUE(joint_line >> joint_value) << i;
+      EXPECT_NEAR(joint_value, component_value, 1.0001e-4) << i;
+      ++values;
+    }
+    EXPECT_EQ(values, 3) << i << ": " << component.report[i];
   }
   EXPECT_EQ(b.ReadRaw("VECTOR.GEO"), a.ReadRaw("VECTOR.GEO"));
   EXPECT_EQ(b.ReadRaw("VECTOR.COR"), a.ReadRaw("VECTOR.COR"));

@@ -89,6 +89,10 @@ inline constexpr std::string_view kResidualColumnHeading =
 // The component letters, north, east and up.
 inline constexpr char kComponentLetters[] = {'N', 'E', 'U'};
 
+// The limit of |w| above which a component is flagged: the two-sided normal
+// quantile of alpha0 = 0.1 %.
+inline constexpr double kStandardizedResidualLimit = 3.29;
+
 // The mark of a flagged component, after its w, and of one that nothing
 // checks, in the place of its w.
 inline constexpr char kFlaggedMark = '*';

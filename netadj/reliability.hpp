@@ -26,6 +26,7 @@
 #include <array>
 #include <vector>
 
+#include "common/residual_records.hpp"
 #include "geodesy/conversions.hpp"
 #include "netadj/ellipse_cofactors.hpp"
 #include "netadj/error_ellipses.hpp"
@@ -39,7 +40,7 @@ namespace korval::netadj {
 // minimal detectable bias is given: delta0 = 3.29 + 0.84.
 inline constexpr double kReliabilityAlphaPercent = 0.1;
 inline constexpr int kReliabilityPowerPercent = 80;
-inline constexpr double kCriticalW = 3.29;
+inline constexpr double kCriticalW = kStandardizedResidualLimit;
 inline constexpr double kBiasFactor = 4.13;
 // A component whose redundancy number is below this is checked by nothing
 // else in the network: no blunder in it shows in the residuals.

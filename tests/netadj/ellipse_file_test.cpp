@@ -398,11 +398,13 @@ TEST(EllipseFile, ARunThatStopsBeforeItsFirstPassRemovesTheEllipsesOfTheOldRepor
   // report has been begun afresh.
   TempProject project;
   project.Write("ELLIPSE.VEC", kStaleEllipses);
+  project.Write("RESIDUAL.VEC", kStaleEllipses);
   std::vector<std::string> info = MakeInfoVec(6, 2, 3, geodesy::kNad83, 37);
   info.push_back(e2e::VectorRecord("LOST1", "LOST2", {10, 20, 30}, {0.01, 0.01, 0.01}));
   const Adjusted run = Adjust(project, info, KorvalInf(Constraint::kAllControl, geodesy::kNad83));
   EXPECT_EQ(run.result.lines.back(), std::string(kCannotAdjust));
   EXPECT_FALSE(project.Exists("ELLIPSE.VEC"));
+  EXPECT_FALSE(project.Exists("RESIDUAL.VEC"));
   EXPECT_EQ(e2e::StationLists(run.report).size(), 0u);
 }
 

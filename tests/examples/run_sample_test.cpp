@@ -189,5 +189,27 @@ TEST(TemplateProject, AdjustsAsItStandsWithEveryLineRead) {
   EXPECT_TRUE(testing::AllLinesEndWithCrLf(project.ReadRaw("INFO.VEC")));
 }
 
+// The correlated example (the sample's vectors with correlations of the size
+// GPS baselines carry) adjusts X, Y and Z together and writes the
+// standardized residuals, whose redundancy numbers add up to its degrees of
+// freedom.
+TEST(CorrelatedProject, AdjustsTogetherWithRedundancyNumbersThatAddUp) {
+  TempProject project;
+  const fs::path source = fs::path(KORVAL_SOURCE_DIR) / "examples" / "correlated";
+  for (const char* name : {"INFO.VEC", "KORVAL.INF", "answers.txt"}) project.CopyIn(source / name, name);
+  const std::string command = "cd '" + project.dir().string() + "' && '" + kNetadj.string() +
+                              "' < answers.txt > console.txt 2>&1";
+
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  const std::string report = project.ReadRaw("OUT.VEC");
+  EXPECT_NE(report.find("VECTOR CORRELATIONS USED FOR    38 MEASUREMENTS - X, Y, Z ADJUSTED TOGETHER"),
+            std::string::npos);
+  const std::vector<std::string> residuals = project.Lines("RESIDUAL.VEC");
+  ASSERT_EQ(residuals.size(), 8u + 3 * 38);
+  EXPECT_EQ(residuals[5], " SUM OF REDUNDANCY NUMBERS =     78.000000   DOF =    78");
+  EXPECT_EQ(residuals[6], "");
+}
+
 }  // namespace
 }  // namespace korval

@@ -1,7 +1,5 @@
 #include "common/ellipse_records.hpp"
 
-#include <algorithm>
-
 #include "common/fields.hpp"
 
 namespace korval {
@@ -144,12 +142,5 @@ class EllipseFileReader {
 }  // namespace
 
 EllipseFileReading ReadEllipseFile(RecordFile& file) { return EllipseFileReader(file).Read(); }
-
-std::string WithAccuracyColumns(std::string ellipse, std::string accuracy) {
-  // The accuracy columns' layout skips the ellipse columns: blanks of the
-  // ellipse line's own width, which fills its fields to the last.
-  accuracy.replace(0, std::min(ellipse.size(), accuracy.size()), ellipse);
-  return accuracy;
-}
 
 }  // namespace korval

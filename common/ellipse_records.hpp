@@ -139,10 +139,8 @@ inline const LineLayout<double, double> kRelativeAccuracyColumns = {
     Decimal(11, 4),  // 85-95   relative accuracy, vertical
 };
 
-// A line of ELLIPSE.VEC: `ellipse` (its ellipse columns, as a layout above
-// writes them) with `accuracy` (its accuracy columns, as a layout above writes
-// them) laid over the blanks that their layout skips.
-std::string WithAccuracyColumns(std::string ellipse, std::string accuracy);
+// A line of ELLIPSE.VEC is its ellipse columns joined with its accuracy
+// columns (JoinColumns of fields.hpp).
 
 // ---- Reading the file ----
 

@@ -69,14 +69,15 @@ class ResidualFileReader {
   bool ReadEntries() {
     while (const std::optional<std::string> line = file_.ReadLine()) {
       if (IsBlank(*line)) return true;
-      const bool checked = !kUncheckedResidualLine.Matches(*line);
-      const RecordReading<ResidualRow> read =
-          checked ? kResidualLine.ReadFields(*line) : kUncheckedResidualLine.ReadFields(*line);
+      const bool checked = !ColumnsHold(*line, kNoCheckColumn, kNoCheckMark);
+      const RecordReading<ResidualRow> read = kResidualLine.ReadFields(*line);
       const ResidualRow& row = read.record();
       if (read.damaged() || read.has_blank_number() || IsBlank(row.from) || IsBlank(row.to) ||
           !IsComponent(row.component)) {
         return false;
       }
+      const RecordReading<ResidualRow> test = kResidualTestColumns.ReadFields(*line);
+      if (checked && (test.damaged() || test.has_blank_number())) return false;
       ResidualEntry entry;
       entry.line = file_.position();
       entry.vector = row.vector;
@@ -88,9 +89,9 @@ class ResidualFileReader {
       entry.redundancy = read.Value(&ResidualRow::redundancy);
       entry.checked = checked;
       if (checked) {
-        entry.w = read.Value(&ResidualRow::w);
-        entry.mdb = read.Value(&ResidualRow::mdb);
-        entry.flagged = row.flag == kFlaggedMark;
+        entry.w = test.Value(&ResidualRow::w);
+        entry.mdb = test.Value(&ResidualRow::mdb);
+        entry.flagged = test.record().flag == kFlaggedMark;
       }
       reading_.file.entries.push_back(std::move(entry));
     }
@@ -108,6 +109,13 @@ class ResidualFileReader {
 };
 
 }  // namespace
+
+std::string FormatResidualLine(const ResidualRow& row, bool checked) {
+  std::string line = kResidualLine.FormatLine(row);
+  if (checked) return JoinColumns(std::move(line), kResidualTestColumns.FormatLine(row));
+  line.resize(kNoCheckColumn - 1, ' ');
+  return line += kNoCheckMark;
+}
 
 ResidualFileReading ReadResidualFile(RecordFile& file) { return ResidualFileReader(file).Read(); }
 

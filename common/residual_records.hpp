@@ -110,6 +110,8 @@ struct ResidualRow {
   char flag = ' ';        // kFlaggedMark or blank
   double mdb = 0;         // minimal detectable bias, metres
 };
+// Columns 1-51 of every component line: the vector, the component and its
+// residual, standard deviation and redundancy number.
 inline const RecordLayout<ResidualRow> kResidualLine = {
     Skip(1),                                   //  1
     IntegerOf(4, &ResidualRow::vector),        //  2-5    vector
@@ -122,26 +124,21 @@ inline const RecordLayout<ResidualRow> kResidualLine = {
     DecimalOf(10, 4, &ResidualRow::residual),  // 26-35   residual
     DecimalOf(9, 4, &ResidualRow::sd),         // 36-44   standard deviation
     DecimalOf(7, 3, &ResidualRow::redundancy), // 45-51   redundancy number
+};
+// Columns 52-70 of a component that something checks.
+inline const RecordLayout<ResidualRow> kResidualTestColumns = {
+    Skip(51),                                  //  1-51   kResidualLine
     DecimalOf(8, 2, &ResidualRow::w),          // 52-59   standardized residual w
     CharacterOf(&ResidualRow::flag),           // 60      flag: |w| above the limit
     DecimalOf(10, 4, &ResidualRow::mdb),       // 61-70   minimal detectable bias
 };
-// A component that nothing checks: no w and no MDB, and the mark.
-inline const RecordLayout<ResidualRow> kUncheckedResidualLine = {
-    Skip(1),                                   //  1
-    IntegerOf(4, &ResidualRow::vector),        //  2-5    vector
-    Skip(1),                                   //  6
-    TextOf(8, &ResidualRow::from),             //  7-14   from-station
-    Skip(1),                                   // 15
-    TextOf(8, &ResidualRow::to),               // 16-23   to-station
-    Skip(1),                                   // 24
-    CharacterOf(&ResidualRow::component),      // 25      N, E or U
-    DecimalOf(10, 4, &ResidualRow::residual),  // 26-35   residual
-    DecimalOf(9, 4, &ResidualRow::sd),         // 36-44   standard deviation
-    DecimalOf(7, 3, &ResidualRow::redundancy), // 45-51   redundancy number
-    Skip(1),                                   // 52
-    Fixed(kNoCheckMark),                       // 53-60   in the place of w and the flag
-};
+// Columns 52-60 of a component that nothing checks, in the place of w and
+// the flag: no w and no MDB.
+inline constexpr int kNoCheckColumn = 53;
+
+// The line of a component: with its test columns when something checks it
+// (`checked`), else with the mark.
+std::string FormatResidualLine(const ResidualRow& row, bool checked);
 
 // ---- Reading the file ----
 

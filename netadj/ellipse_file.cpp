@@ -60,13 +60,13 @@ void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, ge
     const StationEllipse e = ellipses.Station(s);
     const Accuracy95 network_accuracy = AccuracyOf(e);
     std::string line =
-        WithAccuracyColumns(kStationEllipseLine.FormatLine({network.stations[s].name, e.one_sigma.major,
+        JoinColumns(kStationEllipseLine.FormatLine({network.stations[s].name, e.one_sigma.major,
                                                             e.one_sigma.minor, PrintedAzimuth(e.one_sigma.azimuth),
                                                             e.major95, e.minor95, e.height95}),
                             kStationNetworkAccuracyColumns.FormatLine(network_accuracy.horizontal,
                                                                       network_accuracy.vertical));
     if (const int count = pairs_of_station[s]; count > 0) {
-      line = WithAccuracyColumns(std::move(line), kStationLocalAccuracyColumns.FormatLine(
+      line = JoinColumns(std::move(line), kStationLocalAccuracyColumns.FormatLine(
                                                       local_sum[s].horizontal / count, local_sum[s].vertical / count));
     }
     put(line);
@@ -77,7 +77,7 @@ void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, ge
   for (const PairEllipse& pair : pairs) {
     const RelativeEllipse& e = pair.ellipse;
     const Accuracy95 accuracy = AccuracyOf(e);
-    put(WithAccuracyColumns(
+    put(JoinColumns(
         kRelativeEllipseLine.FormatLine({NameOf(network, pair.pair.from), NameOf(network, pair.pair.to), pair.distance,
                                          e.major95, e.minor95, PrintedAzimuth(e.azimuth), e.height95}),
         kRelativeAccuracyColumns.FormatLine(accuracy.horizontal, accuracy.vertical)));

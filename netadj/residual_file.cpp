@@ -41,7 +41,7 @@ void FormatResidualLines(const Network& network, const PassReliability& reliabil
       row.w = f.w;
       row.mdb = f.mdb;
       row.flag = f.flagged ? kFlaggedMark : ' ';
-      put(f.checked ? kResidualLine.FormatLine(row) : kUncheckedResidualLine.FormatLine(row));
+      put(FormatResidualLine(row, f.checked));
     }
   }
 }

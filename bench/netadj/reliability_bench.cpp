@@ -12,10 +12,7 @@
 // Reported counters: the components, the lines of RESIDUAL.VEC and the peak
 // resident memory of the process.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
-#include <cstdio>
-
+#include "bench/netadj/bench_support.hpp"
 #include "bench/netadj/ordering_bench_networks.hpp"
 #include "netadj/band_solver.hpp"
 #include "netadj/ellipse_cofactors.hpp"
@@ -81,6 +78,7 @@ void BM_ResidualFileLines(benchmark::State& state) {
   size_t lines = 0;
   for (auto _ : state) lines = ResidualFileLines(a.network, Figures(a), a.pass, geodesy::kNad83).size();
   state.counters["lines"] = static_cast<double>(lines);
+  state.counters["peak_rss_MiB"] = static_cast<double>(bench::PeakResidentKiB()) / 1024.0;
 }
 
 void BM_EllipseFileLinesWithAccuracies(benchmark::State& state) {
@@ -110,12 +108,4 @@ BENCHMARK(BM_EllipseFileLinesWithAccuracies)->Arg(0)->Arg(1)->Unit(benchmark::kM
 }  // namespace
 }  // namespace korval::netadj
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak resident set of the benchmark process: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
-  return 0;
-}
+BENCHMARK_MAIN();

@@ -171,14 +171,19 @@ TEST(RunSample, WithoutAFolderRunsTwiceIntoItsDefaultFolders) {
 
 // The template's records are in the right columns: NETADJ reads all of them
 // (no line ignored), adjusts the network and writes the state plane listing.
-TEST(TemplateProject, AdjustsAsItStandsWithEveryLineRead) {
-  TempProject project;
-  const fs::path source = fs::path(KORVAL_SOURCE_DIR) / "examples" / "template";
-  for (const char* name : {"INFO.VEC", "KORVAL.INF", "answers.txt"}) project.CopyIn(source / name, name);
+// Copies the example project `name` of examples/ into `project` and runs
+// NETADJ there with its answers; the exit status.
+int AdjustExample(const TempProject& project, const std::string& name) {
+  const fs::path source = fs::path(KORVAL_SOURCE_DIR) / "examples" / name;
+  for (const char* file : {"INFO.VEC", "KORVAL.INF", "answers.txt"}) project.CopyIn(source / file, file);
   const std::string command = "cd '" + project.dir().string() + "' && '" + kNetadj.string() +
                               "' < answers.txt > console.txt 2>&1";
+  return std::system(command.c_str());
+}
 
-  ASSERT_EQ(std::system(command.c_str()), 0);
+TEST(TemplateProject, AdjustsAsItStandsWithEveryLineRead) {
+  TempProject project;
+  ASSERT_EQ(AdjustExample(project, "template"), 0);
 
   const std::string console = project.ReadRaw("console.txt");
   EXPECT_EQ(console.find("IGNORED"), std::string::npos) << console;
@@ -195,12 +200,7 @@ TEST(TemplateProject, AdjustsAsItStandsWithEveryLineRead) {
 // freedom.
 TEST(CorrelatedProject, AdjustsTogetherWithRedundancyNumbersThatAddUp) {
   TempProject project;
-  const fs::path source = fs::path(KORVAL_SOURCE_DIR) / "examples" / "correlated";
-  for (const char* name : {"INFO.VEC", "KORVAL.INF", "answers.txt"}) project.CopyIn(source / name, name);
-  const std::string command = "cd '" + project.dir().string() + "' && '" + kNetadj.string() +
-                              "' < answers.txt > console.txt 2>&1";
-
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(AdjustExample(project, "correlated"), 0);
 
   const std::string report = project.ReadRaw("OUT.VEC");
   EXPECT_NE(report.find("VECTOR CORRELATIONS USED FOR    38 MEASUREMENTS - X, Y, Z ADJUSTED TOGETHER"),

@@ -263,9 +263,9 @@ std::vector<std::string> SmallResidualFile() {
           kRedundancySumLine.FormatLine(78.0, 78),
           "",
           std::string(kResidualColumnHeading),
-          kResidualLine.FormatLine(checked),
-          kResidualLine.FormatLine(flagged),
-          kUncheckedResidualLine.FormatLine(unchecked)};
+          FormatResidualLine(checked, true),
+          FormatResidualLine(flagged, true),
+          FormatResidualLine(unchecked, false)};
 }
 
 TEST(ResidualFileReader, ReadsTheFiguresAndRefusesADamagedLineByItsNumber) {

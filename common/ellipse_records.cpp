@@ -6,14 +6,6 @@ namespace korval {
 
 namespace {
 
-std::string WithoutBlanks(std::string_view text) {
-  std::string kept;
-  for (const char c : text) {
-    if (c != ' ') kept += c;
-  }
-  return kept;
-}
-
 bool IsBlank(std::string_view line) { return TrimRight(line).empty(); }
 
 // A data line that can be used: nothing damaged, nothing cut short, a name.
@@ -22,26 +14,55 @@ bool Usable(const RecordReading<Row>& read, const std::string& name) {
   return !read.damaged() && !read.has_blank_number() && !IsBlank(name);
 }
 
-StationEllipseEntry StationEntry(size_t line, const RecordReading<StationEllipseRow>& read) {
-  return {line,
-          read.record().name,
-          read.Value(&StationEllipseRow::major),
-          read.Value(&StationEllipseRow::minor),
-          read.Value(&StationEllipseRow::azimuth),
-          read.Value(&StationEllipseRow::major95),
-          read.Value(&StationEllipseRow::minor95),
-          read.Value(&StationEllipseRow::height95)};
+// The two accuracies of accuracy columns: nothing where a column is blank
+// (a file written before them, a station without pairs) or asterisks.
+struct AccuracyPair {
+  bool damaged = false;
+  std::optional<double> horizontal, vertical;
+};
+
+AccuracyPair ReadAccuracies(const LineLayout<double, double>& columns, std::string_view line) {
+  const auto read = columns.ReadFields(line);
+  AccuracyPair pair;
+  pair.damaged = read.damaged();
+  if (!IsBlank(read.Written<0>())) pair.horizontal = read.Value<0>();
+  if (!IsBlank(read.Written<1>())) pair.vertical = read.Value<1>();
+  return pair;
 }
 
-RelativeEllipseEntry RelativeEntry(size_t line, const RecordReading<RelativeEllipseRow>& read) {
-  return {line,
-          read.record().from,
-          read.record().to,
-          read.Value(&RelativeEllipseRow::distance),
-          read.Value(&RelativeEllipseRow::major95),
-          read.Value(&RelativeEllipseRow::minor95),
-          read.Value(&RelativeEllipseRow::azimuth),
-          read.Value(&RelativeEllipseRow::height95)};
+std::optional<StationEllipseEntry> StationEntry(size_t line_number, std::string_view line,
+                                                const RecordReading<StationEllipseRow>& read) {
+  const AccuracyPair network = ReadAccuracies(kStationNetworkAccuracyColumns, line);
+  const AccuracyPair local = ReadAccuracies(kStationLocalAccuracyColumns, line);
+  if (network.damaged || local.damaged) return std::nullopt;
+  return StationEllipseEntry{line_number,
+                             read.record().name,
+                             read.Value(&StationEllipseRow::major),
+                             read.Value(&StationEllipseRow::minor),
+                             read.Value(&StationEllipseRow::azimuth),
+                             read.Value(&StationEllipseRow::major95),
+                             read.Value(&StationEllipseRow::minor95),
+                             read.Value(&StationEllipseRow::height95),
+                             network.horizontal,
+                             network.vertical,
+                             local.horizontal,
+                             local.vertical};
+}
+
+std::optional<RelativeEllipseEntry> RelativeEntry(size_t line_number, std::string_view line,
+                                                  const RecordReading<RelativeEllipseRow>& read) {
+  const AccuracyPair local = ReadAccuracies(kRelativeAccuracyColumns, line);
+  if (local.damaged) return std::nullopt;
+  return RelativeEllipseEntry{line_number,
+                              read.record().from,
+                              read.record().to,
+                              read.Value(&RelativeEllipseRow::distance),
+                              read.Value(&RelativeEllipseRow::major95),
+                              read.Value(&RelativeEllipseRow::minor95),
+                              read.Value(&RelativeEllipseRow::azimuth),
+                              read.Value(&RelativeEllipseRow::height95),
+                              local.horizontal,
+                              local.vertical};
 }
 
 class EllipseFileReader {
@@ -55,7 +76,9 @@ class EllipseFileReader {
     bool stations_found = false;
     while (const std::optional<std::string> line = file_.ReadLine()) {
       if (IsBlank(*line)) continue;
-      if (TrimRight(*line) == kStationEllipseTitle) {
+      if (TrimRight(*line) == kAprioriScaleLine) {
+        reading_.file.a_priori_scale = true;
+      } else if (TrimRight(*line) == kStationEllipseTitle) {
         stations_found = true;
         if (!ReadSection(kStationEllipseLine, &StationEllipseRow::name, reading_.file.stations, StationEntry)) {
           return Stopped(EllipseFileStatus::kBadLine);
@@ -98,7 +121,9 @@ class EllipseFileReader {
       if (IsBlank(*line)) return true;
       const RecordReading<Row> read = layout.ReadFields(*line);
       if (!Usable(read, read.record().*name)) return false;
-      entries.push_back(make_entry(file_.position(), read));
+      std::optional<Entry> entry = make_entry(file_.position(), *line, read);
+      if (!entry) return false;
+      entries.push_back(std::move(*entry));
     }
     return true;
   }

@@ -4,9 +4,17 @@
 // one reader of the file.
 //
 // Line 1 names the datum and the pass's sigma0, degrees of freedom and F
-// multiplier; an empty line; the station section (its title, a line of column
-// headings and a line per station); an empty line; the relative section (its
-// title, column headings and a line per pair of joined stations).
+// multiplier; without redundancy a line that says the ellipses are at the a
+// priori scale; an empty line; the station section (its title, a line of
+// column headings and a line per station); an empty line; the relative section
+// (its title, column headings and a line per pair of joined stations).
+//
+// After the ellipse columns each line carries the FGDC accuracies at 95 %:
+// a station its network accuracy and its local accuracy (the mean of the
+// relative accuracies of its pairs; blank for a station joined to none), a
+// pair its relative (local) accuracy; each horizontal and vertical. Files
+// written before these columns are read all the same: their accuracies are
+// absent.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +50,12 @@ inline const LineLayout<int, double, int, double> kEllipseHeadingLine = {
     Decimal(5, 2),            // 65-69  the pass's 95 % F multiplier
 };
 
+// Line 2 of a file of a pass without redundancy (no degrees of freedom):
+// sigma0 is not known, and the ellipses and accuracies take the a priori
+// scale, sigma0 = 1, where the report's estimates are zeros.
+inline constexpr std::string_view kAprioriScaleLine =
+    " NO REDUNDANCY: ELLIPSES AND ACCURACIES AT THE A PRIORI SCALE, SIGMA0 = 1";
+
 // The azimuth field of both sections: degrees with 2 decimals.
 inline constexpr int kEllipseAzimuthWidth = 8;
 inline constexpr int kEllipseAzimuthDecimals = 2;
@@ -51,7 +65,8 @@ inline constexpr int kEllipseAzimuthDecimals = 2;
 // room for that beside SEMI-MINOR, ends one column short).
 inline constexpr std::string_view kStationEllipseTitle = " STATION ERROR ELLIPSES";
 inline constexpr std::string_view kStationEllipseHeading =
-    " STATION    SEMI-MAJOR SEMI-MINOR AZIMUTH  95% MAJOR  95% MINOR 95% HEIGHT";
+    " STATION    SEMI-MAJOR SEMI-MINOR AZIMUTH  95% MAJOR  95% MINOR 95% HEIGHT  NETWORK H  NETWORK V    LOCAL H"
+    "    LOCAL V";
 
 struct StationEllipseRow {
   std::string name;      // 8 characters
@@ -75,9 +90,24 @@ inline const RecordLayout<StationEllipseRow> kStationEllipseLine = {
     DecimalOf(11, 4, &StationEllipseRow::height95),  // 64-74  height error, 95 %
 };
 
+// The FGDC accuracies at 95 %, metres, after the ellipse columns of a station
+// line: the network accuracy (of the station's own ellipse), then the local
+// accuracy (the mean of its pairs'), each horizontal and vertical. A station
+// joined to no other station has no local accuracy: its columns stay blank.
+inline const LineLayout<double, double> kStationNetworkAccuracyColumns = {
+    Skip(74),        //  1-74   the ellipse columns
+    Decimal(11, 4),  // 75-85   network accuracy, horizontal
+    Decimal(11, 4),  // 86-96   network accuracy, vertical
+};
+inline const LineLayout<double, double> kStationLocalAccuracyColumns = {
+    Skip(96),        //  1-96   the ellipse and network accuracy columns
+    Decimal(11, 4),  //  97-107 local accuracy, horizontal
+    Decimal(11, 4),  // 108-118 local accuracy, vertical
+};
+
 inline constexpr std::string_view kRelativeEllipseTitle = " RELATIVE ERROR ELLIPSES";
 inline constexpr std::string_view kRelativeEllipseHeading =
-    " FROM     TO            DISTANCE  95% MAJOR  95% MINOR AZIMUTH 95% HEIGHT";
+    " FROM     TO            DISTANCE  95% MAJOR  95% MINOR AZIMUTH 95% HEIGHT    LOCAL H    LOCAL V";
 
 struct RelativeEllipseRow {
   std::string from;      // 8 characters
@@ -101,14 +131,29 @@ inline const RecordLayout<RelativeEllipseRow> kRelativeEllipseLine = {
     DecimalOf(11, 4, &RelativeEllipseRow::height95),  // 63-73  relative height error, 95 %
 };
 
+// The FGDC relative (local) accuracy of the pair at 95 %, metres, after the
+// ellipse columns of a pair line.
+inline const LineLayout<double, double> kRelativeAccuracyColumns = {
+    Skip(73),        //  1-73   the ellipse columns
+    Decimal(11, 4),  // 74-84   relative accuracy, horizontal
+    Decimal(11, 4),  // 85-95   relative accuracy, vertical
+};
+
+// A line of ELLIPSE.VEC is its ellipse columns joined with its accuracy
+// columns (JoinColumns of fields.hpp).
+
 // ---- Reading the file ----
 
 // The lines of the file as read. A value too wide for its field (asterisks)
 // reads as nothing; each line keeps its number in the file (from 1).
+// Accuracy columns that are blank (a file written before them, a station
+// without pairs) read as nothing too.
 struct StationEllipseEntry {
   size_t line = 0;
   std::string name;  // 8 characters
   std::optional<double> major, minor, azimuth, major95, minor95, height95;  // as in StationEllipseRow
+  std::optional<double> network_horizontal, network_vertical;  // FGDC network accuracy, 95 %
+  std::optional<double> local_horizontal, local_vertical;      // FGDC local accuracy, 95 %
 };
 
 struct RelativeEllipseEntry {
@@ -116,6 +161,7 @@ struct RelativeEllipseEntry {
   std::string from;  // 8 characters
   std::string to;
   std::optional<double> distance, major95, minor95, azimuth, height95;  // as in RelativeEllipseRow
+  std::optional<double> local_horizontal, local_vertical;              // FGDC relative accuracy, 95 %
 };
 
 struct EllipseFile {
@@ -124,6 +170,7 @@ struct EllipseFile {
   std::string sigma0_field;          // the sigma0 field as written, blanks removed (asterisks kept)
   long long degrees_of_freedom = 0;
   std::optional<double> multiplier;  // the pass's 95 % F multiplier
+  bool a_priori_scale = false;       // the file says its figures take sigma0 = 1 (kAprioriScaleLine)
   std::vector<StationEllipseEntry> stations;  // in the order of the report's station list
   bool relative_section = false;              // the file holds the relative section's title
   std::vector<RelativeEllipseEntry> pairs;
@@ -132,8 +179,8 @@ struct EllipseFile {
 enum class EllipseFileStatus {
   kRead,
   kBadLine,           // a line cannot be read: line 1 is no heading of the file, a field holds
-                      // something that is neither a number nor asterisks, a numeric field is
-                      // blank (a line cut short), or a data line has no name
+                      // something that is neither a number nor asterisks, a numeric field of
+                      // the ellipse is blank (a line cut short), or a data line has no name
   kNoStationSection,  // the file has no " STATION ERROR ELLIPSES" title (or no line at all)
 };
 

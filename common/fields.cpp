@@ -1,5 +1,7 @@
 #include "common/fields.hpp"
 
+#include <algorithm>
+
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -268,6 +270,19 @@ bool ColumnsHold(std::string_view line, int first, std::string_view text) {
 std::string TrimRight(std::string_view text) {
   const size_t end = text.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+std::string JoinColumns(std::string leading, std::string following) {
+  following.replace(0, std::min(leading.size(), following.size()), leading);
+  return following;
+}
+
+std::string WithoutBlanks(std::string_view text) {
+  std::string kept;
+  for (const char c : text) {
+    if (c != ' ') kept += c;
+  }
+  return kept;
 }
 
 }  // namespace korval

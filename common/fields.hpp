@@ -53,4 +53,13 @@ bool ColumnsHold(std::string_view line, int first, std::string_view text);
 // Removes trailing blanks.
 std::string TrimRight(std::string_view text);
 
+// A line of two layouts: `leading` as the first layout writes it, and
+// `following` as a layout that skips those columns writes the rest (its
+// blanks over them give way to `leading`).
+std::string JoinColumns(std::string leading, std::string following);
+
+// The text without any of its blanks: a field as written, for comparing what
+// two files print in it.
+std::string WithoutBlanks(std::string_view text);
+
 }  // namespace korval

@@ -59,6 +59,9 @@ def seeds_of_project(project):
             # TOLCHECK with the error ellipses of the adjustment (no answers: the stored tolerance).
             yield "report_readers_run", b"\x00" + joined(out_vec, info, listing, pos_tol, b"", ellipses)
             yield "ellipse_vec", joined(ellipses, out_vec)
+        residuals = read(project, "RESIDUAL.VEC")
+        if residuals is not None:
+            yield "residual_vec", joined(residuals, out_vec)
     if listing is not None:
         yield "vector_cor", joined(listing, info)
     if info is not None and listing is not None and read(project, "LOOP.VEC") is not None:

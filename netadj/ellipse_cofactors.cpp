@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "geodesy/conversions.hpp"
 #include "geodesy/units.hpp"
@@ -43,20 +43,33 @@ uint64_t PairKey(int a, int b) {
 
 }  // namespace
 
-std::vector<StationPair> JoinedPairs(const Network& network) {
+std::vector<StationPair> JoinedPairs(const Network& network, std::vector<size_t>* pair_of_vector) {
   std::vector<StationPair> pairs;
-  std::unordered_set<uint64_t> seen;
+  std::unordered_map<uint64_t, size_t> seen;
   seen.reserve(network.vectors.size());
-  for (const Vector& vector : network.vectors) {
+  if (pair_of_vector != nullptr) pair_of_vector->assign(network.vectors.size(), 0);
+  for (size_t m = 0; m < network.vectors.size(); ++m) {
+    const Vector& vector = network.vectors[m];
     if (vector.from == vector.to) continue;
-    if (seen.insert(PairKey(vector.from, vector.to)).second) pairs.push_back({vector.from, vector.to});
+    const auto [at, added] = seen.emplace(PairKey(vector.from, vector.to), pairs.size());
+    if (added) pairs.push_back({vector.from, vector.to});
+    if (pair_of_vector != nullptr) (*pair_of_vector)[m] = at->second;
   }
   return pairs;
 }
 
+std::vector<geodesy::Geodetic> AdjustedPositions(const Network& network, geodesy::Datum datum) {
+  std::vector<geodesy::Geodetic> positions;
+  positions.reserve(network.stations.size());
+  for (const netadj::Station& s : network.stations) {
+    positions.push_back(geodesy::CartesianToGeodetic(s.x, s.y, s.z, datum));
+  }
+  return positions;
+}
+
 void EllipseCofactors::Prepare(const Network& network) {
   if (prepared_ && stations_.size() == network.stations.size()) return;
-  pairs_ = JoinedPairs(network);
+  pairs_ = JoinedPairs(network, &pair_of_vector_);
   stations_.assign(network.stations.size(), Diagonal{});
   crosses_.assign(pairs_.size(), Diagonal{});
   prepared_ = true;
@@ -104,14 +117,17 @@ Block3 EllipseCofactors::Cross(size_t p) const {
   return DiagonalBlock(d[0], d[1], d[2]);
 }
 
+Block3 EllipseCofactors::VectorCofactor(size_t m) const {
+  // The difference of a pair's stations has one cofactor whichever way round
+  // it is taken: the pair's own direction serves every vector that joins them.
+  const size_t p = pair_of_vector_[m];
+  return DifferenceCofactor(Station(static_cast<size_t>(pairs_[p].from)), Station(static_cast<size_t>(pairs_[p].to)),
+                            Cross(p));
+}
+
 PassEllipses::PassEllipses(const Network& network, const EllipseCofactors& cofactors, double sigma0, double f,
                            geodesy::Datum datum)
-    : cofactors_(cofactors), sigma0_(sigma0), f_(f) {
-  positions_.reserve(network.stations.size());
-  for (const netadj::Station& s : network.stations) {
-    positions_.push_back(geodesy::CartesianToGeodetic(s.x, s.y, s.z, datum));
-  }
-}
+    : cofactors_(cofactors), sigma0_(sigma0), f_(f), positions_(AdjustedPositions(network, datum)) {}
 
 StationEllipse PassEllipses::Station(size_t s) const {
   return StationErrorEllipse(cofactors_.Station(s), positions_[s], sigma0_, f_);

@@ -32,8 +32,12 @@ struct StationPair {
 };
 
 // The pairs of distinct stations joined by at least one vector, each once,
-// in the order of the first vector that joins them.
-std::vector<StationPair> JoinedPairs(const Network& network);
+// in the order of the first vector that joins them. With `pair_of_vector`,
+// the index of each vector's pair too (in vector order).
+std::vector<StationPair> JoinedPairs(const Network& network, std::vector<size_t>* pair_of_vector = nullptr);
+
+// The adjusted positions of the stations of `network` on `datum`, in station order.
+std::vector<geodesy::Geodetic> AdjustedPositions(const Network& network, geodesy::Datum datum);
 
 class EllipseCofactors {
  public:
@@ -50,6 +54,9 @@ class EllipseCofactors {
   Block3 Station(size_t s) const;
   // The cross block of pair `p`: rows the from-station, columns the to-station.
   Block3 Cross(size_t p) const;
+  // The cofactor block of the adjusted difference of vector `m`'s stations
+  // (A Qxx A^T of the vector), whichever way round it runs.
+  Block3 VectorCofactor(size_t m) const;
 
  private:
   using Diagonal = std::array<double, 3>;  // X, Y, Z
@@ -58,6 +65,7 @@ class EllipseCofactors {
 
   bool prepared_ = false;
   std::vector<StationPair> pairs_;
+  std::vector<size_t> pair_of_vector_;  // [vector]: its pair
   std::vector<Diagonal> stations_;  // [station], component adjustment
   std::vector<Diagonal> crosses_;   // [pair], component adjustment
   // The whole blocks of the joint adjustment; empty after the components.
@@ -83,6 +91,7 @@ class PassEllipses {
                geodesy::Datum datum);
 
   size_t station_count() const { return positions_.size(); }
+  const std::vector<geodesy::Geodetic>& positions() const { return positions_; }
   size_t pair_count() const { return cofactors_.pairs().size(); }
   StationEllipse Station(size_t s) const;
   PairEllipse Pair(size_t p) const;

@@ -1,6 +1,7 @@
 #include "netadj/ellipse_file.hpp"
 
 #include <string>
+#include <vector>
 
 #include "common/fields.hpp"
 #include "netadj/layouts.hpp"
@@ -25,30 +26,61 @@ const std::string& NameOf(const Network& network, int station) {
   return network.stations[static_cast<size_t>(station)].name;
 }
 
-// The lines of the file, each handed to `put` as it is formatted, each
-// ellipse made as its line is.
+// The scale of the ellipses of a pass: its sigma0, or without redundancy,
+// where sigma0 says nothing, the a priori scale 1.
+double EllipseScale(const PassStatistics& pass) { return pass.degrees_of_freedom > 0 ? pass.sigma0 : 1.0; }
+
+// The lines of the file, each handed to `put` as it is formatted. The
+// relative ellipses are made first: a station's local accuracy is the mean
+// of the relative accuracies of its pairs.
 template <typename Put>
 void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, geodesy::Datum datum,
                         const PassStatistics& pass, Put put) {
+  std::vector<PairEllipse> pairs;
+  pairs.reserve(ellipses.pair_count());
+  std::vector<Accuracy95> local_sum(ellipses.station_count());
+  std::vector<int> pairs_of_station(ellipses.station_count(), 0);
+  for (size_t p = 0; p < ellipses.pair_count(); ++p) {
+    pairs.push_back(ellipses.Pair(p));
+    const Accuracy95 accuracy = AccuracyOf(pairs.back().ellipse);
+    for (const int s : {pairs.back().pair.from, pairs.back().pair.to}) {
+      local_sum[static_cast<size_t>(s)].horizontal += accuracy.horizontal;
+      local_sum[static_cast<size_t>(s)].vertical += accuracy.vertical;
+      ++pairs_of_station[static_cast<size_t>(s)];
+    }
+  }
+
   put(kEllipseHeadingLine.FormatLine(geodesy::DatumYear(datum), pass.sigma0, pass.degrees_of_freedom,
                                      pass.multiplier));
+  if (pass.degrees_of_freedom <= 0) put(kAprioriScaleLine);
   put("");
   put(kStationEllipseTitle);
   put(kStationEllipseHeading);
   for (size_t s = 0; s < ellipses.station_count(); ++s) {
     const StationEllipse e = ellipses.Station(s);
-    put(kStationEllipseLine.FormatLine({network.stations[s].name, e.one_sigma.major, e.one_sigma.minor,
-                                        PrintedAzimuth(e.one_sigma.azimuth), e.major95, e.minor95, e.height95}));
+    const Accuracy95 network_accuracy = AccuracyOf(e);
+    std::string line =
+        JoinColumns(kStationEllipseLine.FormatLine({network.stations[s].name, e.one_sigma.major,
+                                                            e.one_sigma.minor, PrintedAzimuth(e.one_sigma.azimuth),
+                                                            e.major95, e.minor95, e.height95}),
+                            kStationNetworkAccuracyColumns.FormatLine(network_accuracy.horizontal,
+                                                                      network_accuracy.vertical));
+    if (const int count = pairs_of_station[s]; count > 0) {
+      line = JoinColumns(std::move(line), kStationLocalAccuracyColumns.FormatLine(
+                                                      local_sum[s].horizontal / count, local_sum[s].vertical / count));
+    }
+    put(line);
   }
   put("");
   put(kRelativeEllipseTitle);
   put(kRelativeEllipseHeading);
-  for (size_t p = 0; p < ellipses.pair_count(); ++p) {
-    const PairEllipse pair = ellipses.Pair(p);
+  for (const PairEllipse& pair : pairs) {
     const RelativeEllipse& e = pair.ellipse;
-    put(kRelativeEllipseLine.FormatLine({NameOf(network, pair.pair.from), NameOf(network, pair.pair.to),
-                                         pair.distance, e.major95, e.minor95, PrintedAzimuth(e.azimuth),
-                                         e.height95}));
+    const Accuracy95 accuracy = AccuracyOf(e);
+    put(JoinColumns(
+        kRelativeEllipseLine.FormatLine({NameOf(network, pair.pair.from), NameOf(network, pair.pair.to), pair.distance,
+                                         e.major95, e.minor95, PrintedAzimuth(e.azimuth), e.height95}),
+        kRelativeAccuracyColumns.FormatLine(accuracy.horizontal, accuracy.vertical)));
   }
 }
 
@@ -56,7 +88,7 @@ void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, ge
 
 Lines ErrorEllipseLines(const Network& network, const EllipseCofactors& cofactors, const PassStatistics& pass,
                         geodesy::Datum datum) {
-  const PassEllipses ellipses(network, cofactors, pass.sigma0, pass.multiplier, datum);
+  const PassEllipses ellipses(network, cofactors, EllipseScale(pass), pass.multiplier, datum);
   Lines lines;
   lines.reserve(ellipses.station_count() + ellipses.pair_count() + 7);
   FormatEllipseLines(network, ellipses, datum, pass, [&](std::string_view line) { lines.emplace_back(line); });
@@ -65,7 +97,7 @@ Lines ErrorEllipseLines(const Network& network, const EllipseCofactors& cofactor
 
 void WriteErrorEllipses(Session& session, const Network& network, const EllipseCofactors& cofactors,
                         const PassStatistics& pass, geodesy::Datum datum) {
-  const PassEllipses ellipses(network, cofactors, pass.sigma0, pass.multiplier, datum);
+  const PassEllipses ellipses(network, cofactors, EllipseScale(pass), pass.multiplier, datum);
   RecordFile& file = session.OpenOrStop(kEllipseFileName, OpenMode::kUnknown, " ELLIPSE.VEC CANNOT BE OPENED - STOP");
   FormatEllipseLines(network, ellipses, datum, pass, [&](std::string_view line) { file.WriteLine(line); });
   file.TruncateHere();

@@ -1,10 +1,12 @@
 // The error ellipses file ELLIPSE.VEC: the station and relative error
-// ellipses of the last pass of a run, which the tolerance test and the viewer
-// read. Line 1 names the datum and the pass's sigma0, degrees of freedom and
-// F multiplier, by which a reader tells whether the file belongs to the
-// report it holds; then the station section (stations in the order of the
-// report's station list) and the relative section (each joined pair once, in
-// the order of the first vector that joins them).
+// ellipses of the last pass of a run, with their FGDC accuracies, which the
+// tolerance test and the viewer read. Line 1 names the datum and the pass's
+// sigma0, degrees of freedom and F multiplier, by which a reader tells whether
+// the file belongs to the report it holds; then the station section
+// (stations in the order of the report's station list) and the relative
+// section (each joined pair once, in the order of the first vector that joins
+// them). A pass without redundancy has no sigma0 to scale by: its ellipses
+// take the a priori scale, and line 2 says so.
 #pragma once
 
 #include "common/session.hpp"

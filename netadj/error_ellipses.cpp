@@ -39,15 +39,21 @@ Block3 DiagonalBlock(double x, double y, double z) {
   return block;
 }
 
-Block3 ToLocalFrame(const Block3& covariance, double latitude, double longitude) {
+Block3 LocalFrameRotation(double latitude, double longitude) {
   const double sin_lat = std::sin(latitude), cos_lat = std::cos(latitude);
   const double sin_lon = std::sin(longitude), cos_lon = std::cos(longitude);
-  // The unit vectors of north, east and up in Earth-centred axes.
-  const Block3 rotation = {{
+  return {{
       {-sin_lat * cos_lon, -sin_lat * sin_lon, cos_lat},
       {-sin_lon, cos_lon, 0.0},
       {cos_lat * cos_lon, cos_lat * sin_lon, sin_lat},
   }};
+}
+
+Block3 ToLocalFrame(const Block3& covariance, double latitude, double longitude) {
+  return ToLocalFrame(covariance, LocalFrameRotation(latitude, longitude));
+}
+
+Block3 ToLocalFrame(const Block3& covariance, const Block3& rotation) {
   Block3 half{};  // R C
   for (size_t i = 0; i < 3; ++i) {
     for (size_t j = 0; j < 3; ++j) {
@@ -83,27 +89,54 @@ StationEllipse StationErrorEllipse(const Block3& q, const geodesy::Geodetic& at,
   const Block3 local = ToLocalFrame(Scaled(q, sigma0 * sigma0), at.latitude, at.longitude);
   StationEllipse ellipse;
   ellipse.one_sigma = EllipseOfCovariance(local[0][0], local[0][1], local[1][1]);
+  ellipse.height = SquareRootOfVariance(local[2][2]);
   ellipse.major95 = f * ellipse.one_sigma.major;
   ellipse.minor95 = f * ellipse.one_sigma.minor;
-  ellipse.height95 = f * SquareRootOfVariance(local[2][2]);
+  ellipse.height95 = f * ellipse.height;
+  ellipse.north95 = f * SquareRootOfVariance(local[0][0]);
+  ellipse.east95 = f * SquareRootOfVariance(local[1][1]);
   return ellipse;
 }
 
-RelativeEllipse RelativeErrorEllipse(const Block3& q_from, const Block3& q_to, const Block3& q_cross,
-                                     const geodesy::Geodetic& mid_point, double sigma0, double f) {
-  // The cofactor of to minus from: Q_tt + Q_ff - Q_ft - Q_ft^T.
+Block3 DifferenceCofactor(const Block3& q_from, const Block3& q_to, const Block3& q_cross) {
   Block3 difference{};
   for (size_t i = 0; i < 3; ++i) {
     for (size_t j = 0; j < 3; ++j) difference[i][j] = q_from[i][j] + q_to[i][j] - q_cross[i][j] - q_cross[j][i];
   }
+  return difference;
+}
+
+RelativeEllipse RelativeErrorEllipse(const Block3& q_from, const Block3& q_to, const Block3& q_cross,
+                                     const geodesy::Geodetic& mid_point, double sigma0, double f) {
+  const Block3 difference = DifferenceCofactor(q_from, q_to, q_cross);
   const Block3 local = ToLocalFrame(Scaled(difference, sigma0 * sigma0), mid_point.latitude, mid_point.longitude);
-  const HorizontalEllipse one_sigma = EllipseOfCovariance(local[0][0], local[0][1], local[1][1]);
   RelativeEllipse ellipse;
-  ellipse.major95 = f * one_sigma.major;
-  ellipse.minor95 = f * one_sigma.minor;
-  ellipse.azimuth = one_sigma.azimuth;
-  ellipse.height95 = f * SquareRootOfVariance(local[2][2]);
+  ellipse.one_sigma = EllipseOfCovariance(local[0][0], local[0][1], local[1][1]);
+  ellipse.height = SquareRootOfVariance(local[2][2]);
+  ellipse.major95 = f * ellipse.one_sigma.major;
+  ellipse.minor95 = f * ellipse.one_sigma.minor;
+  ellipse.azimuth = ellipse.one_sigma.azimuth;
+  ellipse.height95 = f * ellipse.height;
   return ellipse;
+}
+
+double HorizontalAccuracy95(const HorizontalEllipse& one_sigma) {
+  if (one_sigma.major <= 0.0) return 0.0;
+  const double q = one_sigma.minor / one_sigma.major;
+  return one_sigma.major * (1.960790 + q * (0.004071 + q * (0.114276 + q * 0.371625)));
+}
+
+double VerticalAccuracy95(double height_sigma) {
+  constexpr double kNormal95 = 1.96;  // two-sided 95 % point of the normal distribution
+  return kNormal95 * height_sigma;
+}
+
+Accuracy95 AccuracyOf(const StationEllipse& ellipse) {
+  return {HorizontalAccuracy95(ellipse.one_sigma), VerticalAccuracy95(ellipse.height)};
+}
+
+Accuracy95 AccuracyOf(const RelativeEllipse& ellipse) {
+  return {HorizontalAccuracy95(ellipse.one_sigma), VerticalAccuracy95(ellipse.height)};
 }
 
 double EllipsoidalDistance(const geodesy::Geodetic& a, const geodesy::Geodetic& b) {

@@ -27,9 +27,16 @@ using Block3 = std::array<std::array<double, 3>, 3>;
 
 Block3 DiagonalBlock(double x, double y, double z);
 
+// R, whose rows are the unit vectors of north, east and up at the given
+// latitude and east longitude (radians) in Earth-centred axes: R d turns an
+// Earth-centred difference d into the local frame.
+Block3 LocalFrameRotation(double latitude, double longitude);
+
 // R C R^T with R the rows north, east and up at the given latitude and east
 // longitude (radians): an Earth-centred covariance in the local frame.
 Block3 ToLocalFrame(const Block3& covariance, double latitude, double longitude);
+// The same with the rotation R of LocalFrameRotation given.
+Block3 ToLocalFrame(const Block3& covariance, const Block3& rotation);
 
 // The ellipse of a horizontal covariance.
 struct HorizontalEllipse {
@@ -45,8 +52,13 @@ HorizontalEllipse EllipseOfCovariance(double north, double north_east, double ea
 
 struct StationEllipse {
   HorizontalEllipse one_sigma;
+  double height = 0;                // metres, standard error of the height (1 sigma)
   double major95 = 0, minor95 = 0;  // metres, F times the 1-sigma axes
   double height95 = 0;              // metres, F times the standard error of the height
+  // The ellipse's extent north and east times F: F times the standard errors
+  // of north and east. The whole covariance gives them, whatever the
+  // correlation of X, Y and Z.
+  double north95 = 0, east95 = 0;   // metres
 };
 
 // The ellipse of a station from its cofactor block `q`, at its adjusted
@@ -54,10 +66,19 @@ struct StationEllipse {
 StationEllipse StationErrorEllipse(const Block3& q, const geodesy::Geodetic& at, double sigma0, double f);
 
 struct RelativeEllipse {
+  HorizontalEllipse one_sigma;      // the azimuth is `azimuth` below
+  double height = 0;                // metres, standard error of the height difference (1 sigma)
   double major95 = 0, minor95 = 0;  // metres
   double azimuth = 0;               // of the major axis, degrees, 0 <= azimuth < 180
   double height95 = 0;              // metres
 };
+
+// The cofactor block of the coordinate difference to-minus-from of two
+// stations: Q_to + Q_from - Q_cross - Q_cross^T, from the cofactor blocks of
+// the from-station, the to-station and their cross block (rows the
+// from-station's X, Y, Z, columns the to-station's). A vector between the two
+// is adjusted with this cofactor.
+Block3 DifferenceCofactor(const Block3& q_from, const Block3& q_to, const Block3& q_cross);
 
 // The relative ellipse of the difference to-minus-from of two stations, from
 // the cofactor blocks of the from-station (`q_from`), the to-station (`q_to`)
@@ -65,6 +86,20 @@ struct RelativeEllipse {
 // the to-station's), turned into the local frame at the pair's mid-point.
 RelativeEllipse RelativeErrorEllipse(const Block3& q_from, const Block3& q_to, const Block3& q_cross,
                                      const geodesy::Geodetic& mid_point, double sigma0, double f);
+
+// The FGDC 95 % accuracies of a position or of the difference of two
+// positions (FGDC-STD-007.2): horizontally the radius of the circle that holds
+// the position with 95 % probability, from the 1-sigma axes of its ellipse by
+// the standard's polynomial in their ratio (exact to about 0.1 % for any
+// ratio); vertically 1.96 times the standard error of the height.
+struct Accuracy95 {
+  double horizontal = 0;  // metres
+  double vertical = 0;    // metres
+};
+double HorizontalAccuracy95(const HorizontalEllipse& one_sigma);
+double VerticalAccuracy95(double height_sigma);
+Accuracy95 AccuracyOf(const StationEllipse& ellipse);
+Accuracy95 AccuracyOf(const RelativeEllipse& ellipse);
 
 // The ellipsoidal distance of two positions by the geodetic inverse (GRS 80,
 // as the report's error estimates use it), metres. Two positions on either

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/residual_records.hpp"
 #include "common/stop.hpp"
 #include "netadj/band_solver.hpp"
 #include "netadj/connectivity.hpp"
@@ -15,8 +16,10 @@
 #include "netadj/network.hpp"
 #include "netadj/parameters.hpp"
 #include "netadj/project_file.hpp"
+#include "netadj/reliability.hpp"
 #include "netadj/renumbering.hpp"
 #include "netadj/report.hpp"
+#include "netadj/residual_file.hpp"
 #include "netadj/robust_dialogue.hpp"
 #include "netadj/state_plane.hpp"
 #include "netadj/statistics.hpp"
@@ -140,8 +143,14 @@ void WriteStations(Adjustment& run, const PassStatistics& stats) {
   RecordFile& positions =
       run.session.OpenOrStop("VECTOR.GEO", OpenMode::kUnknown, " VECTOR.GEO CANNOT BE OPENED - STOP");
   run.positions.clear();
-  for (const Station& s : run.network.stations) {
-    const StationEstimate estimate = EstimateStation(s, stats.sigma0, stats.multiplier, run.parameters.datum);
+  for (size_t index = 0; index < run.network.stations.size(); ++index) {
+    const Station& s = run.network.stations[index];
+    // X, Y and Z adjusted together are correlated: the estimates take the
+    // station's whole covariance, as its error ellipse does.
+    const StationEstimate estimate =
+        run.correlated_vectors > 0
+            ? EstimateStation(s, run.cofactors.Station(index), stats.sigma0, stats.multiplier, run.parameters.datum)
+            : EstimateStation(s, stats.sigma0, stats.multiplier, run.parameters.datum);
     run.positions.push_back({s.name, estimate.latitude, -estimate.longitude});
     positions.WriteLine(PositionRecord(s.name, estimate));
     WriteLines(run.report, StationBlock(s.name, estimate));
@@ -171,6 +180,17 @@ void StopOnNonFinite(Adjustment& run, const PassStatistics& stats) {
   Stop(kCannotAdjust);
 }
 
+// The standardized residuals and reliability of the pass, in RESIDUAL.VEC.
+// Redundancy numbers that do not add up to the degrees of freedom are named on
+// the console too: the cofactors of the pass are not sound.
+void WriteReliability(Adjustment& run, const PassStatistics& stats) {
+  const PassReliability reliability =
+      ComputeReliability(run.network, run.cofactors, stats.vectors,
+                         AdjustedPositions(run.network, run.parameters.datum), run.parameters.constraint);
+  WriteResidualFile(run.session, run.network, reliability, stats, run.parameters.datum);
+  if (!RedundancyAddsUp(reliability, stats)) run.console().Say(kRedundancyFaultLine);
+}
+
 // One adjustment pass with the current weights: the three component
 // solutions, the statistics and the station list.
 void AdjustPass(Adjustment& run) {
@@ -184,6 +204,7 @@ void AdjustPass(Adjustment& run) {
   WriteStatistics(run, stats);
   WriteStations(run, stats);
   WriteErrorEllipses(run.session, run.network, run.cofactors, stats, run.parameters.datum);
+  WriteReliability(run, stats);
 }
 
 // The elevation section asked for by the parameters, if any.
@@ -210,7 +231,7 @@ void WriteElevations(Adjustment& run) {
 // one run stands beside the positions, the error ellipses or the state plane
 // listing of another.
 std::vector<std::string> ResultFiles(const Parameters& parameters) {
-  std::vector<std::string> files = {"OUT.VEC", "VECTOR.GEO", "ELLIPSE.VEC"};
+  std::vector<std::string> files = {"OUT.VEC", "VECTOR.GEO", "ELLIPSE.VEC", "RESIDUAL.VEC"};
   if (parameters.state_plane == StatePlane::kMade) files.emplace_back("VECTOR.COR");
   return files;
 }

@@ -241,4 +241,18 @@ StationEstimate EstimateStation(const Station& station, double sigma0, double f,
   return e;
 }
 
+StationEstimate EstimateStation(const Station& station, const Block3& cofactor, double sigma0, double f,
+                                geodesy::Datum datum) {
+  const geodesy::Geodetic origin = geodesy::CartesianToGeodetic(station.x, station.y, station.z, datum);
+  const StationEllipse ellipse = StationErrorEllipse(cofactor, origin, sigma0, f);
+  StationEstimate e;
+  e.latitude = origin.latitude;
+  e.longitude = origin.longitude;
+  e.height = origin.height;
+  e.north_error = ellipse.north95;
+  e.east_error = ellipse.east95;
+  e.height_error = ellipse.height95;
+  return e;
+}
+
 }  // namespace korval::netadj

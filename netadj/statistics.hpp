@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geodesy/ellipsoid.hpp"
+#include "netadj/error_ellipses.hpp"
 #include "netadj/network.hpp"
 
 namespace korval::netadj {
@@ -110,5 +111,14 @@ struct StationEstimate {
 // weight scaled by the pass's `sigma0`, with the multiplier `f`. The error
 // estimates are lengths on the GRS 80 ellipsoid whatever the datum.
 StationEstimate EstimateStation(const Station& station, double sigma0, double f, geodesy::Datum datum);
+
+// The same for a station whose X, Y and Z are adjusted together, with its
+// whole cofactor block `cofactor`: displacing the station along X, Y and Z in
+// turn holds only for independent coordinates, so the 95 % north, east and
+// height errors are F times the square roots of the diagonal of R C R^T, C
+// the station's covariance (sigma0^2 times the block) and R the turn into
+// north, east and up at the station: the extents of its error ellipse.
+StationEstimate EstimateStation(const Station& station, const Block3& cofactor, double sigma0, double f,
+                                geodesy::Datum datum);
 
 }  // namespace korval::netadj

@@ -14,6 +14,8 @@ EllipseFileCheck BadLine(const RecordFile& file, size_t line_number) {
 
 // Every value given and none of the lengths negative (the azimuth is an angle).
 bool IsLength(const std::optional<double>& value) { return value && *value >= 0; }
+// The FGDC accuracies: absent from files written before them, never negative.
+bool IsAccuracy(const std::optional<double>& value) { return !value || *value >= 0; }
 
 }  // namespace
 
@@ -37,7 +39,9 @@ EllipseFileCheck ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) {
 
   for (const StationEllipseEntry& station : read.stations) {
     if (!IsLength(station.major) || !IsLength(station.minor) || !station.azimuth || !IsLength(station.major95) ||
-        !IsLength(station.minor95) || !IsLength(station.height95)) {
+        !IsLength(station.minor95) || !IsLength(station.height95) || !IsAccuracy(station.network_horizontal) ||
+        !IsAccuracy(station.network_vertical) || !IsAccuracy(station.local_horizontal) ||
+        !IsAccuracy(station.local_vertical)) {
       return BadLine(file, station.line);
     }
     ellipses.stations.push_back(station.name);
@@ -47,7 +51,8 @@ EllipseFileCheck ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) {
   };
   for (const RelativeEllipseEntry& pair : read.pairs) {
     if (!IsLength(pair.distance) || !IsLength(pair.major95) || !IsLength(pair.minor95) || !pair.azimuth ||
-        !IsLength(pair.height95) || !is_station(pair.from) || !is_station(pair.to)) {
+        !IsLength(pair.height95) || !IsAccuracy(pair.local_horizontal) || !IsAccuracy(pair.local_vertical) ||
+        !is_station(pair.from) || !is_station(pair.to)) {
       return BadLine(file, pair.line);
     }
     ellipses.pairs.push_back(

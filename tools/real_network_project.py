@@ -143,7 +143,15 @@ def read_gama(path, covariance_unit):
             values = {local(c.tag): c.text for c in vector}
             cov = next(c for c in element if local(c.tag) == 'cov-mat')
             flt = [float(c.text) * scale for c in cov if local(c.tag) == 'flt']
-            c = [[flt[0], flt[1], flt[2]], [flt[1], flt[3], flt[4]], [flt[2], flt[4], flt[5]]]
+            # The upper triangle row by row, each row from the diagonal to the
+            # band's last element (band 0: the variances alone).
+            band = next((int(b.text) for b in cov if local(b.tag) == 'band'), 2)
+            c = [[0.0] * 3 for _ in range(3)]
+            k = 0
+            for i in range(3):
+                for j in range(i, min(i + band, 2) + 1):
+                    c[i][j] = c[j][i] = flt[k]
+                    k += 1
             network.vectors.append((values['from'].strip(), values['to'].strip(),
                                     tuple(float(values[k]) for k in ('dx', 'dy', 'dz')), c))
     return network

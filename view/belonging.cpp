@@ -21,6 +21,11 @@ bool EllipsesBelongToReport(const EllipseFile& ellipses, const ReportPass& last_
   return true;
 }
 
+bool ResidualsBelongToReport(const ResidualFile& residuals, const ReportPass& last_pass) {
+  return last_pass.dof == residuals.degrees_of_freedom && residuals.sigma0_field == last_pass.sigma0_field &&
+         residuals.entries.size() == 3 * last_pass.residuals.size();
+}
+
 std::vector<const ReportResidual*> MatchResiduals(const Network& network, const ReportPass& pass) {
   std::map<std::pair<std::string, std::string>, std::deque<const ReportResidual*>> by_direction;
   for (const ReportResidual& residual : pass.residuals) by_direction[{residual.from, residual.to}].push_back(&residual);

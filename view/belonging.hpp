@@ -5,7 +5,9 @@
 // state plane listing holds the same station lines: both were written by the
 // same run. ELLIPSE.VEC belongs to OUT.VEC when it lists the stations of the
 // report's last pass, in the same order, with the same sigma0 and degrees of
-// freedom.
+// freedom. RESIDUAL.VEC belongs to OUT.VEC when it has the sigma0 and degrees
+// of freedom of the report's last pass and three components for each of its
+// vector residuals.
 #pragma once
 
 #include <string>
@@ -14,6 +16,7 @@
 #include "common/ellipse_records.hpp"
 #include "common/grid_listing.hpp"
 #include "common/report_reader.hpp"
+#include "common/residual_records.hpp"
 #include "view/network.hpp"
 
 namespace korval::view {
@@ -23,6 +26,7 @@ namespace korval::view {
 bool ReportBelongsToListing(const AdjustmentReport& report, const std::vector<std::string>& listing_lines);
 
 bool EllipsesBelongToReport(const EllipseFile& ellipses, const ReportPass& last_pass);
+bool ResidualsBelongToReport(const ResidualFile& residuals, const ReportPass& last_pass);
 
 // For each line of the network, its residual in the pass (null when the pass
 // has none): the k-th line from one station to another takes the k-th

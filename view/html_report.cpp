@@ -35,9 +35,12 @@ table.figures td:first-child { text-align: left; }
 .flagged { color: #d62728; font-weight: bold; }
 .fails { color: #d62728; }
 section { break-inside: auto; }
-#snooping-histogram svg { display: block; width: 150mm; height: auto; }
+#snooping-histogram svg, #standardized-residuals svg { display: block; width: 150mm; height: auto; }
 @media print { body { padding: 0; } }
 @media screen { body { margin-top: 6mm; margin-bottom: 10mm; } })";
+
+// The number of the largest |w| the page lists.
+constexpr size_t kLargestShown = 10;
 
 std::string Escape(std::string_view text) { return XmlText(text); }
 
@@ -63,7 +66,7 @@ class Page {
  public:
   explicit Page(const ReportContent& content)
       : network_(*content.network), facts_(*content.facts), picture_(*content.picture), report_(content.report),
-        ellipses_(content.ellipses), pass_(content.facts->pass) {}
+        ellipses_(content.ellipses), residuals_(content.residuals), pass_(content.facts->pass) {}
 
   std::vector<std::string> Write() {
     Add("<!DOCTYPE html>");
@@ -84,7 +87,9 @@ class Page {
     KeyFigures();
     FlaggedVectors();
     Histogram();
+    StandardizedResiduals();
     StationTable();
+    Accuracies();
     Add("</body>");
     Add("</html>");
     return std::move(lines_);
@@ -226,26 +231,41 @@ class Page {
 
   void Histogram() {
     if (pass_ == nullptr) return;
-    const std::vector<size_t> bins = SnoopingHistogram(pass_->residuals);
-    const size_t most = std::max<size_t>(1, *std::max_element(bins.begin(), bins.end()));
     Add("<section id=\"snooping-histogram\">");
     Add("<h2>Snooping numbers</h2>");
+    std::vector<std::string> labels;
+    for (size_t i = 0; i + 1 < kSnoopingBins; ++i) {
+      labels.push_back(Number(kSnoopingBinWidth * static_cast<double>(i), 1) + "-" +
+                       Number(kSnoopingBinWidth * static_cast<double>(i + 1), 1));
+    }
+    labels.emplace_back("&#8805; 3.0");
+    DrawHistogram(SnoopingHistogram(pass_->residuals), labels,
+                  "Snooping numbers of the " + std::to_string(pass_->residuals.size()) + " vectors", "vectors",
+                  "snooping number (3-D residual / its error estimate)");
+    Add("</section>");
+  }
+
+  // A bar chart of `bins`, the last bin red (the flagged ones), each bar
+  // labelled below with its label and above with its count.
+  void DrawHistogram(const std::vector<size_t>& bins, const std::vector<std::string>& labels, const std::string& title,
+                     const std::string& counted, const std::string& axis) {
+    const size_t most = std::max<size_t>(1, *std::max_element(bins.begin(), bins.end()));
     // Page millimetres: bars over 40 mm of height.
     constexpr double kBarWidth = 16.0;
     constexpr double kBarsHeight = 40.0;
     constexpr double kLeft = 12.0;
     constexpr double kBase = 50.0;
-    const double width = kLeft + kBarWidth * static_cast<double>(kSnoopingBins) + 4.0;
+    const double width = kLeft + kBarWidth * static_cast<double>(bins.size()) + 4.0;
     char header[200];
     std::snprintf(header, sizeof header,
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %.2f 62\" width=\"%.2fmm\" "
                   "height=\"62mm\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" font-size=\"3\">",
                   width, width);
     Add(header);
-    Add("<title>Snooping numbers of the " + std::to_string(pass_->residuals.size()) + " vectors</title>");
+    Add("<title>" + title + "</title>");
     Add("<line x1=\"" + Number(kLeft, 2) + "\" y1=\"" + Number(kBase, 2) + "\" x2=\"" + Number(width - 2.0, 2) +
         "\" y2=\"" + Number(kBase, 2) + "\" stroke=\"#222222\" stroke-width=\"0.3\"/>");
-    Add("<text x=\"2\" y=\"6\" font-size=\"3\">vectors</text>");
+    Add("<text x=\"2\" y=\"6\" font-size=\"3\">" + counted + "</text>");
     for (size_t i = 0; i < bins.size(); ++i) {
       const double height = kBarsHeight * static_cast<double>(bins[i]) / static_cast<double>(most);
       const double x = kLeft + kBarWidth * static_cast<double>(i) + 2.0;
@@ -256,15 +276,84 @@ class Page {
           "\"><title>" + std::to_string(bins[i]) + "</title></rect>");
       Add("<text x=\"" + Number(x + (kBarWidth - 4.0) / 2.0, 2) + "\" y=\"" + Number(kBase - height - 1.0, 2) +
           "\" text-anchor=\"middle\">" + std::to_string(bins[i]) + "</text>");
-      const std::string label = last ? "&#8805; 3.0"
-                                     : Number(kSnoopingBinWidth * static_cast<double>(i), 1) + "-" +
-                                           Number(kSnoopingBinWidth * static_cast<double>(i + 1), 1);
       Add("<text x=\"" + Number(x + (kBarWidth - 4.0) / 2.0, 2) + "\" y=\"" + Number(kBase + 5.0, 2) +
-          "\" text-anchor=\"middle\"" + (last ? " fill=\"#d62728\"" : "") + ">" + label + "</text>");
+          "\" text-anchor=\"middle\"" + (last ? " fill=\"#d62728\"" : "") + ">" + labels[i] + "</text>");
     }
     Add("<text x=\"" + Number(width / 2.0, 2) + "\" y=\"" + Number(kBase + 10.5, 2) +
-        "\" text-anchor=\"middle\">snooping number (3-D residual / its error estimate)</text>");
+        "\" text-anchor=\"middle\">" + axis + "</text>");
     Add("</svg>");
+  }
+
+  static std::string ComponentName(char letter) {
+    return letter == 'N' ? "north" : letter == 'E' ? "east" : "up";
+  }
+
+  // The standardized residuals of RESIDUAL.VEC: the ten largest |w| with
+  // their redundancy numbers and minimal detectable biases, the histogram of
+  // |w| beside that of the snooping numbers, and the components nothing checks.
+  void StandardizedResiduals() {
+    if (pass_ == nullptr) return;
+    Add("<section id=\"standardized-residuals\">");
+    Add("<h2>Standardized residuals and reliability</h2>");
+    if (residuals_ == nullptr) {
+      Add("<p class=\"note\">No RESIDUAL.VEC of this adjustment: no standardized residuals.</p>");
+      Add("</section>");
+      return;
+    }
+    const ResidualFile& file = *residuals_;
+    size_t flagged = 0;
+    std::vector<const ResidualEntry*> checked, unchecked;
+    for (const ResidualEntry& entry : file.entries) {
+      (entry.checked ? checked : unchecked).push_back(&entry);
+      flagged += entry.flagged ? 1 : 0;
+    }
+    Add("<p class=\"note\">Each vector component north, east and up at its from-station, a priori (not scaled by "
+        "sigma0): w is the residual over its own standard deviation, flagged where |w| &gt; " +
+        Number(kStandardizedResidualLimit, 2) + " (&#945;0 0.1 %); r is the share of a blunder that shows in the residual; "
+        "the MDB is the smallest blunder found with a power of 80 %. " +
+        std::to_string(flagged) + " of " + std::to_string(file.entries.size()) + " components flagged; " +
+        "sum of r " + Number(file.redundancy_sum, 3) + " for " + std::to_string(file.degrees_of_freedom) +
+        " degrees of freedom.</p>");
+    // The written |w| of a flagged component too wide for its field is not
+    // known: it ranks first.
+    const auto size = [](const ResidualEntry* e) { return e->w ? std::fabs(*e->w) : HUGE_VAL; };
+    std::stable_sort(checked.begin(), checked.end(),
+                     [&](const ResidualEntry* a, const ResidualEntry* b) { return size(a) > size(b); });
+    if (checked.size() > kLargestShown) checked.resize(kLargestShown);
+    Add("<table id=\"largest-w\">");
+    Add("<thead><tr><th>Vector</th><th class=\"text\">From</th><th class=\"text\">To</th><th class=\"text\">Comp.</th>"
+        "<th>Residual (m)</th><th>Std. dev. (m)</th><th>r</th><th>w</th><th>MDB (m)</th></tr></thead>");
+    Add("<tbody>");
+    for (const ResidualEntry* e : checked) {
+      Add(std::string(e->flagged ? "<tr class=\"flagged\">" : "<tr>") + "<td>" + std::to_string(e->vector) +
+          "</td><td class=\"name\">" + Escape(e->from) + "</td><td class=\"name\">" + Escape(e->to) +
+          "</td><td class=\"text\">" + ComponentName(e->component) + "</td><td>" + Number(e->residual, 4) +
+          "</td><td>" + Number(e->sd, 4) + "</td><td>" + Number(e->redundancy, 3) + "</td><td>" + Number(e->w, 2) +
+          "</td><td>" + Number(e->mdb, 4) + "</td></tr>");
+    }
+    Add("</tbody>");
+    Add("</table>");
+    std::vector<std::string> labels;
+    for (size_t i = 0; i + 2 < kStandardizedBins; ++i) {
+      labels.push_back(Number(kSnoopingBinWidth * static_cast<double>(i), 1) + "-" +
+                       Number(kSnoopingBinWidth * static_cast<double>(i + 1), 1));
+    }
+    labels.push_back("3.0-" + Number(kStandardizedResidualLimit, 2));
+    labels.push_back("&gt; " + Number(kStandardizedResidualLimit, 2));
+    DrawHistogram(StandardizedHistogram(file.entries), labels,
+                  "|w| of the " + std::to_string(file.entries.size() - unchecked.size()) + " checked components",
+                  "components", "|w| (residual / its own standard deviation)");
+    if (unchecked.empty()) {
+      Add("<p class=\"note\" id=\"no-check\">Every component is checked by the others (r of 0.01 or more).</p>");
+    } else {
+      std::string list;
+      for (const ResidualEntry* e : unchecked) {
+        list += (list.empty() ? "" : ", ") + std::string("vector ") + std::to_string(e->vector) + " " +
+                Escape(TrimRight(e->from)) + "&#8211;" + Escape(TrimRight(e->to)) + " " + ComponentName(e->component);
+      }
+      Add("<p class=\"note\" id=\"no-check\"><span class=\"fails\">" + std::to_string(unchecked.size()) +
+          " components with no check</span> (r below 0.01: a blunder in them does not show): " + list + ".</p>");
+    }
     Add("</section>");
   }
 
@@ -306,11 +395,44 @@ class Page {
     Add("</section>");
   }
 
+  // The FGDC accuracies at 95 % of ELLIPSE.VEC: network accuracy of each
+  // station, local accuracy (the mean of its pairs' relative accuracies).
+  void Accuracies() {
+    if (pass_ == nullptr || ellipses_ == nullptr) return;
+    const bool written = std::any_of(ellipses_->stations.begin(), ellipses_->stations.end(),
+                                     [](const StationEllipseEntry& e) { return e.network_horizontal.has_value(); });
+    Add("<section id=\"accuracies\">");
+    Add("<h2>FGDC accuracies (95 %)</h2>");
+    if (!written) {
+      Add("<p class=\"note\">ELLIPSE.VEC was written without the accuracies: adjust again to show them.</p>");
+      Add("</section>");
+      return;
+    }
+    if (ellipses_->a_priori_scale) {
+      Add("<p class=\"note\">No redundancy: the accuracies take the a priori scale, sigma0 = 1.</p>");
+    }
+    Add("<table>");
+    Add("<thead><tr><th class=\"text\">Station</th><th>Network horizontal (m)</th><th>Network vertical (m)</th>"
+        "<th>Local horizontal (m)</th><th>Local vertical (m)</th></tr></thead>");
+    Add("<tbody>");
+    const auto cell = [](const std::optional<double>& value) {
+      return "<td>" + (value ? Number(value, 4) : std::string("-")) + "</td>";
+    };
+    for (const StationEllipseEntry& e : ellipses_->stations) {
+      Add("<tr><td class=\"name\">" + Escape(e.name) + "</td>" + cell(e.network_horizontal) +
+          cell(e.network_vertical) + cell(e.local_horizontal) + cell(e.local_vertical) + "</tr>");
+    }
+    Add("</tbody>");
+    Add("</table>");
+    Add("</section>");
+  }
+
   const Network& network_;
   const PictureFacts& facts_;
   const Picture& picture_;
   const AdjustmentReport* report_;
   const EllipseFile* ellipses_;
+  const ResidualFile* residuals_;
   const ReportPass* pass_;
   std::vector<std::string> lines_;
 };
@@ -332,6 +454,22 @@ std::vector<size_t> SnoopingHistogram(const std::vector<ReportResidual>& residua
     const double snooping = std::abs(*residual.snooping);
     const auto bin = static_cast<size_t>(snooping / kSnoopingBinWidth);
     ++bins[std::min(bin, kSnoopingBins - 2)];
+  }
+  return bins;
+}
+
+std::vector<size_t> StandardizedHistogram(const std::vector<ResidualEntry>& entries) {
+  std::vector<size_t> bins(kStandardizedBins, 0);
+  for (const ResidualEntry& entry : entries) {
+    if (!entry.checked) continue;
+    if (entry.flagged || !entry.w) {
+      // Asterisks: a w too large for its field, flagged.
+      if (entry.flagged) ++bins.back();
+      continue;
+    }
+    const double size = std::fabs(*entry.w);
+    const auto bin = static_cast<size_t>(size / kSnoopingBinWidth);
+    ++bins[std::min(bin, kStandardizedBins - 2)];
   }
   return bins;
 }

@@ -1,6 +1,8 @@
 // REPORT.HTM: one self-contained page (inline SVG and CSS, no script, nothing
 // fetched) that shows the picture, the run's key figures, the flagged vectors,
-// a histogram of the snooping numbers and the station table, and prints on A4.
+// a histogram of the snooping numbers, the standardized residuals (the largest
+// |w|, their histogram, the components nothing checks), the station table and
+// the FGDC accuracies, and prints on A4.
 #pragma once
 
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "common/ellipse_records.hpp"
 #include "common/report_reader.hpp"
+#include "common/residual_records.hpp"
 #include "view/network.hpp"
 #include "view/svg_picture.hpp"
 
@@ -19,6 +22,7 @@ struct ReportContent {
   const Picture* picture = nullptr;
   const AdjustmentReport* report = nullptr;  // when OUT.VEC belongs
   const EllipseFile* ellipses = nullptr;     // when ELLIPSE.VEC belongs
+  const ResidualFile* residuals = nullptr;   // when RESIDUAL.VEC belongs
 };
 
 // The lines of the page.
@@ -30,5 +34,11 @@ std::vector<std::string> WriteHtmlReport(const ReportContent& content);
 inline constexpr size_t kSnoopingBins = 7;
 inline constexpr double kSnoopingBinWidth = 0.5;
 std::vector<size_t> SnoopingHistogram(const std::vector<ReportResidual>& residuals);
+
+// The bins of the |w| histogram of the components that something checks:
+// [0, 0.5), ..., [2.5, 3.0), [3.0, 3.29] and flagged (above 3.29, with the
+// flagged components whose w was too large to be written).
+inline constexpr size_t kStandardizedBins = 8;
+std::vector<size_t> StandardizedHistogram(const std::vector<ResidualEntry>& entries);
 
 }  // namespace korval::view

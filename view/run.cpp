@@ -13,6 +13,7 @@
 #include "common/zone_names.hpp"
 #include "common/ellipse_records.hpp"
 #include "common/report_reader.hpp"
+#include "common/residual_records.hpp"
 #include "view/belonging.hpp"
 #include "view/grid_unit.hpp"
 #include "view/html_report.hpp"
@@ -83,9 +84,30 @@ std::string ProjectName(const Session& session) {
 struct Results {
   std::optional<AdjustmentReport> report;   // when OUT.VEC belongs to VECTOR.COR
   std::optional<EllipseFile> ellipses;      // when ELLIPSE.VEC belongs to OUT.VEC
+  std::optional<ResidualFile> residuals;    // when RESIDUAL.VEC belongs to OUT.VEC
   std::string report_note;                  // why there is no report
   std::string report_date;
 };
+
+// The standardized residuals of the report's last pass for the page, when
+// RESIDUAL.VEC is there, can be read and belongs to OUT.VEC. A project
+// adjusted before the file existed has none: nothing is said.
+std::optional<ResidualFile> ReadResiduals(Session& session, const ReportPass& last_pass) {
+  RecordFile* file = session.Open(kResidualFileName, OpenMode::kExisting);
+  if (file == nullptr) return std::nullopt;
+  ResidualFileReading reading = ReadResidualFile(*file);
+  session.Close(file);
+  if (reading.status != ResidualFileStatus::kRead) {
+    session.console().Say(" LINE " + std::to_string(reading.line_number) +
+                          " OF RESIDUAL.VEC CANNOT BE READ - REPORT WRITTEN WITHOUT IT");
+    return std::nullopt;
+  }
+  if (!ResidualsBelongToReport(reading.file, last_pass)) {
+    session.console().Say(" RESIDUAL.VEC DOES NOT BELONG TO OUT.VEC - REPORT WRITTEN WITHOUT IT");
+    return std::nullopt;
+  }
+  return std::move(reading.file);
+}
 
 Results ReadResults(Session& session, const std::optional<std::vector<std::string>>& listing_lines) {
   Console& console = session.console();
@@ -109,6 +131,7 @@ Results ReadResults(Session& session, const std::optional<std::vector<std::strin
   results.report_date = DateOf(session.PathOf(kReportFileName));
   results.report = std::move(report);
 
+  results.residuals = ReadResiduals(session, *results.report->LastPass());
   RecordFile* ellipse_file = session.Open(kEllipseFileName, OpenMode::kExisting);
   if (ellipse_file == nullptr) return results;
   EllipseFileReading reading = ReadEllipseFile(*ellipse_file);
@@ -212,6 +235,7 @@ void Run(Session& session) {
   content.picture = &picture;
   content.report = results.report ? &*results.report : nullptr;
   content.ellipses = results.ellipses ? &*results.ellipses : nullptr;
+  content.residuals = results.residuals ? &*results.residuals : nullptr;
   WriteWhole(session, kHtmlReportFileName, WriteHtmlReport(content));
   // The picture and the page are saved together, or neither, before the
   // console says where they are.

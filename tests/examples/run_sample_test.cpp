@@ -171,14 +171,19 @@ TEST(RunSample, WithoutAFolderRunsTwiceIntoItsDefaultFolders) {
 
 // The template's records are in the right columns: NETADJ reads all of them
 // (no line ignored), adjusts the network and writes the state plane listing.
-TEST(TemplateProject, AdjustsAsItStandsWithEveryLineRead) {
-  TempProject project;
-  const fs::path source = fs::path(KORVAL_SOURCE_DIR) / "examples" / "template";
-  for (const char* name : {"INFO.VEC", "KORVAL.INF", "answers.txt"}) project.CopyIn(source / name, name);
+// Copies the example project `name` of examples/ into `project` and runs
+// NETADJ there with its answers; the exit status.
+int AdjustExample(const TempProject& project, const std::string& name) {
+  const fs::path source = fs::path(KORVAL_SOURCE_DIR) / "examples" / name;
+  for (const char* file : {"INFO.VEC", "KORVAL.INF", "answers.txt"}) project.CopyIn(source / file, file);
   const std::string command = "cd '" + project.dir().string() + "' && '" + kNetadj.string() +
                               "' < answers.txt > console.txt 2>&1";
+  return std::system(command.c_str());
+}
 
-  ASSERT_EQ(std::system(command.c_str()), 0);
+TEST(TemplateProject, AdjustsAsItStandsWithEveryLineRead) {
+  TempProject project;
+  ASSERT_EQ(AdjustExample(project, "template"), 0);
 
   const std::string console = project.ReadRaw("console.txt");
   EXPECT_EQ(console.find("IGNORED"), std::string::npos) << console;
@@ -187,6 +192,23 @@ TEST(TemplateProject, AdjustsAsItStandsWithEveryLineRead) {
   EXPECT_NE(report.find("PASSES AT THE 5 % SIGNIFICANCE LEVEL"), std::string::npos) << report;
   EXPECT_EQ(project.Lines("VECTOR.COR").size(), 4u);
   EXPECT_TRUE(testing::AllLinesEndWithCrLf(project.ReadRaw("INFO.VEC")));
+}
+
+// The correlated example (the sample's vectors with correlations of the size
+// GPS baselines carry) adjusts X, Y and Z together and writes the
+// standardized residuals, whose redundancy numbers add up to its degrees of
+// freedom.
+TEST(CorrelatedProject, AdjustsTogetherWithRedundancyNumbersThatAddUp) {
+  TempProject project;
+  ASSERT_EQ(AdjustExample(project, "correlated"), 0);
+
+  const std::string report = project.ReadRaw("OUT.VEC");
+  EXPECT_NE(report.find("VECTOR CORRELATIONS USED FOR    38 MEASUREMENTS - X, Y, Z ADJUSTED TOGETHER"),
+            std::string::npos);
+  const std::vector<std::string> residuals = project.Lines("RESIDUAL.VEC");
+  ASSERT_EQ(residuals.size(), 8u + 3 * 38);
+  EXPECT_EQ(residuals[5], " SUM OF REDUNDANCY NUMBERS =     78.000000   DOF =    78");
+  EXPECT_EQ(residuals[6], "");
 }
 
 }  // namespace

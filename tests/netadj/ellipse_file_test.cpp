@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/ellipse_records.hpp"
 #include "common/fields.hpp"
 #include "geodesy/inverse.hpp"
+#include "netadj/error_ellipses.hpp"
 #include "netadj/network.hpp"
 #include "netadj/run.hpp"
 #include "tests/netadj/dense_ellipses.hpp"
@@ -282,6 +286,60 @@ TEST(EllipseFile, AgreesWithTheDenseComputationInBothModesAndDatums) {
   RecordProperty("largest_azimuth_departure_deg", ::testing::PrintToString(largest.azimuth));
 }
 
+// The FGDC accuracies after the ellipse columns follow the ellipses: a
+// station's network accuracy from its 1-sigma axes and height, a pair's
+// relative accuracy from its 95 % axes over F, a station's local accuracy the
+// mean of its pairs'. Without redundancy the file takes sigma0 = 1, says so on
+// line 2, and its ellipses are not zeros.
+TEST(EllipseFile, AccuraciesFollowTheEllipsesAndStandWithoutRedundancy) {
+  TempProject project;
+  const std::vector<std::string> info = MakeInfoVec(10, 2, 8, geodesy::kNad83, 29);
+  const Adjusted run = Adjust(project, info, KorvalInf(Constraint::kAllControl, geodesy::kNad83));
+  ASSERT_EQ(run.result.exit_status, 0) << run.result.console;
+  const double f = LastFigure(run.report, " D.F. IS ");
+  const auto radius = [](double major, double minor) {
+    HorizontalEllipse one_sigma;
+    one_sigma.major = major;
+    one_sigma.minor = minor;
+    return HorizontalAccuracy95(one_sigma);
+  };
+  std::map<std::string, std::array<double, 3>> local;  // sums of horizontal, vertical, and the count
+  for (const std::string& l : Section(run.ellipses.lines, " RELATIVE ERROR ELLIPSES")) {
+    const double horizontal = Number(l, 74, 11, 4), vertical = Number(l, 85, 11, 4);
+    EXPECT_NEAR(horizontal, radius(Number(l, 33, 11, 4) / f, Number(l, 44, 11, 4) / f), 0.0002) << l;
+    EXPECT_NEAR(vertical, 1.96 * Number(l, 63, 11, 4) / f, 0.0001) << l;
+    for (const std::string& name : {Columns(l, 2, 8), Columns(l, 11, 8)}) {
+      local[name][0] += horizontal;
+      local[name][1] += vertical;
+      local[name][2] += 1;
+    }
+  }
+  const std::vector<std::string> stations = Section(run.ellipses.lines, " STATION ERROR ELLIPSES");
+  ASSERT_EQ(stations.size(), 10u);
+  for (const std::string& l : stations) {
+    const std::array<double, 3>& pairs = local[Columns(l, 2, 8)];
+    ASSERT_GT(pairs[2], 0) << l;
+    EXPECT_NEAR(Number(l, 75, 11, 4), radius(Number(l, 14, 10, 4), Number(l, 24, 10, 4)), 0.0002) << l;
+    EXPECT_NEAR(Number(l, 86, 11, 4), 1.96 * Number(l, 64, 11, 4) / f, 0.0001) << l;
+    EXPECT_NEAR(Number(l, 97, 11, 4), pairs[0] / pairs[2], 0.0001) << l;
+    EXPECT_NEAR(Number(l, 108, 11, 4), pairs[1] / pairs[2], 0.0001) << l;
+  }
+  EXPECT_NE(run.ellipses.lines[1], kAprioriScaleLine);
+
+  // Two stations and one vector, minimally constrained: no redundancy.
+  TempProject alone;
+  std::vector<std::string> two = MakeInfoVec(2, 1, 0, geodesy::kNad83, 31);
+  two.pop_back();  // the chain's vector observed again
+  const Adjusted bare = Adjust(alone, two, KorvalInf(Constraint::kMinimal, geodesy::kNad83));
+  ASSERT_EQ(bare.result.exit_status, 0) << bare.result.console;
+  ASSERT_GE(bare.ellipses.lines.size(), 2u);
+  EXPECT_EQ(Number(bare.ellipses.lines[0], 54, 5, 0), 0);
+  EXPECT_EQ(bare.ellipses.lines[1], kAprioriScaleLine);
+  ASSERT_EQ(bare.ellipses.pairs.size(), 1u);
+  EXPECT_GT(bare.ellipses.pairs[0].major95, 0.001);
+  EXPECT_GT(Number(Section(bare.ellipses.lines, " RELATIVE ERROR ELLIPSES")[0], 74, 11, 4), 0.001);
+}
+
 TEST(EllipseFile, EqualDeviationsGiveCirclesWithAzimuthZero) {
   TempProject project;
   const std::vector<std::string> info = MakeInfoVec(9, 2, 8, geodesy::kNad83, 17, Deviations::kEqual);
@@ -340,11 +398,13 @@ TEST(EllipseFile, ARunThatStopsBeforeItsFirstPassRemovesTheEllipsesOfTheOldRepor
   // report has been begun afresh.
   TempProject project;
   project.Write("ELLIPSE.VEC", kStaleEllipses);
+  project.Write("RESIDUAL.VEC", kStaleEllipses);
   std::vector<std::string> info = MakeInfoVec(6, 2, 3, geodesy::kNad83, 37);
   info.push_back(e2e::VectorRecord("LOST1", "LOST2", {10, 20, 30}, {0.01, 0.01, 0.01}));
   const Adjusted run = Adjust(project, info, KorvalInf(Constraint::kAllControl, geodesy::kNad83));
   EXPECT_EQ(run.result.lines.back(), std::string(kCannotAdjust));
   EXPECT_FALSE(project.Exists("ELLIPSE.VEC"));
+  EXPECT_FALSE(project.Exists("RESIDUAL.VEC"));
   EXPECT_EQ(e2e::StationLists(run.report).size(), 0u);
 }
 

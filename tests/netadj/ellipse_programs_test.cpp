@@ -113,6 +113,20 @@ TEST(EllipseFilePrograms, ViewDrawsTheEllipseOfEveryStation) {
     ASSERT_NE(group, std::string::npos);
     const std::string ellipses = picture.substr(group, picture.find("</g>", group) - group);
     EXPECT_EQ(Count(ellipses, "<ellipse "), static_cast<size_t>(kSampleStations));
+    // The page shows the standardized residuals of RESIDUAL.VEC (the ten
+    // largest |w|, the |w| of every checked component in eight bins) and the
+    // accuracies of every station.
+    EXPECT_EQ(view.console.find("RESIDUAL.VEC"), std::string::npos) << view.console;
+    const std::string page = project.ReadRaw("REPORT.HTM");
+    const size_t largest = page.find("<table id=\"largest-w\">");
+    ASSERT_NE(largest, std::string::npos);
+    EXPECT_EQ(Count(page.substr(largest, page.find("</table>", largest) - largest), "<tr"), 11u);
+    const size_t histogram = page.find("checked components</title>");
+    ASSERT_NE(histogram, std::string::npos);
+    EXPECT_EQ(Count(page.substr(histogram, page.find("</svg>", histogram) - histogram), "<rect class=\"bar\""), 8u);
+    const size_t accuracies = page.find("<section id=\"accuracies\">");
+    ASSERT_NE(accuracies, std::string::npos);
+    EXPECT_EQ(Count(page.substr(accuracies), "<tr><td class=\"name\">"), static_cast<size_t>(kSampleStations));
   }
 }
 

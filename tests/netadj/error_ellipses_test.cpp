@@ -124,6 +124,22 @@ TEST(RelativeErrorEllipse, TakesTheCrossBlockOfFromAndToTheRightWayRound) {
   EXPECT_NEAR(e.height95, 2.0 * scanned.height, 1e-10);
 }
 
+// The FGDC 95 % circular radius of a 1-sigma ellipse: the standard's check
+// value (sigma N 1.09 cm, sigma E 1.16 cm, correlation -0.2990 give 2.79 cm),
+// a circle (2.4477 sigma exactly, the polynomial 0.1 % above) and a line.
+TEST(HorizontalAccuracy95, GivesTheStandardsRadiusForAnyRatioOfTheAxes) {
+  struct Case {
+    double north, east, correlation, radius, tolerance;  // metres, metres, -, metres, metres
+  };
+  for (const Case& c : {Case{0.0109, 0.0116, -0.2990, 0.0279, 0.00005}, Case{0.01, 0.01, 0.0, 0.024508, 1e-6},
+                        Case{0.01, 0.0, 0.0, 0.0196079, 1e-7}}) {
+    const HorizontalEllipse one_sigma =
+        EllipseOfCovariance(c.north * c.north, c.correlation * c.north * c.east, c.east * c.east);
+    EXPECT_NEAR(HorizontalAccuracy95(one_sigma), c.radius, c.tolerance) << c.north << " " << c.east;
+  }
+  EXPECT_DOUBLE_EQ(VerticalAccuracy95(0.01), 0.0196);
+}
+
 TEST(EllipsoidalDistance, IsTheGeodeticInverseAndCrossesTheDateLineTheShortWay) {
   const geodesy::Geodetic a{Radians(40.5), Radians(-105.0), 1500.0};
   const geodesy::Geodetic b{Radians(40.52), Radians(-104.97), 1400.0};

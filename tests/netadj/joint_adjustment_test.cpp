@@ -18,6 +18,7 @@
 #include "netadj/joint_solver.hpp"
 #include "netadj/joint_weights.hpp"
 #include "netadj/ordering.hpp"
+#include "netadj/reliability.hpp"
 #include "netadj/renumbering.hpp"
 #include "netadj/project_file.hpp"
 #include "netadj/robust.hpp"
@@ -205,6 +206,161 @@ TEST_P(JointAgainstDense, ErrorEllipsesOfTheWholeBlocks) {
     expect_azimuth(pair.ellipse.azimuth, e);
   }
 }
+
+// ---- Station errors, standardized residuals and redundancy against dense ----
+
+// The figures of a vector with residuals `residual` (Earth-centred) from the
+// dense inverse: Qv = C - A Qxx A^T with the local axes of
+// dense_ellipses.hpp, P = C^-1 there.
+struct DenseFigures {
+  std::array<double, 3> r{}, w{}, mdb{};
+};
+
+DenseFigures DenseReliability(const DenseJointAdjustment& dense, size_t m, const std::array<double, 3>& residual,
+                              geodesy::Datum datum) {
+  const size_t f = dense.From(m), t = dense.To(m);
+  const geodesy::Geodetic at =
+      geodesy::CartesianToGeodetic(dense.Coordinate(f, 0), dense.Coordinate(f, 1), dense.Coordinate(f, 2), datum);
+  const dense::Mat3 axes = {dense::LocalDirection(at, datum, 0), dense::LocalDirection(at, datum, 1),
+                            dense::LocalDirection(at, datum, 2)};
+  const joint_test::Dense c = dense.ObservationCovariance(m);
+  const auto local = [&](const auto& ecef) {  // axes ecef axes^T
+    joint_test::Dense out(3, std::vector<double>(3, 0.0));
+    for (size_t i = 0; i < 3; ++i) {
+      for (size_t j = 0; j < 3; ++j) {
+        for (size_t a = 0; a < 3; ++a) {
+          for (size_t b = 0; b < 3; ++b) out[i][j] += axes[i][a] * ecef(a, b) * axes[j][b];
+        }
+      }
+    }
+    return out;
+  };
+  const joint_test::Dense cl = local([&](size_t a, size_t b) { return c[a][b]; });
+  const joint_test::Dense qv = local([&](size_t a, size_t b) {
+    return c[a][b] - (dense.Cofactor(f, a, f, b) + dense.Cofactor(t, a, t, b) - dense.Cofactor(f, a, t, b) -
+                      dense.Cofactor(t, a, f, b));
+  });
+  const joint_test::Dense p = dense::Inverse(cl);
+  std::array<double, 3> v{};
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t a = 0; a < 3; ++a) v[i] += axes[i][a] * residual[a];
+  }
+  DenseFigures figures;
+  for (size_t i = 0; i < 3; ++i) {
+    double qv_p = 0, p_qv_p = 0, p_v = 0;
+    for (size_t k = 0; k < 3; ++k) {
+      qv_p += qv[i][k] * p[k][i];
+      p_v += p[i][k] * v[k];
+      for (size_t l = 0; l < 3; ++l) p_qv_p += p[i][k] * qv[k][l] * p[l][i];
+    }
+    figures.r[i] = qv_p;
+    figures.w[i] = p_v / std::sqrt(p_qv_p);
+    figures.mdb[i] = 4.13 / std::sqrt(p_qv_p);
+  }
+  return figures;
+}
+
+class PrecisionAgainstDense
+    : public ::testing::TestWithParam<std::tuple<bool, Constraint, geodesy::Datum>> {};
+
+// Per component and joint (correlations up to 0.9), both constraints and
+// datums: the station errors of a joint run are the extents of the dense
+// covariance, w, r and the MDB those of a dense Qv, the redundancy numbers
+// add up to the degrees of freedom, and a vector to a station joined to
+// nothing else is checked by nothing.
+TEST_P(PrecisionAgainstDense, StationErrorsAndReliability) {
+  const bool joint = std::get<0>(GetParam());
+  const Constraint constraint = std::get<1>(GetParam());
+  const geodesy::Datum datum = std::get<2>(GetParam());
+  std::vector<std::string> info = e2e::MakeProject(12, 3, 16, 57);
+  std::string spur = info.back();
+  spur.replace(10, 8, "SPUR    ");
+  info.push_back(spur);
+  // A blunder of 25 cm in Z, which the figures must flag.
+  info[5].replace(58, 13, FormatDecimal(ParseDecimal(Columns(info[5], 59, 13), 4).value() + 0.25, 13, 4));
+  if (joint) {
+    info = joint_test::Correlate(info, 17);
+    info[6] = joint_test::WithCorrelations(info[6].substr(0, 78), 0.9, 0.85, 0.8);
+  }
+  Prepared p = Prepare(info, datum);
+  ASSERT_EQ(CorrelatedVectorCount(p.network) > 0, joint);
+  EllipseCofactors cofactors;
+  PassStatistics stats;
+  if (joint) {
+    JointSolution solution;
+    stats = JointPass(p, constraint, datum, &solution);
+    cofactors.KeepJoint(p.network, solution.inverse);
+  } else {
+    SolverWorkArea work;
+    for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
+      const ComponentSolution solution = SolveComponent(p.network, component, p.band.band, constraint, work);
+      ApplySolution(p.network, component, solution);
+      cofactors.Keep(p.network, component, work.equations.n);
+    }
+    stats = EvaluatePass(p.network, datum, constraint);
+  }
+  DenseJointAdjustment dense(info, datum);
+  dense.Solve(constraint == Constraint::kMinimal);
+  ASSERT_EQ(stats.degrees_of_freedom, dense.dof());
+
+  if (joint) {
+    const double scale = stats.multiplier * stats.sigma0;
+    for (size_t s = 0; s < p.network.stations.size(); ++s) {
+      const Station& station = p.network.stations[s];
+      SCOPED_TRACE(station.name);
+      const StationEstimate e = EstimateStation(station, cofactors.Station(s), stats.sigma0, stats.multiplier, datum);
+      const size_t d = dense.Index(station.name);
+      const geodesy::Geodetic at = geodesy::CartesianToGeodetic(dense.Coordinate(d, 0), dense.Coordinate(d, 1),
+                                                                dense.Coordinate(d, 2), datum);
+      dense::Mat3 c{};
+      for (size_t a = 0; a < 3; ++a) {
+        for (size_t b = 0; b < 3; ++b) c[a][b] = dense.Cofactor(d, a, d, b);
+      }
+      const auto extent = [&](int which) {
+        return scale * std::sqrt(dense::VarianceAlong(c, dense::LocalDirection(at, datum, which)));
+      };
+      EXPECT_NEAR(e.north_error, extent(0), kHundredthMillimetre);
+      EXPECT_NEAR(e.east_error, extent(1), kHundredthMillimetre);
+      EXPECT_NEAR(e.height_error, extent(2), kHundredthMillimetre);
+    }
+  }
+
+  const PassReliability got = ComputeReliability(p.network, cofactors, stats.vectors,
+                                                 AdjustedPositions(p.network, datum), constraint);
+  EXPECT_NEAR(got.RedundancySum(), stats.degrees_of_freedom, 1e-6);
+  ASSERT_EQ(got.vectors.size(), dense.vector_count());
+  int flagged = 0;
+  for (size_t m = 0; m < got.vectors.size(); ++m) {
+    SCOPED_TRACE(m);
+    ASSERT_EQ(p.network.stations[static_cast<size_t>(p.network.vectors[m].to)].name, info[m + 3].substr(10, 8));
+    const VectorResidual& residual = stats.vectors[m];
+    EXPECT_NEAR(residual.rz, dense.VectorResidual(m, 2), kHundredthMillimetre);
+    const DenseFigures want = DenseReliability(dense, m, {residual.rx, residual.ry, residual.rz}, datum);
+    for (size_t i = 0; i < 3; ++i) {
+      const ComponentReliability& g = got.vectors[m][i];
+      EXPECT_NEAR(g.redundancy, want.r[i], 1e-6);
+      if (want.r[i] < kNoCheckRedundancy) {
+        EXPECT_FALSE(g.checked);
+        continue;
+      }
+      EXPECT_NEAR(g.w, want.w[i], 1e-6 * std::max(1.0, std::fabs(want.w[i])));
+      EXPECT_NEAR(g.mdb, want.mdb[i], 1e-6 * want.mdb[i]);
+      flagged += std::fabs(want.w[i]) > kCriticalW ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(got.flagged, flagged);
+  EXPECT_GT(flagged, 0);
+  for (const ComponentReliability& spur_figures : got.vectors.back()) {
+    EXPECT_NEAR(spur_figures.redundancy, 0.0, 1e-9);
+    EXPECT_FALSE(spur_figures.checked);
+  }
+  EXPECT_EQ(got.unchecked, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothAdjustmentsModesAndDatums, PrecisionAgainstDense,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values(Constraint::kMinimal, Constraint::kAllControl),
+                                            ::testing::Values(geodesy::kNad27, geodesy::kNad83)));
 
 INSTANTIATE_TEST_SUITE_P(BothModesBothDatums, JointAgainstDense,
                          ::testing::Combine(::testing::Values(Constraint::kMinimal, Constraint::kAllControl),
@@ -415,7 +571,20 @@ TEST(JointAdjustmentRunTest, ZeroCorrelationsChangeOnlyTheHeadingOfTheReport) {
   for (size_t i = 0; i < component.report.size(); ++i, ++j) {
     if (joint.report[j].rfind(" VECTOR CORRELATIONS USED FOR    29 MEASUREMENTS", 0) == 0) ++j;
     if (component.report[i].rfind(" NUMBER OF REQUIRED TERMS", 0) == 0) continue;
-    EXPECT_EQ(joint.report[j], component.report[i]) << i;
+    if (joint.report[j] == component.report[i]) continue;
+    // The station errors of a joint run are the extents of the ellipse (the
+    // whole covariance in the local frame), those of the components come from
+    // displacing X, Y and Z in turn: without correlations they agree to the
+    // last printed digit's rounding.
+    std::istringstream joint_line(joint.report[j]), component_line(component.report[i]);
+    double joint_value = 0, component_value = 0;
+    int values = 0;
+    while (component_line >> component_value) {
+      ASSERT_TRUE(joint_line >> joint_value) << i;
+      EXPECT_NEAR(joint_value, component_value, 1.0001e-4) << i;
+      ++values;
+    }
+    EXPECT_EQ(values, 3) << i << ": " << component.report[i];
   }
   EXPECT_EQ(b.ReadRaw("VECTOR.GEO"), a.ReadRaw("VECTOR.GEO"));
   EXPECT_EQ(b.ReadRaw("VECTOR.COR"), a.ReadRaw("VECTOR.COR"));

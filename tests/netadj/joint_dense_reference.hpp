@@ -165,6 +165,13 @@ class DenseJointAdjustment {
   double Cofactor(size_t s, size_t a, size_t t, size_t b) const { return inverse_[3 * s + a][3 * t + b]; }
   double sigma0() const { return sigma0_; }
   double weighted_sum() const { return weighted_sum_; }
+  // The vectors in file order: their stations, covariance (of the standard
+  // deviations and correlations as read) and residuals, adjusted minus observed.
+  size_t vector_count() const { return vectors_.size(); }
+  size_t From(size_t m) const { return vectors_[m].from; }
+  size_t To(size_t m) const { return vectors_[m].to; }
+  Dense ObservationCovariance(size_t m) const { return CovarianceOf(vectors_[m]); }
+  double VectorResidual(size_t m, size_t c) const { return Residual(vectors_[m], c); }
   int dof() const { return dof_; }
 
  private:
@@ -185,14 +192,15 @@ class DenseJointAdjustment {
     return ParseDecimal(Columns(r, first, width), decimals).value_or(0.0);
   }
   static double Sd(double sd) { return sd < 0.0001 ? 0.0001 : sd; }
-  static Dense WeightOf(const Observation& o) {
+  static Dense CovarianceOf(const Observation& o) {
     const std::array<std::array<double, 3>, 3> r = {{{1, o.rho[0], o.rho[1]}, {o.rho[0], 1, o.rho[2]}, {o.rho[1], o.rho[2], 1}}};
     Dense c(3, std::vector<double>(3, 0.0));
     for (size_t a = 0; a < 3; ++a) {
       for (size_t b = 0; b < 3; ++b) c[a][b] = o.sd[a] * r[a][b] * o.sd[b];
     }
-    return dense::Inverse(c);
+    return c;
   }
+  static Dense WeightOf(const Observation& o) { return dense::Inverse(CovarianceOf(o)); }
   size_t Station(const std::string& name) {
     for (size_t s = 0; s < names_.size(); ++s) {
       if (names_[s] == name) return s;

@@ -303,6 +303,12 @@ TEST(RelativePrecision, AnErrorEllipseFileThatCannotBeReadIsNamedWithItsLine) {
   }
   {
     std::vector<std::string> lines = good;
+    lines[first_pair].resize(73, ' ');
+    lines[first_pair] += "    -0.0100     0.0100";  // a negative relative accuracy
+    cases.push_back({lines, {" ELLIPSE.VEC LINE     12 CANNOT BE READ:", lines[first_pair]}});
+  }
+  {
+    std::vector<std::string> lines = good;
     lines[0].replace(1, 5, "OTHER");  // not the heading of an error ellipse file
     cases.push_back({lines, {" ELLIPSE.VEC LINE      1 CANNOT BE READ:", lines[0]}});
   }

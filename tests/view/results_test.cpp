@@ -11,6 +11,7 @@
 
 #include "common/ellipse_records.hpp"
 #include "common/report_reader.hpp"
+#include "common/residual_records.hpp"
 #include "tests/support/project.hpp"
 #include "view/belonging.hpp"
 #include "view/html_report.hpp"
@@ -149,6 +150,9 @@ TEST(EllipseFileReader, ReadsHeadingStationsAndPairs) {
   EXPECT_DOUBLE_EQ(*first.major95, 0.0143);
   EXPECT_DOUBLE_EQ(*first.minor95, 0.0095);
   EXPECT_DOUBLE_EQ(*first.height95, 0.0132);
+  // Written before the accuracy columns: read without them.
+  EXPECT_FALSE(first.network_horizontal || first.local_vertical || file.pairs.front().local_horizontal);
+  EXPECT_FALSE(file.a_priori_scale);
   ASSERT_EQ(file.pairs.size(), 34u);
   EXPECT_EQ(file.pairs.front().from, "DRAKE   ");
   EXPECT_EQ(file.pairs.front().to, "HORSETTH");
@@ -170,6 +174,22 @@ std::vector<std::string> SmallEllipseFile() {
           " A        B            1000.0000     0.0300     0.0200   90.00     0.0400"};
 }
 
+// The same with the FGDC accuracy columns, station A joined to B, station C
+// to nothing, and the a priori scale of a run without redundancy.
+std::vector<std::string> SmallEllipseFileWithAccuracies() {
+  return {" ERROR ELLIPSES   NAD 83   SIGMA0 =     0.000   DOF =    0   F =20.00",
+          std::string(kAprioriScaleLine),
+          "",
+          " STATION ERROR ELLIPSES",
+          std::string(kStationEllipseHeading),
+          " A               0.0100    0.0050   45.00     0.2000     0.1000     0.3000     0.0211     0.0294     0.0400     0.0588",
+          " C               0.0200    0.0100  135.50     0.4000     0.2000     0.5000     0.0422     0.0490",
+          "",
+          " RELATIVE ERROR ELLIPSES",
+          std::string(kRelativeEllipseHeading),
+          " A        C            1000.0000     0.6000     0.4000   90.00     0.8000     0.0400     0.0588"};
+}
+
 TEST(EllipseFileReader, AValueTooWideIsMissingButTheFileStandsAndLfEndingsRead) {
   TempProject project;
   project.Write("ELLIPSE.VEC", SmallEllipseFile(), false);
@@ -182,6 +202,23 @@ TEST(EllipseFileReader, AValueTooWideIsMissingButTheFileStandsAndLfEndingsRead) 
   EXPECT_EQ(reading.file.stations[1].line, 6u);
   ASSERT_EQ(reading.file.pairs.size(), 1u);
   EXPECT_DOUBLE_EQ(*reading.file.pairs[0].height95, 0.0400);
+
+  project.Write("ELLIPSE.VEC", SmallEllipseFileWithAccuracies());
+  const EllipseFileReading accurate =
+      ReadEllipseFile(*RecordFile::Open(project.Path("ELLIPSE.VEC"), OpenMode::kExisting));
+  ASSERT_EQ(accurate.status, EllipseFileStatus::kRead);
+  EXPECT_TRUE(accurate.file.a_priori_scale);
+  ASSERT_EQ(accurate.file.stations.size(), 2u);
+  const StationEllipseEntry& a = accurate.file.stations[0];
+  EXPECT_DOUBLE_EQ(*a.height95, 0.3000);
+  EXPECT_DOUBLE_EQ(*a.network_horizontal, 0.0211);
+  EXPECT_DOUBLE_EQ(*a.network_vertical, 0.0294);
+  EXPECT_DOUBLE_EQ(*a.local_horizontal, 0.0400);
+  EXPECT_DOUBLE_EQ(*a.local_vertical, 0.0588);
+  EXPECT_DOUBLE_EQ(*accurate.file.stations[1].network_vertical, 0.0490);
+  EXPECT_FALSE(accurate.file.stations[1].local_horizontal.has_value());
+  ASSERT_EQ(accurate.file.pairs.size(), 1u);
+  EXPECT_DOUBLE_EQ(*accurate.file.pairs[0].local_vertical, 0.0588);
 }
 
 TEST(EllipseFileReader, DamagedFilesAreRefusedWithTheLineThatFailed) {
@@ -197,6 +234,9 @@ TEST(EllipseFileReader, DamagedFilesAreRefusedWithTheLineThatFailed) {
       {6, " B               0.0200    0.0100  135.50     0.0$00     0.0277     0.0500", 6},
       {10, " A        B            1000.0000     0.0300     0.0200   9O.00     0.0400", 10},
       {3, " STATION ELLIPSES", 10},  // no station section
+      // An accuracy column that is no number.
+      {5, " A               0.0100    0.0050   45.00     0.0277     0.0139     0.0300     0.0$11", 5},
+      {10, " A        B            1000.0000     0.0300     0.0200   90.00     0.0400     0.04O0", 10},
   };
   for (const Case& test : cases) {
     std::vector<std::string> lines = SmallEllipseFile();
@@ -208,6 +248,81 @@ TEST(EllipseFileReader, DamagedFilesAreRefusedWithTheLineThatFailed) {
     EXPECT_NE(reading.status, EllipseFileStatus::kRead) << test.text;
     EXPECT_EQ(reading.line_number, test.fault_line) << test.text;
   }
+}
+
+// A small RESIDUAL.VEC as NETADJ writes it: a checked, a flagged and an
+// unchecked component.
+std::vector<std::string> SmallResidualFile() {
+  ResidualRow checked{1, "DRAKE   ", "HORSETTH", 'N', 0.0012, 0.0111, 0.605, -0.38, ' ', 0.0555};
+  ResidualRow flagged{1, "DRAKE   ", "HORSETTH", 'E', 0.0490, 0.0089, 0.620, 5.28, kFlaggedMark, 0.0467};
+  ResidualRow unchecked{2, "DRAKE   ", "SPUR    ", 'U', 0.0, 0.0111, 0.0, 0.0, ' ', 0.0};
+  return {kResidualHeadingLine.FormatLine(83, 0.946, 78),
+          std::string(kResidualFramesLine),
+          kResidualCountsLine.FormatLine(1, 1),
+          kRedundancyPartsLine.FormatLine(73.349194, 4.650806),
+          kRedundancySumLine.FormatLine(78.0, 78),
+          "",
+          std::string(kResidualColumnHeading),
+          FormatResidualLine(checked, true),
+          FormatResidualLine(flagged, true),
+          FormatResidualLine(unchecked, false)};
+}
+
+TEST(ResidualFileReader, ReadsTheFiguresAndRefusesADamagedLineByItsNumber) {
+  TempProject project;
+  project.Write("RESIDUAL.VEC", SmallResidualFile(), false);
+  const ResidualFileReading reading =
+      ReadResidualFile(*RecordFile::Open(project.Path("RESIDUAL.VEC"), OpenMode::kExisting));
+  ASSERT_EQ(reading.status, ResidualFileStatus::kRead);
+  const ResidualFile& file = reading.file;
+  EXPECT_EQ(file.datum, 83);
+  EXPECT_EQ(file.sigma0_field, "0.946");
+  EXPECT_EQ(file.degrees_of_freedom, 78);
+  EXPECT_EQ(file.flagged_count, 1);
+  EXPECT_DOUBLE_EQ(*file.redundancy_sum, 78.0);
+  ASSERT_EQ(file.entries.size(), 3u);
+  EXPECT_DOUBLE_EQ(*file.entries[0].w, -0.38);
+  EXPECT_DOUBLE_EQ(*file.entries[0].mdb, 0.0555);
+  EXPECT_FALSE(file.entries[0].flagged);
+  EXPECT_TRUE(file.entries[1].flagged);
+  EXPECT_EQ(file.entries[1].component, 'E');
+  EXPECT_FALSE(file.entries[2].checked);
+  EXPECT_FALSE(file.entries[2].w.has_value());
+  EXPECT_EQ(file.entries[2].to, "SPUR    ");
+  EXPECT_EQ(file.entries[2].line, 10u);
+
+  struct Case {
+    size_t line;  // from 1
+    std::string text;
+    ResidualFileStatus status;
+  };
+  for (const Case& c : {Case{1, " STANDARDIZED RESIDUALS", ResidualFileStatus::kBadLine},
+                        Case{7, " VEC. FROM", ResidualFileStatus::kNoColumns},
+                        Case{8, SmallResidualFile()[7].replace(24, 1, "X"), ResidualFileStatus::kBadLine},
+                        Case{9, SmallResidualFile()[8].substr(0, 45), ResidualFileStatus::kBadLine}}) {
+    std::vector<std::string> lines = SmallResidualFile();
+    lines[c.line - 1] = c.text;
+    project.Write("RESIDUAL.VEC", lines);
+    const ResidualFileReading damaged =
+        ReadResidualFile(*RecordFile::Open(project.Path("RESIDUAL.VEC"), OpenMode::kExisting));
+    EXPECT_EQ(damaged.status, c.status) << c.text;
+    if (c.status == ResidualFileStatus::kBadLine) {
+      EXPECT_EQ(damaged.line_number, c.line) << c.text;
+    }
+  }
+
+  // It belongs to the report whose last pass has its sigma0, its degrees of
+  // freedom and a third of its components as vectors.
+  ReportPass pass;
+  pass.sigma0_field = "0.946";
+  pass.dof = 78;
+  pass.residuals.resize(1);
+  ResidualFile three = file;
+  EXPECT_TRUE(ResidualsBelongToReport(three, pass));
+  three.entries.pop_back();
+  EXPECT_FALSE(ResidualsBelongToReport(three, pass));
+  pass.dof = 77;
+  EXPECT_FALSE(ResidualsBelongToReport(file, pass));
 }
 
 TEST(Belonging, TheReportBelongsToTheListingOfItsOwnRunOnly) {
@@ -276,7 +391,8 @@ TEST(Belonging, RepeatedLinesKeepTheirOwnResiduals) {
 TEST(Belonging, EllipsesAndConvergenceGoToTheirStationsByName) {
   const Network network = ThreeStations();
   EllipseFile file;
-  file.stations = {{5, Padded("C"), 1.0, 0.5, 10.0, 2.0, 1.0, 3.0}, {6, Padded("A"), 1.0, 0.5, 20.0, 2.0, 1.0, 3.0}};
+  file.stations = {{5, Padded("C"), 1.0, 0.5, 10.0, 2.0, 1.0, 3.0, {}, {}, {}, {}},
+                   {6, Padded("A"), 1.0, 0.5, 20.0, 2.0, 1.0, 3.0, {}, {}, {}, {}}};
   const auto ellipses = MatchEllipses(network, file);
   ASSERT_EQ(ellipses.size(), 3u);
   EXPECT_EQ(ellipses[0], &file.stations[1]);

@@ -1,0 +1,111 @@
+// What the standardized residuals, the reliability and the FGDC accuracies
+// add to an adjustment pass of the largest network (3,000 stations, 700
+// control points, 9,899 vectors, in the order of a field survey), adjusted
+// one component at a time and, with correlations on every vector, with X, Y
+// and Z together: the figures of every vector component from the kept
+// cofactor blocks (no dense matrix), the lines of RESIDUAL.VEC, and the lines
+// of ELLIPSE.VEC with its accuracy columns; beside them, the solutions of the
+// pass they follow. The whole program against a build without them is timed
+// from outside, as processes (for example with /usr/bin/time -v); the target
+// is at most 1.15 times the run without them.
+//
+// Reported counters: the components, the lines of RESIDUAL.VEC and the peak
+// resident memory of the process.
+#include <benchmark/benchmark.h>
+#include "bench/netadj/bench_support.hpp"
+#include "bench/netadj/ordering_bench_networks.hpp"
+#include "netadj/band_solver.hpp"
+#include "netadj/ellipse_cofactors.hpp"
+#include "netadj/ellipse_file.hpp"
+#include "netadj/joint_solver.hpp"
+#include "netadj/reliability.hpp"
+#include "netadj/residual_file.hpp"
+#include "netadj/statistics.hpp"
+
+namespace korval::netadj {
+namespace {
+
+// The swept network adjusted once as the run does, with its cofactors kept.
+struct Adjusted {
+  Network network;
+  BandInfo band;
+  EllipseCofactors cofactors;
+  PassStatistics pass;
+};
+
+Adjusted MakeAdjusted(bool joint) {
+  Adjusted a;
+  a.network = bench::LoadGeneratedNetwork("sweep");
+  a.band = bench::OrderAsTheRun(a.network);
+  if (joint) {
+    // Correlations of the size GPS baselines carry.
+    for (Vector& v : a.network.vectors) v.correlations = Correlations{-0.5, 0.4, -0.4};
+    const JointSolution solution = SolveJoint(a.network, a.band.band, Constraint::kAllControl);
+    ApplyJointSolution(a.network, solution);
+    a.cofactors.KeepJoint(a.network, solution.inverse);
+  } else {
+    SolverWorkArea work;
+    for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
+      ApplySolution(a.network, component,
+                    SolveComponent(a.network, component, a.band.band, Constraint::kAllControl, work));
+      a.cofactors.Keep(a.network, component, work.equations.n);
+    }
+  }
+  a.pass = EvaluatePass(a.network, geodesy::kNad83, Constraint::kAllControl);
+  return a;
+}
+
+Adjusted& Network(bool joint) {
+  static Adjusted components = MakeAdjusted(false);
+  static Adjusted together = MakeAdjusted(true);
+  return joint ? together : components;
+}
+
+PassReliability Figures(const Adjusted& a) {
+  return ComputeReliability(a.network, a.cofactors, a.pass.vectors, AdjustedPositions(a.network, geodesy::kNad83),
+                            Constraint::kAllControl);
+}
+
+// Arg 0: per component; 1: X, Y and Z together.
+void BM_ReliabilityFigures(benchmark::State& state) {
+  const Adjusted& a = Network(state.range(0) == 1);
+  for (auto _ : state) benchmark::DoNotOptimize(Figures(a).RedundancySum());
+  state.counters["components"] = static_cast<double>(3 * a.network.vectors.size());
+}
+
+void BM_ResidualFileLines(benchmark::State& state) {
+  const Adjusted& a = Network(state.range(0) == 1);
+  size_t lines = 0;
+  for (auto _ : state) lines = ResidualFileLines(a.network, Figures(a), a.pass, geodesy::kNad83).size();
+  state.counters["lines"] = static_cast<double>(lines);
+  state.counters["peak_rss_MiB"] = static_cast<double>(bench::PeakResidentKiB()) / 1024.0;
+}
+
+void BM_EllipseFileLinesWithAccuracies(benchmark::State& state) {
+  const Adjusted& a = Network(state.range(0) == 1);
+  for (auto _ : state) benchmark::DoNotOptimize(ErrorEllipseLines(a.network, a.cofactors, a.pass, geodesy::kNad83).size());
+}
+
+void BM_PassSolutions(benchmark::State& state) {
+  Adjusted& a = Network(state.range(0) == 1);
+  SolverWorkArea work;
+  for (auto _ : state) {
+    if (state.range(0) == 1) {
+      benchmark::DoNotOptimize(SolveJoint(a.network, a.band.band, Constraint::kAllControl).inverse.BytesHeld());
+    } else {
+      for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
+        benchmark::DoNotOptimize(SolveComponent(a.network, component, a.band.band, Constraint::kAllControl, work));
+      }
+    }
+  }
+}
+
+BENCHMARK(BM_PassSolutions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReliabilityFigures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ResidualFileLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EllipseFileLinesWithAccuracies)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace korval::netadj
+
+BENCHMARK_MAIN();

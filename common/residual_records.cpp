@@ -1,0 +1,122 @@
+#include "common/residual_records.hpp"
+
+#include <algorithm>
+
+#include "common/fields.hpp"
+
+namespace korval {
+
+namespace {
+
+bool IsBlank(std::string_view line) { return TrimRight(line).empty(); }
+
+bool IsComponent(char letter) {
+  return std::find(std::begin(kComponentLetters), std::end(kComponentLetters), letter) != std::end(kComponentLetters);
+}
+
+class ResidualFileReader {
+ public:
+  explicit ResidualFileReader(RecordFile& file) : file_(file) { file_.Rewind(); }
+
+  ResidualFileReading Read() {
+    const std::optional<std::string> heading = file_.ReadLine();
+    if (!heading) return Stopped(ResidualFileStatus::kNoColumns);
+    if (!ReadHeading(*heading)) return Stopped(ResidualFileStatus::kBadLine);
+    while (const std::optional<std::string> line = file_.ReadLine()) {
+      if (TrimRight(*line) == kResidualColumnHeading) {
+        if (!ReadEntries()) return Stopped(ResidualFileStatus::kBadLine);
+        return std::move(reading_);
+      }
+      ReadFigures(*line);
+    }
+    return Stopped(ResidualFileStatus::kNoColumns);
+  }
+
+ private:
+  bool ReadHeading(const std::string& line) {
+    if (!kResidualHeadingLine.Matches(line)) return false;
+    const auto read = kResidualHeadingLine.ReadFields(line);
+    if (read.damaged() || !read.Value<2>()) return false;
+    for (const std::string& written : {read.Written<0>(), read.Written<1>(), read.Written<2>()}) {
+      if (IsBlank(written)) return false;  // cut short
+    }
+    ResidualFile& file = reading_.file;
+    if (const std::optional<int> datum = read.Value<0>(); datum && (*datum == 27 || *datum == 83)) file.datum = datum;
+    file.sigma0 = read.Value<1>();
+    file.sigma0_field = WithoutBlanks(read.Written<1>());
+    file.degrees_of_freedom = *read.Value<2>();
+    return true;
+  }
+
+  // The counts and sums above the columns, each by its fixed texts.
+  void ReadFigures(const std::string& line) {
+    ResidualFile& file = reading_.file;
+    if (kResidualCountsLine.Matches(line)) {
+      const auto read = kResidualCountsLine.ReadFields(line);
+      file.flagged_count = read.Value<0>();
+      file.unchecked_count = read.Value<1>();
+    } else if (kRedundancyPartsLine.Matches(line)) {
+      const auto read = kRedundancyPartsLine.ReadFields(line);
+      file.vector_redundancy = read.Value<0>();
+      file.control_redundancy = read.Value<1>();
+    } else if (kRedundancySumLine.Matches(line)) {
+      file.redundancy_sum = kRedundancySumLine.ReadFields(line).Value<0>();
+    }
+  }
+
+  // The data lines up to an empty line or the end of the file. False at a
+  // line that cannot be used.
+  bool ReadEntries() {
+    while (const std::optional<std::string> line = file_.ReadLine()) {
+      if (IsBlank(*line)) return true;
+      const bool checked = !ColumnsHold(*line, kNoCheckColumn, kNoCheckMark);
+      const RecordReading<ResidualRow> read = kResidualLine.ReadFields(*line);
+      const ResidualRow& row = read.record();
+      if (read.damaged() || read.has_blank_number() || IsBlank(row.from) || IsBlank(row.to) ||
+          !IsComponent(row.component)) {
+        return false;
+      }
+      const RecordReading<ResidualRow> test = kResidualTestColumns.ReadFields(*line);
+      if (checked && (test.damaged() || test.has_blank_number())) return false;
+      ResidualEntry entry;
+      entry.line = file_.position();
+      entry.vector = row.vector;
+      entry.from = row.from;
+      entry.to = row.to;
+      entry.component = row.component;
+      entry.residual = read.Value(&ResidualRow::residual);
+      entry.sd = read.Value(&ResidualRow::sd);
+      entry.redundancy = read.Value(&ResidualRow::redundancy);
+      entry.checked = checked;
+      if (checked) {
+        entry.w = test.Value(&ResidualRow::w);
+        entry.mdb = test.Value(&ResidualRow::mdb);
+        entry.flagged = test.record().flag == kFlaggedMark;
+      }
+      reading_.file.entries.push_back(std::move(entry));
+    }
+    return true;
+  }
+
+  ResidualFileReading Stopped(ResidualFileStatus status) {
+    reading_.status = status;
+    reading_.line_number = file_.position() == 0 ? 1 : file_.position();
+    return std::move(reading_);
+  }
+
+  RecordFile& file_;
+  ResidualFileReading reading_;
+};
+
+}  // namespace
+
+std::string FormatResidualLine(const ResidualRow& row, bool checked) {
+  std::string line = kResidualLine.FormatLine(row);
+  if (checked) return JoinColumns(std::move(line), kResidualTestColumns.FormatLine(row));
+  line.resize(kNoCheckColumn - 1, ' ');
+  return line += kNoCheckMark;
+}
+
+ResidualFileReading ReadResidualFile(RecordFile& file) { return ResidualFileReader(file).Read(); }
+
+}  // namespace korval

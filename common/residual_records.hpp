@@ -1,0 +1,185 @@
+// The standardized residuals file RESIDUAL.VEC, as the adjustment writes it
+// and the viewer reads it: one set of layouts for the writer and its reader,
+// and the one reader of the file.
+//
+// Line 1 names the datum and the pass's sigma0 and degrees of freedom, by
+// which a reader tells whether the file belongs to the report it holds; lines
+// on what the figures are, the test's level and power, the counts of flagged
+// and unchecked components and the sums of the redundancy numbers; an empty
+// line; a line of column headings and one line per component of every vector
+// (north, east, up), in the order of the report's vector residuals.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/record.hpp"
+#include "common/record_file.hpp"
+#include "common/typed_layout.hpp"
+
+namespace korval {
+
+inline constexpr std::string_view kResidualFileName = "RESIDUAL.VEC";
+
+// Line 1: the datum and the figures of the pass, as in ELLIPSE.VEC.
+inline const LineLayout<int, double, int> kResidualHeadingLine = {
+    Skip(1),                          //  1
+    Fixed("STANDARDIZED RESIDUALS"),  //  2-23
+    Skip(3),                          // 24-26
+    Fixed("NAD "),                    // 27-30
+    Integer(2),                       // 31-32  datum, 27 or 83
+    Skip(3),                          // 33-35
+    Fixed("SIGMA0 ="),                // 36-43
+    Decimal(10, 3),                   // 44-53  sigma0 of the pass, as the report prints it
+    Skip(3),                          // 54-56
+    Fixed("DOF ="),                   // 57-61
+    Integer(5),                       // 62-66  degrees of freedom of the pass
+};
+
+inline constexpr std::string_view kResidualFramesLine =
+    " FIGURES A PRIORI (NOT SCALED BY SIGMA0), NORTH, EAST AND UP AT THE FROM-STATION";
+
+// The test of each component: its significance level, the power at which the
+// minimal detectable bias is given, the limit of |w| and the bias factor.
+inline const LineLayout<double, int, double, double> kResidualTestLine = {
+    Fixed(" ALPHA0 ="),            //  1-9
+    Decimal(4, 1),                 // 10-13  per cent
+    Fixed(" %   POWER ="),         // 14-25
+    Integer(3),                    // 26-28  per cent
+    Fixed(" %   FLAGGED WHERE |W| >"),
+    Decimal(5, 2),                 //        the limit of |w|
+    Fixed("   MDB ="),
+    Decimal(5, 2),                 //        the bias factor
+    Fixed(" / SQRT(P QV P)"),
+};
+
+inline const LineLayout<int, int> kResidualCountsLine = {
+    Fixed(" FLAGGED COMPONENTS ="),          //  1-21
+    Integer(6),                              // 22-27
+    Fixed("   NO CHECK (R BELOW 0.01) ="),   // 28-55
+    Integer(6),                              // 56-61
+};
+
+inline const LineLayout<double, double> kRedundancyPartsLine = {
+    Fixed(" REDUNDANCY NUMBERS: VECTORS"),  //  1-28
+    Decimal(14, 6),                         // 29-42  sum over every vector component
+    Fixed("   CONTROL"),                    // 43-52
+    Decimal(14, 6),                         // 53-66  sum over every weighted control coordinate
+};
+
+inline const LineLayout<double, int> kRedundancySumLine = {
+    Fixed(" SUM OF REDUNDANCY NUMBERS ="),  //  1-28
+    Decimal(14, 6),                         // 29-42
+    Fixed("   DOF ="),                      // 43-50
+    Integer(6),                             // 51-56
+};
+
+// Written under the sums when they differ from the degrees of freedom by more
+// than the adjustment's round-off can explain.
+inline constexpr std::string_view kRedundancyFaultLine =
+    " *** THE SUM DIFFERS FROM THE DOF: THE COFACTORS ARE NOT TO BE TRUSTED";
+
+// Each column title ends over its field.
+inline constexpr std::string_view kResidualColumnHeading =
+    " VEC. FROM     TO       C  RESIDUAL STD.DEV. REDUN.       W        MDB";
+
+// The component letters, north, east and up.
+inline constexpr char kComponentLetters[] = {'N', 'E', 'U'};
+
+// The limit of |w| above which a component is flagged: the two-sided normal
+// quantile of alpha0 = 0.1 %.
+inline constexpr double kStandardizedResidualLimit = 3.29;
+
+// The mark of a flagged component, after its w, and of one that nothing
+// checks, in the place of its w.
+inline constexpr char kFlaggedMark = '*';
+inline constexpr std::string_view kNoCheckMark = "NO CHECK";
+
+struct ResidualRow {
+  int vector = 0;         // its place among the report's vector residuals, from 1
+  std::string from;       // 8 characters
+  std::string to;
+  char component = 'N';   // N, E or U
+  double residual = 0;    // metres, adjusted minus observed
+  double sd = 0;          // standard deviation of the observation, metres
+  double redundancy = 0;  // redundancy number r
+  double w = 0;           // standardized residual
+  char flag = ' ';        // kFlaggedMark or blank
+  double mdb = 0;         // minimal detectable bias, metres
+};
+// Columns 1-51 of every component line: the vector, the component and its
+// residual, standard deviation and redundancy number.
+inline const RecordLayout<ResidualRow> kResidualLine = {
+    Skip(1),                                   //  1
+    IntegerOf(4, &ResidualRow::vector),        //  2-5    vector
+    Skip(1),                                   //  6
+    TextOf(8, &ResidualRow::from),             //  7-14   from-station
+    Skip(1),                                   // 15
+    TextOf(8, &ResidualRow::to),               // 16-23   to-station
+    Skip(1),                                   // 24
+    CharacterOf(&ResidualRow::component),      // 25      N, E or U
+    DecimalOf(10, 4, &ResidualRow::residual),  // 26-35   residual
+    DecimalOf(9, 4, &ResidualRow::sd),         // 36-44   standard deviation
+    DecimalOf(7, 3, &ResidualRow::redundancy), // 45-51   redundancy number
+};
+// Columns 52-70 of a component that something checks.
+inline const RecordLayout<ResidualRow> kResidualTestColumns = {
+    Skip(51),                                  //  1-51   kResidualLine
+    DecimalOf(8, 2, &ResidualRow::w),          // 52-59   standardized residual w
+    CharacterOf(&ResidualRow::flag),           // 60      flag: |w| above the limit
+    DecimalOf(10, 4, &ResidualRow::mdb),       // 61-70   minimal detectable bias
+};
+// Columns 52-60 of a component that nothing checks, in the place of w and
+// the flag: no w and no MDB.
+inline constexpr int kNoCheckColumn = 53;
+
+// The line of a component: with its test columns when something checks it
+// (`checked`), else with the mark.
+std::string FormatResidualLine(const ResidualRow& row, bool checked);
+
+// ---- Reading the file ----
+
+// A line of the file as read. A value too wide for its field (asterisks)
+// reads as nothing; each line keeps its number in the file (from 1).
+struct ResidualEntry {
+  size_t line = 0;
+  int vector = 0;
+  std::string from;  // 8 characters
+  std::string to;
+  char component = 'N';
+  std::optional<double> residual, sd, redundancy;
+  bool checked = false;             // false on a "NO CHECK" line, which has no w and MDB
+  std::optional<double> w, mdb;
+  bool flagged = false;
+};
+
+struct ResidualFile {
+  std::optional<int> datum;          // 27 or 83
+  std::optional<double> sigma0;      // of the pass the figures belong to
+  std::string sigma0_field;          // the sigma0 field as written, blanks removed (asterisks kept)
+  long long degrees_of_freedom = 0;
+  std::optional<int> flagged_count, unchecked_count;
+  std::optional<double> vector_redundancy, control_redundancy, redundancy_sum;
+  std::vector<ResidualEntry> entries;  // in the order of the report's vector residuals
+};
+
+enum class ResidualFileStatus {
+  kRead,
+  kBadLine,    // line 1 is no heading of the file, or a data line cannot be used (a field holds
+               // something that is neither a number nor asterisks, a numeric field is blank, a
+               // name is blank, or the component is not N, E or U)
+  kNoColumns,  // the file has no line of column headings (or no line at all)
+};
+
+struct ResidualFileReading {
+  ResidualFileStatus status = ResidualFileStatus::kRead;
+  size_t line_number = 0;  // the bad line, or the last line of a file without columns, from 1
+  ResidualFile file;       // what was read; whole when kRead
+};
+
+ResidualFileReading ReadResidualFile(RecordFile& file);
+
+}  // namespace korval

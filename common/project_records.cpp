@@ -289,7 +289,8 @@ std::string UnreadableReason(const Layout& layout, std::string_view line) {
   if (failed.unsigned_number && first != std::string::npos && columns[first] == '-') {
     // The fields without a sign are the parts of a control record's latitude
     // and longitude.
-    return "A MINUS SIGN IN " + ColumnsText(failed) + " (A SOUTH LATITUDE HAS ITS - IN COLUMN 10, A WEST LONGITUDE NONE)";
+    return "A MINUS SIGN IN " + ColumnsText(failed) +
+           " (A SOUTH LATITUDE HAS ITS - IN COLUMN 10, A WEST LONGITUDE NONE)";
   }
   return ColumnsText(failed) + " CANNOT BE READ AS A " +
          (failed.kind == FieldKind::kInteger ? "WHOLE NUMBER" : "NUMBER");

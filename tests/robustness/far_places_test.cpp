@@ -5,9 +5,11 @@
 // whose elevations in feet need every column they have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
+#include "common/ellipse_records.hpp"
 #include "common/fields.hpp"
 #include "geodesy/inverse.hpp"
 #include "tests/robustness/process_project.hpp"
@@ -42,8 +44,9 @@ std::vector<Mark> StationList(const std::vector<std::string>& report) {
       const std::string& line = report[b];
       Mark m;
       m.name = TrimRight(Columns(line, 2, 8));
-      m.latitude = ParsedNumber(Columns(line, 17, 3)) + ParsedNumber(Columns(line, 22, 2)) / 60.0 +
-                   ParsedNumber(Columns(line, 26, 8)) / 3600.0;
+      m.latitude = ParsedNumber(Columns(line, 17, 3).find('-') == std::string::npos ? "1" : "-1") *
+                   (std::fabs(ParsedNumber(Columns(line, 17, 3))) + ParsedNumber(Columns(line, 22, 2)) / 60.0 +
+                    ParsedNumber(Columns(line, 26, 8)) / 3600.0);
       m.longitude = ParsedNumber(Columns(line, 39, 3)) + ParsedNumber(Columns(line, 44, 2)) / 60.0 +
                     ParsedNumber(Columns(line, 48, 8)) / 3600.0;
       m.height = ParsedNumber(Columns(line, 61, 12));
@@ -238,6 +241,92 @@ TEST(FarPlaces, ElevationsOfMountainsInFeetHaveTheirOwnColumns) {
     const std::string name = TrimRight(fields[0]);
     EXPECT_NEAR(ParsedNumber(fields[10]), feet_in_report.at(name), 0.0006) << rows[k];
   }
+}
+
+// The same network on both sides of the equator (latitudes negated, so every
+// delta Z too): every result is the mirror image of the other's, sigma0 and
+// all sizes equal, through NETADJ, TOLCHECK and PTEXPORT.
+TEST(FarPlaces, NetworkAndItsMirrorImageInTheEquator) {
+  const std::vector<Mark> north = {{"CTL1", 14.30, 170.70, 10}, {"CTL2", 14.33, 170.64, 60},
+                                   {"CTL3", 14.27, 170.61, 25}, {"P1", 14.31, 170.66, 32},
+                                   {"P2", 14.28, 170.72, 48},   {"P3", 14.35, 170.69, 5}};
+  std::vector<Mark> south = north;
+  for (Mark& m : south) m.latitude = -m.latitude;
+  TempProject projects[2];
+  for (int side = 0; side < 2; ++side) {
+    const TempProject& project = projects[side];
+    // Correlated vectors, so that the ellipses lean; Z's correlations change
+    // sign with Z.
+    std::vector<std::string> info = testing::NetworkInfoVec(side == 0 ? north : south, 2, kPairs);
+    for (size_t k = 2; k < info.size(); ++k) {
+      info[k] += side == 0 ? " -0.300000  0.200000 -0.100000" : " -0.300000 -0.200000  0.100000";
+    }
+    project.Write("INFO.VEC", info);
+    project.Write("KORVAL.INF", testing::ParameterFile(2, 2, 1, 1, 0, 1, 1, 0));
+    const ProcessRun adjusted = RunBuilt(project, "NETADJ", {""});
+    ASSERT_EQ(adjusted.status, 0) << adjusted.out;
+    ExpectAt(StationList(project.Lines("OUT.VEC")), side == 0 ? north : south);
+    ASSERT_EQ(RunBuilt(project, "TOLCHECK", {"Y", "0.02", "100000"}).status, 0);
+    for (const char* layout : {"4", "17", "18"}) {
+      const std::string file = std::string("EXPORT") + layout;
+      const ProcessRun exported = RunBuilt(project, "PTEXPORT", {file, "1", "1", "1", layout});
+      ASSERT_EQ(exported.status, 0) << exported.out;
+    }
+  }
+  const TempProject& n = projects[0];
+  const TempProject& s = projects[1];
+  // Sizes alike, signs apart: the report, the positions, the ellipses.
+  auto unsigned_lines = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) std::replace(line.begin(), line.end(), '-', ' ');
+    return lines;
+  };
+  for (const char* file : {"OUT.VEC", "VECTOR.GEO"}) {
+    EXPECT_EQ(unsigned_lines(s.Lines(file)), unsigned_lines(n.Lines(file))) << file;
+  }
+  // The fixed layout: the south latitude's sign takes a column of its own.
+  std::vector<std::string> fixed = n.Lines("EXPORT4");
+  for (size_t k = 2; k < fixed.size(); ++k) fixed[k].insert(fixed[k].begin() + 9, '-');
+  EXPECT_EQ(s.Lines("EXPORT4"), fixed);
+  EXPECT_EQ(s.Lines("PT.VEC"), n.Lines("PT.VEC"));
+  const std::vector<std::string> geo_n = n.Lines("VECTOR.GEO");
+  const std::vector<std::string> geo_s = s.Lines("VECTOR.GEO");
+  for (size_t k = 0; k < geo_n.size(); ++k) {
+    std::string mirrored = geo_n[k];
+    mirrored[0] = '-';
+    EXPECT_EQ(geo_s[k], mirrored);
+  }
+  // The ellipses turn the other way: an azimuth A becomes 180 - A.
+  auto ellipses = [](const TempProject& project) {
+    auto file = RecordFile::Open(project.Path("ELLIPSE.VEC"), OpenMode::kExisting);
+    EllipseFileReading reading = ReadEllipseFile(*file);
+    EXPECT_EQ(reading.status, EllipseFileStatus::kRead);
+    std::vector<double> azimuths;
+    for (const auto& e : reading.file.stations) azimuths.push_back(e.azimuth.value_or(NAN));
+    for (const auto& e : reading.file.pairs) azimuths.push_back(e.azimuth.value_or(NAN));
+    return azimuths;
+  };
+  const std::vector<double> azimuths_n = ellipses(n);
+  const std::vector<double> azimuths_s = ellipses(s);
+  ASSERT_EQ(azimuths_s.size(), azimuths_n.size());
+  int turned = 0;
+  for (size_t k = 0; k < azimuths_n.size(); ++k) {
+    EXPECT_NEAR(std::fmod(azimuths_n[k] + azimuths_s[k], 180.0), 0.0, 0.011) << k;
+    turned += azimuths_n[k] > 0.5 && azimuths_n[k] < 179.5 ? 1 : 0;
+  }
+  EXPECT_GT(turned, 0);
+  // CSV and GeoJSON: the latitude negated, all else alike.
+  std::vector<std::string> csv = n.Lines("EXPORT17");
+  for (size_t k = 1; k < csv.size(); ++k) {
+    csv[k].insert(csv[k].begin() + static_cast<std::ptrdiff_t>(csv[k].find(',') + 1), '-');
+  }
+  EXPECT_EQ(s.Lines("EXPORT17"), csv);
+  std::vector<std::string> json = n.Lines("EXPORT18");
+  for (std::string& line : json) {
+    const size_t point = line.find("\"coordinates\": [");
+    if (point == std::string::npos) continue;
+    line.insert(line.begin() + static_cast<std::ptrdiff_t>(line.find(", ", point) + 2), '-');
+  }
+  EXPECT_EQ(s.Lines("EXPORT18"), json);
 }
 
 }  // namespace

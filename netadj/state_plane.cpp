@@ -22,9 +22,10 @@ using geodesy::kReportUsSurveyFeetPerMetre;
 
 std::string ZoneText(int zone) { return FormatInteger(zone, 3); }
 
-// The constants of `zone` from NAD27.CON or NAD83.CON; stops when the file is
-// missing or does not hold the zone.
+// The constants of `zone` from NAD27.CON or NAD83.CON (a UTM zone's from its
+// pick number); stops when the file is missing or does not hold the zone.
 ZoneConstants ReadConstants(Session& session, Datum datum, int zone) {
+  if (IsUtmPick(zone)) return *MakeZoneConstants(datum, zone, {});
   const std::string name(ZoneConstantFile(datum));
   RecordFile& file = session.OpenDataFileOrStop(name, name + " NOT FOUND - PREMATURE STOP");
   std::optional<ZoneConstants> constants;

@@ -23,15 +23,11 @@ double CentralMeridianWest(int zone) { return -Radians(kZoneWidthDegrees * zone 
 
 }  // namespace
 
-bool IsUtmPick(int pick) {
-  return (pick >= kFirstUtmNorthPick && pick < kFirstUtmNorthPick + kUtmZones) ||
-         (pick >= kFirstUtmSouthPick && pick < kFirstUtmSouthPick + kUtmZones);
-}
-
 std::optional<UtmZone> MakeUtmZone(geodesy::Datum datum, int pick) {
   if (!IsUtmPick(pick)) return std::nullopt;
   const geodesy::Ellipsoid& ellipsoid = datum == geodesy::kNad83 ? kGrs80 : geodesy::kClarke1866;
   UtmZone z;
+  z.datum = datum;
   z.south = pick >= kFirstUtmSouthPick;
   z.zone = pick - (z.south ? kFirstUtmSouthPick : kFirstUtmNorthPick) + 1;
   z.central_meridian = CentralMeridianWest(z.zone);

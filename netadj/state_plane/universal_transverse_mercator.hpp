@@ -12,21 +12,16 @@
 #include <array>
 #include <optional>
 
+#include "common/zone_names.hpp"
 #include "geodesy/ellipsoid.hpp"
 #include "netadj/state_plane/grid_position.hpp"
 
 namespace korval::netadj {
 
-inline constexpr int kFirstUtmNorthPick = 201;
-inline constexpr int kFirstUtmSouthPick = 301;
-inline constexpr int kUtmZones = 60;
-
-// True for a UTM pick number: 200 + z north, 300 + z south, z from 1 to 60.
-bool IsUtmPick(int pick);
-
 // The constants of a UTM zone, set up once: the ellipsoid's series
 // coefficients and the zone's origin.
 struct UtmZone {
+  geodesy::Datum datum = geodesy::kNad83;
   int zone = 0;                 // 1-60
   bool south = false;           // false northing 10,000,000 m
   double central_meridian = 0;  // radians, west positive
@@ -42,7 +37,7 @@ struct UtmZone {
 std::optional<UtmZone> MakeUtmZone(geodesy::Datum datum, int pick);
 
 // Grid position of a station (latitude north positive, longitude west,
-// radians), in metres.
+// radians), in metres on either datum.
 GridPosition UniversalTransverseMercator(const UtmZone& zone, double latitude, double longitude_west);
 
 // The UTM zone (1-60) whose 6-degree band holds a west longitude (radians).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <sstream>
 
 #include "common/ellipse_records.hpp"
@@ -245,7 +246,8 @@ TEST(FarPlaces, ElevationsOfMountainsInFeetHaveTheirOwnColumns) {
 
 // The same network on both sides of the equator (latitudes negated, so every
 // delta Z too): every result is the mirror image of the other's, sigma0 and
-// all sizes equal, through NETADJ, TOLCHECK and PTEXPORT.
+// all sizes equal, through NETADJ (in UTM zone 2 north and south), CIRCUIT,
+// TOLCHECK, PTEXPORT and VIEW.
 TEST(FarPlaces, NetworkAndItsMirrorImageInTheEquator) {
   const std::vector<Mark> north = {{"CTL1", 14.30, 170.70, 10}, {"CTL2", 14.33, 170.64, 60},
                                    {"CTL3", 14.27, 170.61, 25}, {"P1", 14.31, 170.66, 32},
@@ -262,10 +264,16 @@ TEST(FarPlaces, NetworkAndItsMirrorImageInTheEquator) {
       info[k] += side == 0 ? " -0.300000  0.200000 -0.100000" : " -0.300000 -0.200000  0.100000";
     }
     project.Write("INFO.VEC", info);
-    project.Write("KORVAL.INF", testing::ParameterFile(2, 2, 1, 1, 0, 1, 1, 0));
+    // UTM zone 2 of the network's own hemisphere.
+    project.Write("KORVAL.INF", testing::ParameterFile(2, 2, 1, 2, side == 0 ? 202 : 302, 1, 1, 0));
     const ProcessRun adjusted = RunBuilt(project, "NETADJ", {""});
     ASSERT_EQ(adjusted.status, 0) << adjusted.out;
+    EXPECT_EQ(adjusted.out.find("OUTSIDE THIS ZONE"), std::string::npos);
     ExpectAt(StationList(project.Lines("OUT.VEC")), side == 0 ? north : south);
+    ASSERT_EQ(RunBuilt(project, "CIRCUIT", {".02 10", ""}).status, 0);
+    ASSERT_EQ(RunBuilt(project, "LOOK", {}).status, 0);
+    const ProcessRun viewed = RunBuilt(project, "VIEW", {});
+    ASSERT_EQ(viewed.status, 0) << viewed.out;
     ASSERT_EQ(RunBuilt(project, "TOLCHECK", {"Y", "0.02", "100000"}).status, 0);
     for (const char* layout : {"4", "17", "18"}) {
       const std::string file = std::string("EXPORT") + layout;
@@ -280,9 +288,50 @@ TEST(FarPlaces, NetworkAndItsMirrorImageInTheEquator) {
     for (std::string& line : lines) std::replace(line.begin(), line.end(), '-', ' ');
     return lines;
   };
-  for (const char* file : {"OUT.VEC", "VECTOR.GEO"}) {
-    EXPECT_EQ(unsigned_lines(s.Lines(file)), unsigned_lines(n.Lines(file))) << file;
+  // The grid: eastings alike, northings from the south false northing,
+  // convergences of the other sign; the report names the zone of each.
+  std::vector<std::string> grid_n = n.Lines("VECTOR.COR");
+  const std::vector<std::string> grid_s = s.Lines("VECTOR.COR");
+  ASSERT_EQ(grid_s.size(), north.size());
+  for (size_t k = 0; k < grid_s.size(); ++k) {
+    EXPECT_EQ(Columns(grid_s[k], 1, 32) + Columns(grid_s[k], 47, 15) + Columns(grid_s[k], 63, 12),
+              Columns(grid_n[k], 1, 32) + Columns(grid_n[k], 47, 15) + Columns(grid_n[k], 63, 12));
+    EXPECT_NEAR(ParsedNumber(Columns(grid_s[k], 33, 14)), 1e7 - ParsedNumber(Columns(grid_n[k], 33, 14)), 0.00011);
+    EXPECT_EQ(Columns(grid_s[k], 62, 1) + Columns(grid_n[k], 62, 1) == "+-" ||
+                  Columns(grid_s[k], 62, 1) + Columns(grid_n[k], 62, 1) == "-+",
+              true)
+        << grid_s[k];
   }
+  auto without_grid = [&](std::vector<std::string> lines) {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+      if (std::find(grid_n.begin(), grid_n.end(), TrimRight(line)) != grid_n.end()) continue;
+      if (std::find(grid_s.begin(), grid_s.end(), TrimRight(line)) != grid_s.end()) continue;
+      if (line.find(" UTM ZONE 2 ") != std::string::npos) continue;
+      kept.push_back(line);
+    }
+    return kept;
+  };
+  EXPECT_EQ(unsigned_lines(without_grid(s.Lines("OUT.VEC"))), unsigned_lines(without_grid(n.Lines("OUT.VEC"))));
+  EXPECT_EQ(unsigned_lines(s.Lines("VECTOR.GEO")), unsigned_lines(n.Lines("VECTOR.GEO")));
+  // The loop search follows the picture's turns, which the mirror reverses:
+  // it may find other loops, but every vector on one of them.
+  for (const TempProject* project : {&n, &s}) {
+    EXPECT_NE(project->ReadRaw("LOOP.VEC").find("ALL NON-SIDESHOT VECTORS HAVE BEEN IDENTIFIED ON LOOP CLOSURES"),
+              std::string::npos);
+  }
+  // A zone that is not the network's (a US zone, or UTM of the other
+  // hemisphere) is named with the UTM zone of the network's centre.
+  for (const int zone : {60, 202}) {
+    s.Write("KORVAL.INF", testing::ParameterFile(2, 2, 1, 2, zone, 1, 1, 0));
+    const ProcessRun other = RunBuilt(s, "NETADJ", {""});
+    ASSERT_EQ(other.status, 0) << other.out;
+    const std::string note = " THE NETWORK LIES OUTSIDE THIS ZONE - ITS CENTRE LIES IN UTM ZONE 2 SOUTH (PICK # 302)";
+    EXPECT_NE(other.out.find(note), std::string::npos) << zone;
+    EXPECT_NE(s.ReadRaw("OUT.VEC").find(note), std::string::npos) << zone;
+  }
+  // The picture's report lists the south latitudes with their sign.
+  EXPECT_NE(s.ReadRaw("REPORT.HTM").find("<td>-14 18 00.00000</td>"), std::string::npos);
   // The fixed layout: the south latitude's sign takes a column of its own.
   std::vector<std::string> fixed = n.Lines("EXPORT4");
   for (size_t k = 2; k < fixed.size(); ++k) fixed[k].insert(fixed[k].begin() + 9, '-');
@@ -314,19 +363,30 @@ TEST(FarPlaces, NetworkAndItsMirrorImageInTheEquator) {
     turned += azimuths_n[k] > 0.5 && azimuths_n[k] < 179.5 ? 1 : 0;
   }
   EXPECT_GT(turned, 0);
-  // CSV and GeoJSON: the latitude negated, all else alike.
-  std::vector<std::string> csv = n.Lines("EXPORT17");
-  for (size_t k = 1; k < csv.size(); ++k) {
-    csv[k].insert(csv[k].begin() + static_cast<std::ptrdiff_t>(csv[k].find(',') + 1), '-');
+  // CSV and GeoJSON: the latitude negated, the northing from the south false
+  // northing, all else alike.
+  const std::vector<std::string> csv_n = n.Lines("EXPORT17");
+  const std::vector<std::string> csv_s = s.Lines("EXPORT17");
+  ASSERT_EQ(csv_s.size(), csv_n.size());
+  for (size_t k = 1; k < csv_n.size(); ++k) {
+    std::vector<std::string> fields_n = Split(csv_n[k], ',');
+    const std::vector<std::string> fields_s = Split(csv_s[k], ',');
+    ASSERT_EQ(fields_s.size(), fields_n.size());
+    EXPECT_EQ(fields_s[1], "-" + fields_n[1]);
+    EXPECT_NEAR(std::stod(fields_s[4]), 1e7 - std::stod(fields_n[4]), 0.00011);
+    fields_n[1] = fields_s[1];
+    fields_n[4] = fields_s[4];
+    EXPECT_EQ(fields_s, fields_n);
   }
-  EXPECT_EQ(s.Lines("EXPORT17"), csv);
-  std::vector<std::string> json = n.Lines("EXPORT18");
-  for (std::string& line : json) {
-    const size_t point = line.find("\"coordinates\": [");
-    if (point == std::string::npos) continue;
-    line.insert(line.begin() + static_cast<std::ptrdiff_t>(line.find(", ", point) + 2), '-');
-  }
-  EXPECT_EQ(s.Lines("EXPORT18"), json);
+  auto geojson = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) {
+      line = std::regex_replace(line, std::regex("\"NORTHING_M\": [0-9.]+"), "");
+      line = std::regex_replace(line, std::regex(", -14[.]"), ", 14.");
+    }
+    return lines;
+  };
+  EXPECT_EQ(geojson(s.Lines("EXPORT18")), geojson(n.Lines("EXPORT18")));
+  EXPECT_NE(s.Lines("EXPORT18"), n.Lines("EXPORT18"));
 }
 
 }  // namespace

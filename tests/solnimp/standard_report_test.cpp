@@ -9,7 +9,10 @@
 
 #include "common/project_records.hpp"
 #include "solnimp/project_merge.hpp"
+#include "geodesy/conversions.hpp"
+#include "geodesy/units.hpp"
 #include "solnimp/run.hpp"
+#include "solnimp/solution_records.hpp"
 #include "solnimp/standard_report.hpp"
 #include "tests/support/project.hpp"
 
@@ -132,6 +135,18 @@ TEST(StandardReport, StationsSouthOfTheEquatorKeepTheirSign) {
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->south);
   }
+}
+
+// A reference station of an extended report south of the equator and east of
+// Greenwich: its latitude keeps its sign, its longitude is 360 less the east
+// one (once written with negative degrees, a record no program reads).
+TEST(StandardReport, ReferenceStationSouthAndEastKeepsItsPlace) {
+  const double degree = geodesy::kPi / 180.0;
+  const geodesy::Cartesian xyz = geodesy::GeodeticToCartesian(-37.5 * degree, 145.25 * degree, 100.0, geodesy::kNad83);
+  const ControlRecord record = ReferenceControlRecord(SolutionStation{"MOBS    ", xyz.x, xyz.y, xyz.z}, true);
+  const std::string line = FormatControlRecord(record);
+  EXPECT_EQ(line.substr(0, 48), " MOBS    -37 30  0.00000  0.0001 214 45  0.00000");
+  ASSERT_TRUE(ReadControlRecord(line));
 }
 
 TEST(StandardReport, KnownStationKeepsItsRecordAndNewOneJoinsTheControl) {

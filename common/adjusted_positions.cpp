@@ -9,26 +9,17 @@ namespace korval {
 
 namespace {
 
-double Degrees(int degrees, int minutes, double seconds) {
+double AngleDegrees(int degrees, int minutes, double seconds) {
   return std::abs(degrees) + minutes / 60.0 + seconds / 3600.0;
 }
 
-// The columns of the latitude degrees.
-constexpr size_t kLatitudeDegreesWidth = 3;
 // The columns of the position: the latitude and the longitude.
 constexpr size_t kPositionWidth = 31;
 
 }  // namespace
 
 std::string PositionColumns(const ListedPosition& position) {
-  std::string columns = kAdjustedPositionLayout.FormatLine(position.record).substr(0, kPositionWidth);
-  if (position.south) {
-    std::string degrees = std::to_string(std::abs(position.record.latitude_degrees));
-    degrees.insert(degrees.begin(), '-');
-    if (degrees.size() > kLatitudeDegreesWidth) degrees.assign(kLatitudeDegreesWidth, '*');
-    columns.replace(0, kLatitudeDegreesWidth, std::string(kLatitudeDegreesWidth - degrees.size(), ' ') + degrees);
-  }
-  return columns;
+  return kAdjustedPositionLayout.FormatLine(position.record).substr(0, kPositionWidth);
 }
 
 std::string PositionProblem(const ListedPosition& p) {
@@ -54,12 +45,12 @@ std::string Note(size_t number, std::string_view line, std::string_view reason) 
 }  // namespace
 
 double ListedPosition::Latitude() const {
-  const double degrees = Degrees(record.latitude_degrees, record.latitude_minutes, record.latitude_seconds);
-  return south ? -degrees : degrees;
+  const double degrees = AngleDegrees(record.latitude_degrees, record.latitude_minutes, record.latitude_seconds);
+  return record.south ? -degrees : degrees;
 }
 
 double ListedPosition::WestLongitude() const {
-  return Degrees(record.longitude_degrees, record.longitude_minutes, record.longitude_seconds);
+  return AngleDegrees(record.longitude_degrees, record.longitude_minutes, record.longitude_seconds);
 }
 
 PositionList ReadAdjustedPositions(RecordFile& file) {
@@ -74,7 +65,7 @@ PositionList ReadAdjustedPositions(RecordFile& file) {
       list.refusal = Note(number, *line, UnreadableReason(kAdjustedPositionLayout.layout(), *line));
       break;
     }
-    ListedPosition position{*record, Columns(*line, 1, kLatitudeDegreesWidth).find('-') != std::string::npos};
+    ListedPosition position{*record};
     const std::string reason = PositionProblem(position);
     if (!reason.empty()) {
       list.refusal = Note(number, *line, reason);

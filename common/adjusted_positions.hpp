@@ -1,7 +1,8 @@
 // The adjusted positions VECTOR.GEO, as the adjustment writes them and the
 // geoid height program reads them: one record per station, in the order of
 // the report's station list, latitude and west longitude in degrees, minutes
-// and seconds, and the station's name.
+// and seconds, and the station's name. A south latitude carries a '-' right
+// before its degrees (-0 for one of less than a degree).
 #pragma once
 
 #include <optional>
@@ -17,17 +18,19 @@ namespace korval {
 inline constexpr std::string_view kAdjustedPositionsFileName = "VECTOR.GEO";
 
 struct AdjustedPosition {
-  int latitude_degrees = 0;
+  int latitude_degrees = 0;  // the latitude's size; `south` gives its side
   int latitude_minutes = 0;
   double latitude_seconds = 0;
   int longitude_degrees = 0;  // west, 0 up to 360
   int longitude_minutes = 0;
   double longitude_seconds = 0;
   std::string name;  // 8 characters
+  bool south = false;  // the latitude is south of the equator
 };
 
 inline const RecordLayout<AdjustedPosition> kAdjustedPositionLayout = {
-    IntegerOf(3, &AdjustedPosition::latitude_degrees),     // 1-3    latitude degrees
+    DegreesOf(3, &AdjustedPosition::south,
+              &AdjustedPosition::latitude_degrees),        // 1-3    latitude degrees, '-' before them when south
     Skip(1),                                               // 4
     IntegerOf(2, &AdjustedPosition::latitude_minutes),     // 5-6    latitude minutes
     Skip(1),                                               // 7
@@ -42,12 +45,9 @@ inline const RecordLayout<AdjustedPosition> kAdjustedPositionLayout = {
     TextOf(8, &AdjustedPosition::name),                    // 41-48  station
 };
 
-// A position as read: the record, and whether its latitude is south (a '-'
-// in the degree columns, which also marks a south latitude of less than one
-// degree, whose degrees read as 0).
+// A position as read.
 struct ListedPosition {
   AdjustedPosition record;
-  bool south = false;
 
   // Latitude in degrees, north positive; west longitude in degrees.
   double Latitude() const;
@@ -55,7 +55,7 @@ struct ListedPosition {
 };
 
 // Columns 1-31 of the position's record, from the latitude degrees to the
-// longitude seconds, with a '-' right before the degrees of a south latitude.
+// longitude seconds.
 std::string PositionColumns(const ListedPosition& position);
 
 // Why a position read is none on Earth: minutes or seconds of 60 or more, a

@@ -158,19 +158,22 @@ inline constexpr std::string_view kStationHeading =
 inline constexpr std::string_view kStationErrorHeading =
     "                     SD (METERS)          SD (METERS)       SD (METERS)";
 
-// A station's adjusted position as printed: latitude north and longitude
-// west in degrees, minutes and seconds, with its 95 % error estimates.
+// A station's adjusted position as printed: latitude and longitude west in
+// degrees, minutes and seconds, with its 95 % error estimates. A south
+// latitude carries a '-' right before its degrees (-0 for one of less than a
+// degree); a north one prints as it always has.
 struct StationRow {
   std::string name;  // 8 characters
-  int latitude_degrees = 0, latitude_minutes = 0;
+  int latitude_degrees = 0, latitude_minutes = 0;  // the latitude's size
   double latitude_seconds = 0;
   int longitude_degrees = 0, longitude_minutes = 0;  // west
   double longitude_seconds = 0;
   double height = 0;  // ellipsoidal, metres
   double north_error = 0, east_error = 0, height_error = 0;  // metres, 95 %
+  bool south = false;  // the latitude is south of the equator
 
   // The printed angles in radians: (degrees + minutes / 60 + seconds / 3600) * pi / 180,
-  // without any sign (the longitude stays west-positive).
+  // the latitude negative when south (the longitude stays west-positive).
   double LatitudeRadians() const;
   double LongitudeRadians() const;
 };
@@ -180,7 +183,8 @@ inline const RecordLayout<StationRow> kStationBlock = {
     Skip(1),                                         // 1
     TextOf(8, &StationRow::name),                    // 2-9    station
     Skip(7),                                         // 10-16
-    IntegerOf(3, &StationRow::latitude_degrees),     // 17-19  latitude degrees
+    DegreesOf(3, &StationRow::south,
+              &StationRow::latitude_degrees),        // 17-19  latitude degrees, '-' before them when south
     Skip(2),                                         // 20-21
     IntegerOf(2, &StationRow::latitude_minutes),     // 22-23  latitude minutes
     Skip(2),                                         // 24-25
@@ -210,8 +214,9 @@ inline const RecordLayout<StationRow> kStationBlock = {
 inline const RecordLayout<StationRow> kStationBlockAsRead = {
     Skip(1),                                          //  1
     TextOf(8, &StationRow::name),                     //  2-9    station name
-    Skip(8),                                          // 10-17
-    IntegerOf(2, &StationRow::latitude_degrees),      // 18-19  latitude degrees
+    Skip(7),                                          // 10-16
+    DegreesOf(3, &StationRow::south,
+              &StationRow::latitude_degrees),         // 17-19  latitude degrees, with the sign of a south one
     Skip(2),                                          // 20-21
     IntegerOf(2, &StationRow::latitude_minutes),      // 22-23  latitude minutes
     DecimalOf(10, 5, &StationRow::latitude_seconds),  // 24-33  latitude seconds

@@ -169,6 +169,39 @@ std::optional<long long> ParseInteger(std::string_view field) {
   return negative ? -value : value;
 }
 
+namespace {
+
+// Digits of a Degrees value: more would be no angle, and could overflow.
+constexpr size_t kMostDegreeDigits = 9;
+
+}  // namespace
+
+std::string FormatDegrees(std::string_view value, int width) {
+  const bool negative = !value.empty() && value[0] == '-';
+  const std::string_view digits = value.substr(negative ? 1 : 0);
+  if (digits.empty() || digits.size() > kMostDegreeDigits) return Asterisks(width);
+  for (const char c : digits) {
+    if (!IsDigit(c)) return Asterisks(width);
+  }
+  return RightAlign(std::string(value), width);
+}
+
+std::optional<std::string> ParseDegrees(std::string_view field) {
+  const CompactText compact_text(field);
+  std::string_view compact = compact_text.view();
+  const bool negative = !compact.empty() && compact[0] == '-';
+  if (!compact.empty() && (compact[0] == '-' || compact[0] == '+')) compact.remove_prefix(1);
+  if (compact.size() > kMostDegreeDigits) return std::nullopt;
+  long long value = 0;
+  for (const char c : compact) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  std::string text(negative ? "-" : "");
+  text += std::to_string(value);
+  return text;
+}
+
 std::optional<double> ParseDecimal(std::string_view field, int decimals) {
   const CompactText compact_text(field);
   const std::string_view compact = compact_text.view();

@@ -41,6 +41,18 @@ std::optional<long long> ParseInteger(std::string_view field);
 // nothing when the field cannot be read or its value is not finite.
 std::optional<double> ParseDecimal(std::string_view field, int decimals);
 
+// The whole degrees of a signed angle (a Degrees field, record.hpp): `value`
+// is the digits, after a '-' for a negative angle ("-0", "35", "-35");
+// right-aligned, asterisks when it does not fit or is no such text.
+std::string FormatDegrees(std::string_view value, int width);
+
+// Reads a Degrees field: blanks are ignored anywhere, a '+' or '-' may stand
+// before the digits, an all-blank field is "0". Returns the value as
+// FormatDegrees takes it (the digits without leading zeros, after a '-' when
+// the field holds one); nothing when the field holds anything else or more
+// than 9 digits.
+std::optional<std::string> ParseDegrees(std::string_view field);
+
 // The `width` columns of `line` that begin at column `first` (1-based); columns
 // beyond the end of the line read as blanks.
 std::string Columns(std::string_view line, int first, int width);

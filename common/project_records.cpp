@@ -17,6 +17,7 @@ struct FieldSpan {
   int width = 0;
   FieldKind kind = FieldKind::kText;
   int decimals = 0;
+  bool unsigned_number = false;
 };
 
 // The value-carrying fields of a single-line layout with their columns, the
@@ -25,7 +26,9 @@ std::vector<FieldSpan> ValueFieldSpans(const Layout& layout, int first_column) {
   std::vector<FieldSpan> spans;
   int column = first_column;
   for (const Field& field : layout) {
-    if (CarriesValue(field.kind)) spans.push_back({column, field.width, field.kind, field.decimals});
+    if (CarriesValue(field.kind)) {
+      spans.push_back({column, field.width, field.kind, field.decimals, field.unsigned_number});
+    }
     column += field.width;
   }
   return spans;
@@ -281,6 +284,14 @@ std::string UnreadableReason(const Layout& layout, std::string_view line) {
   const std::vector<FieldSpan> spans = ValueFieldSpans(layout, 1);
   if (values.size() >= spans.size()) return "CANNOT BE READ";
   const FieldSpan& failed = spans[values.size()];
+  const std::string columns = Columns(line, failed.first, failed.width);
+  const size_t first = columns.find_first_not_of(' ');
+  if (failed.unsigned_number && first != std::string::npos && columns[first] == '-') {
+    // The fields without a sign are the parts of a control record's latitude
+    // and longitude.
+    return "A MINUS SIGN IN " + ColumnsText(failed) +
+           " (A SOUTH LATITUDE HAS ITS - IN COLUMN 10, A WEST LONGITUDE NONE)";
+  }
   return ColumnsText(failed) + " CANNOT BE READ AS A " +
          (failed.kind == FieldKind::kInteger ? "WHOLE NUMBER" : "NUMBER");
 }

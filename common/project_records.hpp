@@ -28,14 +28,21 @@ namespace korval {
 // inline so that they are ready before any other constant of a program that
 // is built from them.
 
-// Control record: a station with a known geodetic position (north latitude,
-// west longitude, ellipsoidal height) and the standard deviations of the three.
+// Control record: a station with a known geodetic position (latitude, west
+// longitude, ellipsoidal height) and the standard deviations of the three.
+// A '-' in column 10, right before the latitude's degrees, makes the whole
+// latitude south (-0 40 12.34567 included); a blank (or anything else) there
+// leaves it north, as every record written before reads. The parts of the
+// latitude and of the longitude carry no sign of their own: a '-' in any of
+// them makes the record unreadable, so that it is set aside and named rather
+// than read as a north latitude (or a longitude) it is not.
 struct ControlRecord {
   char flag = ' ';
   std::string name;              // 8 characters
+  bool south = false;            // the latitude is south of the equator
   long long latitude_degrees = 0;
   long long latitude_minutes = 0;
-  double latitude_seconds = 0;   // north latitude
+  double latitude_seconds = 0;   // the latitude's size; `south` gives its side
   double latitude_sd = 0;        // metres
   long long longitude_degrees = 0;
   long long longitude_minutes = 0;
@@ -49,19 +56,19 @@ struct ControlRecord {
 inline const RecordLayout<ControlRecord> kControlLayout = {
     CharacterOf(&ControlRecord::flag),                   // 1      flag (blank = in use)
     TextOf(8, &ControlRecord::name),                     // 2-9    station name
-    Skip(1),                                             // 10
-    IntegerOf(2, &ControlRecord::latitude_degrees),      // 11-12  latitude, degrees
-    Skip(1),                                             // 13
-    IntegerOf(2, &ControlRecord::latitude_minutes),      // 14-15  latitude, minutes
-    Skip(1),                                             // 16
-    DecimalOf(8, 5, &ControlRecord::latitude_seconds),   // 17-24  latitude, seconds
+    SignOf(&ControlRecord::south),                       // 10     '-': south latitude
+    Unsigned(IntegerOf(2, &ControlRecord::latitude_degrees)),     // 11-12  latitude, degrees
+    Skip(1),                                                      // 13
+    Unsigned(IntegerOf(2, &ControlRecord::latitude_minutes)),     // 14-15  latitude, minutes
+    Skip(1),                                                      // 16
+    Unsigned(DecimalOf(8, 5, &ControlRecord::latitude_seconds)),  // 17-24  latitude, seconds
     DecimalOf(8, 4, &ControlRecord::latitude_sd),        // 25-32  standard deviation of the latitude, metres
     Skip(1),                                             // 33
-    IntegerOf(3, &ControlRecord::longitude_degrees),     // 34-36  longitude west, degrees
-    Skip(1),                                             // 37
-    IntegerOf(2, &ControlRecord::longitude_minutes),     // 38-39  longitude west, minutes
-    Skip(1),                                             // 40
-    DecimalOf(8, 5, &ControlRecord::longitude_seconds),  // 41-48  longitude west, seconds
+    Unsigned(IntegerOf(3, &ControlRecord::longitude_degrees)),     // 34-36  longitude west, degrees
+    Skip(1),                                                       // 37
+    Unsigned(IntegerOf(2, &ControlRecord::longitude_minutes)),     // 38-39  longitude west, minutes
+    Skip(1),                                                       // 40
+    Unsigned(DecimalOf(8, 5, &ControlRecord::longitude_seconds)),  // 41-48  longitude west, seconds
     DecimalOf(8, 4, &ControlRecord::longitude_sd),       // 49-56  standard deviation of the longitude, metres
     DecimalOf(12, 4, &ControlRecord::height),            // 57-68  ellipsoidal height, metres
     DecimalOf(8, 4, &ControlRecord::height_sd),          // 69-76  standard deviation of the height, metres
@@ -186,7 +193,7 @@ CorrelationColumns ReadVectorCorrelations(std::string_view line);
 // ---- The values a sound record holds ----
 //
 // Every number of a record is finite and within what a survey can hold:
-// north latitude 0 to 90 degrees (minutes 0 to 59, seconds 0 to below 60),
+// latitude 0 to 90 degrees north or south (minutes 0 to 59, seconds 0 to below 60),
 // west longitude 0 to 360 degrees, ellipsoidal heights within 100 km of the
 // ellipsoid, each delta and the vector's length within the Earth's diameter,
 // standard deviations from 0 (a zero or blank one takes the floor of the
@@ -259,8 +266,9 @@ std::string LineNote(size_t number, std::string_view line, std::string_view reas
 inline constexpr std::string_view kSetAsideReason = "SET ASIDE IN COLUMN 1";
 
 // Why `line` cannot be read with `layout`: the columns of the first numeric
-// field that cannot be read ("COLUMNS 19-31 CANNOT BE READ AS A NUMBER").
-// Empty when the line can be read.
+// field that cannot be read ("COLUMNS 19-31 CANNOT BE READ AS A NUMBER"), or
+// that holds a sign it does not take ("A MINUS SIGN IN COLUMNS 11-12 (A SOUTH
+// LATITUDE HAS ITS - IN COLUMN 10, ...)"). Empty when the line can be read.
 std::string UnreadableReason(const Layout& layout, std::string_view line);
 
 // Standard deviations larger than any a sound record carries: read and used as

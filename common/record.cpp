@@ -18,6 +18,14 @@ Field Fixed(std::string_view text) {
 }
 Field NewLine() { return Field{FieldKind::kNewLine, 0, 0, {}, {}, 0}; }
 Field Repeat(int count, Layout group) { return Field{FieldKind::kRepeat, 0, 0, {}, std::move(group), count}; }
+Field Degrees(int width) { return Field{FieldKind::kDegrees, width, 0, {}, {}, 0}; }
+Field Unsigned(Field number) {
+  if (number.kind != FieldKind::kInteger && number.kind != FieldKind::kDecimal) {
+    throw std::logic_error("only an integer or decimal field takes no sign");
+  }
+  number.unsigned_number = true;
+  return number;
+}
 
 std::string FieldValue::AsText() const {
   if (const auto* text = std::get_if<std::string>(&value_)) return *text;
@@ -53,8 +61,20 @@ const FieldValue& Values::At(size_t index) const {
 
 bool CarriesValue(FieldKind kind) {
   return kind == FieldKind::kText || kind == FieldKind::kCharacter || kind == FieldKind::kInteger ||
-         kind == FieldKind::kDecimal;
+         kind == FieldKind::kDecimal || kind == FieldKind::kDegrees;
 }
+
+namespace {
+
+// A field that takes no sign holds one: its first character that is not a
+// blank is a minus (a minus of an exponent, 1.5E-3, is no sign of the number).
+bool HoldsRefusedSign(const Field& field, std::string_view columns) {
+  if (!field.unsigned_number) return false;
+  const size_t first = columns.find_first_not_of(' ');
+  return first != std::string_view::npos && columns[first] == '-';
+}
+
+}  // namespace
 
 namespace {
 
@@ -91,6 +111,10 @@ struct Writer {
       case FieldKind::kDecimal:
         line += HasValue() ? FormatDecimal(values.Real(next), field.width, field.decimals)
                            : std::string(field.width, ' ');
+        ++next;
+        break;
+      case FieldKind::kDegrees:
+        line += HasValue() ? FormatDegrees(values.Text(next), field.width) : std::string(field.width, ' ');
         ++next;
         break;
       case FieldKind::kSkip:
@@ -130,17 +154,26 @@ struct Reader {
         column += field.width;
         return true;
       case FieldKind::kInteger: {
-        const auto value = ParseInteger(Columns(Current(), column, field.width));
+        const std::string columns = Columns(Current(), column, field.width);
+        const auto value = ParseInteger(columns);
         column += field.width;
-        if (!value) return false;
+        if (!value || HoldsRefusedSign(field, columns)) return false;
         values.Add(*value);
         return true;
       }
       case FieldKind::kDecimal: {
-        const auto value = ParseDecimal(Columns(Current(), column, field.width), field.decimals);
+        const std::string columns = Columns(Current(), column, field.width);
+        const auto value = ParseDecimal(columns, field.decimals);
+        column += field.width;
+        if (!value || HoldsRefusedSign(field, columns)) return false;
+        values.Add(*value);
+        return true;
+      }
+      case FieldKind::kDegrees: {
+        auto value = ParseDegrees(Columns(Current(), column, field.width));
         column += field.width;
         if (!value) return false;
-        values.Add(*value);
+        values.Add(std::move(*value));
         return true;
       }
       case FieldKind::kSkip:
@@ -239,11 +272,15 @@ FieldByField ReadFieldByField(const Layout& layout, std::string_view line, bool 
       if (columns.find_first_not_of(' ') == std::string_view::npos) reading.blank_number = true;
       if (field.kind == FieldKind::kInteger) {
         const std::optional<long long> value = ParseInteger(columns);
-        read = value.has_value();
+        read = value.has_value() && !HoldsRefusedSign(field, columns);
         reading.values.Add(value.value_or(0));
+      } else if (field.kind == FieldKind::kDegrees) {
+        std::optional<std::string> value = ParseDegrees(columns);
+        read = value.has_value();
+        reading.values.Add(std::move(value).value_or("0"));
       } else {
         const std::optional<double> value = ParseDecimal(columns, field.decimals);
-        read = value.has_value();
+        read = value.has_value() && !HoldsRefusedSign(field, columns);
         reading.values.Add(value.value_or(0.0));
       }
       if (!read && !IsOverflow(columns)) reading.damaged = true;

@@ -11,8 +11,8 @@
 //       ...
 //   };
 //
-// Text, Character, Integer and Decimal fields carry values; Skip, Fixed and
-// NewLine carry none. A Repeat(count, group) field repeats a group of fields up
+// Text, Character, Integer, Decimal and Degrees fields carry values; Skip,
+// Fixed and NewLine carry none. A Repeat(count, group) field repeats a group of fields up
 // to `count` times on one line. The values of a record are held in a `Values`
 // list, one entry per value-bearing field in layout order.
 #pragma once
@@ -25,7 +25,7 @@
 
 namespace korval {
 
-enum class FieldKind { kText, kCharacter, kInteger, kDecimal, kSkip, kFixed, kNewLine, kRepeat };
+enum class FieldKind { kText, kCharacter, kInteger, kDecimal, kDegrees, kSkip, kFixed, kNewLine, kRepeat };
 
 struct Field {
   FieldKind kind = FieldKind::kSkip;
@@ -34,24 +34,38 @@ struct Field {
   std::string fixed;           // the text of a Fixed field
   std::vector<Field> group;    // the fields of a Repeat field
   int count = 0;               // the repetitions of a Repeat field
+  bool unsigned_number = false;  // an Integer or Decimal field that takes no sign (Unsigned)
 };
 
 using Layout = std::vector<Field>;
 
-// Text, Character, Integer and Decimal fields carry a value; the others do not.
+// Text, Character, Integer, Decimal and Degrees fields carry a value; the
+// others do not.
 bool CarriesValue(FieldKind kind);
 
 Field Text(int width);
 Field Character();
 Field Integer(int width);
 Field Decimal(int width, int decimals);
+// The whole degrees of an angle whose sign belongs to the whole angle (a south
+// latitude): written right-aligned with a '-' right before the digits when
+// the angle is negative, so that one of less than one degree keeps its sign
+// (-0), and read with the sign wherever it stands among the field's blanks.
+// Its value is text: the digits, after a '-' for a negative angle (FormatDegrees,
+// ParseDegrees in fields.hpp).
+Field Degrees(int width);
+// The same Integer or Decimal field taking no sign: a '-' before its number
+// makes the record unreadable. The parts of an angle whose sign stands in a
+// column of its own are such fields, so that a sign typed into them is not
+// read as the sign of the part alone (or lost on a part of 0).
+Field Unsigned(Field number);
 Field Skip(int width);
 Field Fixed(std::string_view text);
 Field NewLine();
 Field Repeat(int count, Layout group);
 
-// One field value: text (Text and Character fields), a whole number (Integer
-// fields) or a real (Decimal fields). Numbers of either kind may be written to
+// One field value: text (Text, Character and Degrees fields), a whole number
+// (Integer fields) or a real (Decimal fields). Numbers of either kind may be written to
 // either numeric field.
 class FieldValue {
  public:

@@ -3,12 +3,13 @@
 #include <utility>
 
 #include "common/fields.hpp"
+#include "geodesy/dms.hpp"
 #include "geodesy/units.hpp"
 
 namespace korval {
 
 double StationRow::LatitudeRadians() const {
-  return geodesy::DmsToRadians(latitude_degrees, latitude_minutes, latitude_seconds);
+  return geodesy::SignedDmsToRadians(south, latitude_degrees, latitude_minutes, latitude_seconds);
 }
 
 double StationRow::LongitudeRadians() const {

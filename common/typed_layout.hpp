@@ -70,12 +70,22 @@ void Require(bool ok, const char* what);
 
 }  // namespace layout_check
 
+// The two members of R that hold a signed angle's whole degrees (a Degrees
+// field): their size and the sign of the whole angle.
+template <class R>
+struct DegreesMembers {
+  bool R::*negative;
+  int R::*degrees;
+};
+
 // One field of a RecordLayout<R>: a field without a value (Skip, Fixed,
-// NewLine), or a value field with the member of R that holds its value.
+// NewLine), or a value field with the member of R that holds its value (a
+// bool member is a sign column: '-' for true, a blank for false).
 template <class R>
 class BoundField {
  public:
-  using Member = std::variant<std::monostate, std::string R::*, char R::*, int R::*, long long R::*, double R::*>;
+  using Member = std::variant<std::monostate, std::string R::*, char R::*, int R::*, long long R::*, double R::*,
+                              bool R::*, DegreesMembers<R>>;
 
   // A field that carries no value. A value field must name its member
   // (TextOf, CharacterOf, IntegerOf, DecimalOf).
@@ -86,11 +96,16 @@ class BoundField {
   BoundField(Field field, Member member) : field_(std::move(field)), member_(member) {}
 
   const Field& field() const { return field_; }
+  Field& field() { return field_; }
   bool bound() const { return member_.index() != 0; }
 
   // True when the field's value is held in `member`.
   template <class M>
   bool Holds(M R::*member) const {
+    if (const auto* pair = std::get_if<DegreesMembers<R>>(&member_)) {
+      if constexpr (std::is_same_v<M, bool>) return pair->negative == member;
+      if constexpr (std::is_same_v<M, int>) return pair->degrees == member;
+    }
     const auto* held = std::get_if<M R::*>(&member_);
     return held != nullptr && *held == member;
   }
@@ -98,8 +113,16 @@ class BoundField {
   FieldValue Get(const R& record) const {
     return std::visit(
         [&](auto member) -> FieldValue {
-          if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+          using M = decltype(member);
+          if constexpr (std::is_same_v<M, std::monostate>) {
             return FieldValue(std::string());
+          } else if constexpr (std::is_same_v<M, bool R::*>) {
+            return FieldValue(record.*member ? '-' : ' ');
+          } else if constexpr (std::is_same_v<M, DegreesMembers<R>>) {
+            const long long degrees = record.*member.degrees;
+            std::string text(record.*member.negative || degrees < 0 ? "-" : "");
+            text += std::to_string(degrees < 0 ? -degrees : degrees);
+            return FieldValue(std::move(text));
           } else {
             return FieldValue(record.*member);
           }
@@ -121,6 +144,14 @@ class BoundField {
             record.*member = values.Int(index);
           } else if constexpr (std::is_same_v<M, double R::*>) {
             record.*member = values.Real(index);
+          } else if constexpr (std::is_same_v<M, bool R::*>) {
+            record.*member = values.Char(index) == '-';
+          } else if constexpr (std::is_same_v<M, DegreesMembers<R>>) {
+            const std::string text = values.Text(index);
+            const bool negative = !text.empty() && text[0] == '-';
+            const long long degrees = values.Int(index);
+            record.*member.negative = negative;
+            record.*member.degrees = static_cast<int>(negative ? -degrees : degrees);
           }
         },
         member_);
@@ -150,6 +181,24 @@ BoundField<R> IntegerOf(int width, long long R::*member) {
 template <class R>
 BoundField<R> DecimalOf(int width, int decimals, double R::*member) {
   return BoundField<R>(Decimal(width, decimals), member);
+}
+// A sign column: '-' when `*member` is true, a blank when false; read as true
+// for a '-' and false for anything else.
+template <class R>
+BoundField<R> SignOf(bool R::*member) {
+  return BoundField<R>(Character(), member);
+}
+// The whole degrees of a signed angle (record.hpp, Degrees): their size in
+// `degrees`, the sign of the whole angle in `negative`.
+template <class R>
+BoundField<R> DegreesOf(int width, bool R::*negative, int R::*degrees) {
+  return BoundField<R>(Degrees(width), DegreesMembers<R>{negative, degrees});
+}
+// The same number field, taking no sign (record.hpp, Unsigned).
+template <class R>
+BoundField<R> Unsigned(BoundField<R> number) {
+  number.field() = Unsigned(number.field());
+  return number;
 }
 
 template <class R>
@@ -300,7 +349,7 @@ bool Fits(FieldKind kind) {
     return kind == FieldKind::kDecimal;
   } else {
     static_assert(std::is_convertible_v<V, std::string_view>, "a line value is text, a character or a number");
-    return kind == FieldKind::kText || kind == FieldKind::kCharacter;
+    return kind == FieldKind::kText || kind == FieldKind::kCharacter || kind == FieldKind::kDegrees;
   }
 }
 

@@ -10,7 +10,17 @@ constexpr int kZoneNameWidth = 80;
 
 }  // namespace
 
+bool IsUtmPick(int pick) {
+  return (pick >= kFirstUtmNorthPick && pick < kFirstUtmNorthPick + kUtmZones) ||
+         (pick >= kFirstUtmSouthPick && pick < kFirstUtmSouthPick + kUtmZones);
+}
+
 std::optional<std::string> ReadZoneName(RecordFile& names, int zone) {
+  if (IsUtmPick(zone)) {
+    const bool south = zone >= kFirstUtmSouthPick;
+    const int number = zone - (south ? kFirstUtmSouthPick : kFirstUtmNorthPick) + 1;
+    return " UTM ZONE " + std::to_string(number) + (south ? " SOUTH" : " NORTH");
+  }
   if (zone < 1) return std::nullopt;
   names.Rewind();
   std::optional<std::string> line;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "geodesy/ellipsoid.hpp"
+#include "geodesy/units.hpp"
 
 namespace korval::geodesy {
 
@@ -29,6 +30,19 @@ Dms RadiansToDms(double angle) {
     }
   }
   return dms;
+}
+
+Dms RadiansToSignedDms(double angle) {
+  Dms dms = RadiansToDms(std::fabs(angle));
+  // Seconds below this print as 0.00000.
+  constexpr double kSmallestPrintedSeconds = 0.000005;
+  dms.negative = angle < 0.0 && (dms.degrees != 0 || dms.minutes != 0 || !(dms.seconds < kSmallestPrintedSeconds));
+  return dms;
+}
+
+double SignedDmsToRadians(bool negative, double degrees, double minutes, double seconds) {
+  const double size = DmsToRadians(degrees, minutes, seconds);
+  return negative ? -size : size;
 }
 
 }  // namespace korval::geodesy

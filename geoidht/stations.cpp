@@ -9,8 +9,9 @@ namespace korval::geoidht {
 
 namespace {
 
-ListedPosition PositionOf(const ControlRecord& r, std::string_view line) {
+ListedPosition PositionOf(const ControlRecord& r) {
   AdjustedPosition p;
+  p.south = r.south;
   p.latitude_degrees = static_cast<int>(r.latitude_degrees);
   p.latitude_minutes = static_cast<int>(r.latitude_minutes);
   p.latitude_seconds = r.latitude_seconds;
@@ -18,8 +19,7 @@ ListedPosition PositionOf(const ControlRecord& r, std::string_view line) {
   p.longitude_minutes = static_cast<int>(r.longitude_minutes);
   p.longitude_seconds = r.longitude_seconds;
   p.name = r.name;
-  // A south latitude carries a '-' in its degree columns, 11-12.
-  return {p, Columns(line, 11, 2).find('-') != std::string::npos};
+  return {p};
 }
 
 }  // namespace
@@ -34,10 +34,10 @@ ControlPositions ReadControlPositions(RecordFile& project) {
     const ControlLine control = AdjustmentControlLine(*line);
     if (control.kind == ControlLine::kIgnored) {
       const std::string unreadable = UnreadableReason(kControlRecord, *line);
-      read.notes.push_back(LineNote(number, *line, unreadable.empty() ? kSetAsideReason : unreadable));
+      read.notes.push_back(LineNote(number, *line, unreadable.empty() ? IgnoredReason(control.record) : unreadable));
       continue;
     }
-    const ListedPosition position = PositionOf(control.record, *line);
+    const ListedPosition position = PositionOf(control.record);
     const std::string problem = PositionProblem(position);
     if (!problem.empty()) {
       read.refusal = LineNote(number, *line, problem);

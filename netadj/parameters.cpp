@@ -13,6 +13,7 @@
 #include "common/geoid_heights.hpp"
 #include "common/parameter_file.hpp"
 #include "common/stop.hpp"
+#include "common/zone_names.hpp"
 #include "netadj/layouts.hpp"
 
 namespace korval::netadj {
@@ -163,8 +164,12 @@ void ShowTablePage(Console& console, RecordFile& table, int count) {
   }
 }
 
-// A transverse Mercator pick is taken at the first page; anything else leads
-// to the Lambert page, where the zone is typed again.
+// Beside the state plane zones, each page offers the UTM zones (on the
+// datum's ellipsoid: GRS 80 for NAD 83, Clarke 1866 for NAD 27).
+constexpr std::string_view kUtmPickLine = " UTM ZONE Z (1-60): PICK # 200+Z NORTH, 300+Z SOUTH OF THE EQUATOR";
+
+// A transverse Mercator or UTM pick is taken at the first page; anything else
+// leads to the Lambert page, where the zone is typed again.
 void ZoneDialogue(Session& session, RecordFile& temp_ppp, Parameters& p) {
   RecordFile& table = session.OpenDataFileOrStop(kZoneTable, std::string(kZoneTable) + " NOT FOUND - PREMATURE STOP");
   Console& console = session.console();
@@ -172,11 +177,11 @@ void ZoneDialogue(Session& session, RecordFile& temp_ppp, Parameters& p) {
     table.Rewind();
     ShowTablePage(console, table, kFirstPageLines);
     p.zone = kNoZone;
-    p.zone = AskZone(console, temp_ppp, {"", "INPUT ZONE # OR PRESS ENTER IF YOU WANT LAMBERT ZONES"});
-    if (p.zone >= 1 && p.zone <= kLastFirstPageZone) break;
+    p.zone = AskZone(console, temp_ppp, {kUtmPickLine, "", "INPUT ZONE # OR PRESS ENTER IF YOU WANT LAMBERT ZONES"});
+    if ((p.zone >= 1 && p.zone <= kLastFirstPageZone) || IsUtmPick(p.zone)) break;
     ShowTablePage(console, table, kSecondPageLines);
-    p.zone = AskZone(console, temp_ppp, {"INPUT ZONE # (1-121) OR PRESS ENTER TO REPEAT LIST"});
-    if (p.zone >= 1 && p.zone <= kLastZone) break;
+    p.zone = AskZone(console, temp_ppp, {kUtmPickLine, "INPUT ZONE # (1-121) OR PRESS ENTER TO REPEAT LIST"});
+    if ((p.zone >= 1 && p.zone <= kLastZone) || IsUtmPick(p.zone)) break;
   }
   session.Close(table);
 }

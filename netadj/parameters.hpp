@@ -55,7 +55,7 @@ struct Parameters {
   Constraint constraint = Constraint::kMinimal;
   RobustPrompt robust = RobustPrompt::kNotAsked;
   StatePlane state_plane = StatePlane::kNone;
-  int zone = kNoZone;  // state plane zone pick number, 1..121 when state plane output is made
+  int zone = kNoZone;  // zone pick number, 1..121, 201..260 or 301..360 (UTM) when state plane output is made
   Units units = Units::kMetres;
   Elevation elevation = Elevation::kNone;
   double separation = kSmallestSeparation;  // geoid separation, metres

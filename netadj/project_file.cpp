@@ -7,6 +7,7 @@
 #include "common/project_records.hpp"
 #include "common/stop.hpp"
 #include "geodesy/conversions.hpp"
+#include "geodesy/dms.hpp"
 #include "geodesy/units.hpp"
 
 namespace korval::netadj {
@@ -19,8 +20,8 @@ constexpr double kSmallestSigma = 0.0001;
 double RaisedSigma(double sigma) { return sigma < kSmallestSigma ? kSmallestSigma : sigma; }
 double WeightOf(double sigma) { return 1.0 / (sigma * sigma); }
 
-double AngleOf(long long degrees, long long minutes, double seconds) {
-  return geodesy::DmsToRadians(static_cast<double>(degrees), static_cast<double>(minutes), seconds);
+double AngleOf(bool negative, long long degrees, long long minutes, double seconds) {
+  return geodesy::SignedDmsToRadians(negative, static_cast<double>(degrees), static_cast<double>(minutes), seconds);
 }
 
 // The note on a line (by default the one just read): its number, `reason`
@@ -72,8 +73,10 @@ int AppendStation(Session& session, Network& network, const std::string& key) {
 
 // A control point from its record: the position on `datum` and the weights.
 ControlPoint ControlPointOf(const ControlRecord& record, int station, Datum datum) {
-  const double latitude = AngleOf(record.latitude_degrees, record.latitude_minutes, record.latitude_seconds);
-  const double longitude_east = -AngleOf(record.longitude_degrees, record.longitude_minutes, record.longitude_seconds);
+  const double latitude =
+      AngleOf(record.south, record.latitude_degrees, record.latitude_minutes, record.latitude_seconds);
+  const double longitude_east =
+      AngleOf(true, record.longitude_degrees, record.longitude_minutes, record.longitude_seconds);
   const geodesy::Cartesian position = geodesy::GeodeticToCartesian(latitude, longitude_east, record.height, datum);
   ControlPoint point;
   point.station = station;

@@ -27,13 +27,14 @@ geodesy::Dms WestLongitude(double east_longitude) {
   return dms;
 }
 
-// The printed form of a station's position: latitude north and longitude
-// west in degrees, minutes and seconds.
+// The printed form of a station's position: latitude (north or south) and
+// longitude west in degrees, minutes and seconds.
 StationRow RowOf(std::string_view name, const StationEstimate& e) {
-  const geodesy::Dms latitude = geodesy::RadiansToDms(e.latitude);
+  const geodesy::Dms latitude = geodesy::RadiansToSignedDms(e.latitude);
   const geodesy::Dms longitude = WestLongitude(e.longitude);
   StationRow row;
   row.name = std::string(name);
+  row.south = latitude.negative;
   row.latitude_degrees = latitude.degrees;
   row.latitude_minutes = latitude.minutes;
   row.latitude_seconds = latitude.seconds;
@@ -133,7 +134,7 @@ std::string PositionRecord(std::string_view name, const StationEstimate& e) {
   const StationRow row = RowOf(name, e);
   return kAdjustedPositionLayout.FormatLine({row.latitude_degrees, row.latitude_minutes, row.latitude_seconds,
                                              row.longitude_degrees, row.longitude_minutes, row.longitude_seconds,
-                                             row.name});
+                                             row.name, row.south});
 }
 
 Lines VectorsReweightedLines() { return {"", std::string(kVectorsReweightedLine), ""}; }

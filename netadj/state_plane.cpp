@@ -1,5 +1,6 @@
 #include "netadj/state_plane.hpp"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,9 +23,10 @@ using geodesy::kReportUsSurveyFeetPerMetre;
 
 std::string ZoneText(int zone) { return FormatInteger(zone, 3); }
 
-// The constants of `zone` from NAD27.CON or NAD83.CON; stops when the file is
-// missing or does not hold the zone.
+// The constants of `zone` from NAD27.CON or NAD83.CON (a UTM zone's from its
+// pick number); stops when the file is missing or does not hold the zone.
 ZoneConstants ReadConstants(Session& session, Datum datum, int zone) {
+  if (IsUtmPick(zone)) return *MakeZoneConstants(datum, zone, {});
   const std::string name(ZoneConstantFile(datum));
   RecordFile& file = session.OpenDataFileOrStop(name, name + " NOT FOUND - PREMATURE STOP");
   std::optional<ZoneConstants> constants;
@@ -43,6 +45,31 @@ std::string ZoneName(Session& session, int zone) {
   session.Close(file);
   if (!name) Stop("ZONE.DAT HOLDS NO NAME FOR ZONE " + ZoneText(zone) + " - PREMATURE STOP");
   return *name;
+}
+
+// A state plane zone holds its scale within 1:10,000 of its own; one that is
+// off by more than 1:1,000 at the network's centre is far from the network.
+constexpr double kFarScaleDeparture = 0.001;
+
+// The pick number of the UTM zone of the network's centre when the chosen
+// zone is not the network's: a state plane zone far from it, or another UTM
+// zone (the other hemisphere's included); nothing otherwise.
+std::optional<int> UtmPickOfFarNetwork(const ZoneConstants& constants, int zone,
+                                       const std::vector<StationPosition>& stations) {
+  if (stations.empty()) return std::nullopt;
+  double latitude = 0, longitude = 0;
+  for (const StationPosition& station : stations) {
+    latitude += station.latitude;
+    longitude += LongitudeNearMeridian(station.longitude_west, stations.front().longitude_west);
+  }
+  const double count = static_cast<double>(stations.size());
+  latitude /= count;
+  longitude /= count;
+  const int utm = UtmPickOf(latitude, longitude);
+  if (IsUtmPick(zone)) return utm == zone ? std::nullopt : std::optional<int>(utm);
+  const GridPosition centre = Project(constants, latitude, longitude);
+  if (std::fabs(centre.scale - 1.0) <= kFarScaleDeparture) return std::nullopt;
+  return utm;
 }
 
 GridListingRow RowOf(const std::string& name, const GridPosition& grid) {
@@ -76,6 +103,12 @@ void StatePlaneListing(Session& session, RecordFile& report, const std::vector<S
   kStatePlaneDatumLine.Write(report, geodesy::DatumYear(datum));
   report.WriteLine("");
   report.WriteLine(ZoneName(session, zone));
+  if (const std::optional<int> utm = UtmPickOfFarNetwork(constants, zone, stations)) {
+    const std::string note = " THE NETWORK LIES OUTSIDE THIS ZONE - ITS CENTRE LIES IN" + ZoneName(session, *utm) +
+                             " (PICK # " + std::to_string(*utm) + ")";
+    session.console().Say(note);
+    report.WriteLine(note);
+  }
 
   // Feet lines follow the metre lines of NAD 83 on request; NAD 27 is in feet.
   const bool us_feet = !nad27 && WithUsFeet(units);

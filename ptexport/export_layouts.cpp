@@ -70,7 +70,7 @@ Layout GeodeticPart(const Field& d) {
   return {
       Text(8),         // 1-8    station name
       d,               // 9
-      Integer(2),      // 10-11  latitude degrees
+      Degrees(2),      // 10-11  latitude degrees, '-' before them when south (one column more)
       d,               // 12
       Integer(2),      // 13-14  latitude minutes
       d,               // 15
@@ -110,7 +110,7 @@ Layout FamilyS(Decimals decimals, const Field& d) {
   const Layout rest = {
       Text(8),          // 39-46  station name
       d,                // 47
-      Integer(2),       // 48-49  latitude degrees
+      Degrees(2),       // 48-49  latitude degrees, '-' before them when south (one column more)
       d,                // 50
       Integer(2),       // 51-52  latitude minutes
       d,                // 53

@@ -40,18 +40,22 @@ constexpr int kWidestField = 40;
 bool Overflows(const std::string& text) { return text.find('*') != std::string::npos; }
 
 std::string FormatNumber(const Field& field, const Values& values, size_t index) {
+  if (field.kind == FieldKind::kDegrees) return FormatDegrees(values.Text(index), field.width);
   return field.kind == FieldKind::kInteger ? FormatInteger(values.Int(index), field.width)
                                            : FormatDecimal(values.Real(index), field.width, field.decimals);
 }
 
-// Widens every numeric field whose value is `present` but too wide for it, so
-// that the value is written whole instead of as asterisks; the fields after it
-// move to the right, each still after its delimiter.
-void WidenToFit(Layout& layout, const Values& values, const std::vector<bool>& present) {
+// Widens every numeric field (or, with `degrees_only`, every latitude degrees
+// field) whose value is `present` but too wide for it, so that the value is
+// written whole instead of as asterisks; the fields after it move to the
+// right, each still after its delimiter. A south latitude of 10 degrees or
+// more takes one column more than a north one.
+void WidenToFit(Layout& layout, const Values& values, const std::vector<bool>& present, bool degrees_only = false) {
   size_t index = 0;
   for (Field& field : layout) {
     if (!CarriesValue(field.kind)) continue;
-    const bool numeric = field.kind == FieldKind::kInteger || field.kind == FieldKind::kDecimal;
+    const bool numeric = field.kind == FieldKind::kDegrees ||
+                         (!degrees_only && (field.kind == FieldKind::kInteger || field.kind == FieldKind::kDecimal));
     if (numeric && present[index] && Overflows(FormatNumber(field, values, index))) {
       Field wider = field;
       while (wider.width < kWidestField && Overflows(FormatNumber(wider, values, index))) ++wider.width;
@@ -61,10 +65,18 @@ void WidenToFit(Layout& layout, const Values& values, const std::vector<bool>& p
   }
 }
 
+// The latitude degrees as a Degrees field takes them: "-35" south, "35" north.
+std::string LatitudeDegrees(const geodesy::Dms& latitude) {
+  std::string text = std::to_string(latitude.degrees);
+  if (latitude.negative) text.insert(text.begin(), '-');
+  return text;
+}
+
 void AddPosition(Values& values, const ExportStation& station) {
-  const geodesy::Dms latitude = AngleOf(station.latitude);
+  const geodesy::Dms latitude =
+      IsPresent(station.latitude) ? geodesy::RadiansToSignedDms(station.latitude) : kAbsentDms;
   const geodesy::Dms longitude = AngleOf(station.longitude);
-  values.Add(latitude.degrees);
+  values.Add(LatitudeDegrees(latitude));
   values.Add(latitude.minutes);
   values.Add(latitude.seconds);
   values.Add(longitude.degrees);
@@ -105,6 +117,8 @@ std::string FormatStationRecord(const ExportStation& station, const ExportChoice
     for (Quantity quantity : layout.quantities) values.Add(ExportedValue(station, quantity, choice));
     values.Add(station.name);
     AddPosition(values, station);
+    present.assign(layout.quantities.size() + 1, false);
+    present.push_back(IsPresent(station.latitude));
     values.Add(station.scale_factor);
     values.Add(station.convergence_sign);
     values.Add(station.convergence_degrees);
@@ -125,8 +139,10 @@ std::string FormatStationRecord(const ExportStation& station, const ExportChoice
   }
   Layout record = RecordLayout(layout, choice.decimals, choice.delimiter);
   // The delimited layouts give a value that does not fit its field a wider
-  // one; the specialty layout keeps its fixed columns.
-  if (layout.family != Family::kS) WidenToFit(record, values, present);
+  // one; the specialty layout keeps its fixed columns but for the sign of a
+  // south latitude.
+  present.resize(values.size(), false);
+  WidenToFit(record, values, present, layout.family == Family::kS);
   return FormatLine(record, values);
 }
 

@@ -28,7 +28,7 @@ inline constexpr std::size_t kStationCapacity = 8000;
 // chosen unit as it writes it (export_writer.hpp).
 struct ExportStation {
   std::string name;                   // 8 characters
-  double latitude = kAbsent;          // radians, north
+  double latitude = kAbsent;          // radians, north positive
   double longitude = kAbsent;         // radians, west
   double ellipsoid_height = kAbsent;  // metres
   double northing = kAbsent;          // grid_unit

@@ -11,7 +11,7 @@ namespace korval::rawimp {
 inline const Layout kBaseLine = {
     Skip(1),          // 1
     Text(8),          // 2-9    name
-    Skip(1),          // 10
+    Character(),      // 10     '-' for a latitude south of the equator
     Integer(2),       // 11-12  latitude, degrees
     Skip(1),          // 13
     Integer(2),       // 14-15  latitude, minutes

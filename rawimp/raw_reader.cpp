@@ -8,7 +8,7 @@ RawReader::RawReader(RawEvents events) : events_(std::move(events)) {}
 
 RawReader::RawReader(std::function<void(const Base&)> on_base,
                      std::function<void(const std::optional<Base>&, const RoverPoint&)> on_point)
-    : events_{std::move(on_base), std::move(on_point), nullptr} {}
+    : events_{std::move(on_base), std::move(on_point), nullptr, nullptr} {}
 
 void RawReader::ReadFile(const std::vector<std::string>& lines, ReaderMode mode) {
   size_t k = 0;
@@ -49,6 +49,11 @@ size_t RawReader::ReadInBaseMode(const std::vector<std::string>& lines, size_t k
     case RecordKind::kBasePosition: {
       const std::optional<PointName> name = FindPointName(line);
       if (!name) break;
+      if (LacksBaseHeight(line, name)) {
+        base_.reset();
+        if (events_.base_without_height) events_.base_without_height(k + 1, line);
+        break;
+      }
       const std::optional<RawPosition> position = ParseBasePosition(line, name);
       if (!position) break;
       base_ = Base{name->name, name->full_name, *position, ToCartesian(*position)};

@@ -15,8 +15,9 @@
 // point carries that measured vector, with the variances of a G2 and the
 // covariances of a G3 record right after it.
 //
-// Unusable records are passed over without a message. The base found last
-// stays in force from one raw file to the next.
+// Unusable records are passed over without a message, but for a base position
+// record without any height, which is named and leaves no base in force. The
+// base found last stays in force from one raw file to the next.
 #pragma once
 
 #include <array>
@@ -63,6 +64,10 @@ struct RawEvents {
   std::function<void(const std::optional<Base>&, const RoverPoint&)> point;
   // The names of a "Deleted Point ID(s)" comment.
   std::function<void(const std::vector<std::string>&)> deleted;
+  // A base position record without a height (its number in the file, from
+  // 1, and the line): no base is in force until the next usable one, so that
+  // its vectors are not taken from the base before it.
+  std::function<void(size_t, const std::string&)> base_without_height;
 };
 
 class RawReader {

@@ -55,10 +55,13 @@ enum class LongitudeSign {
   kEastPositive,  // today's field software: negative west, positive east
 };
 
-std::optional<PackedAngle> LatitudeAfterKey(const std::string& line, int column) {
+// A latitude: negative south of the equator; 0 is no latitude.
+bool LatitudeAfterKey(const std::string& line, int column, RawPosition& position) {
   const std::optional<double> value = ValueAfterKey(line, column);
-  if (!value || !(*value > 0.0) || *value >= 360.0) return std::nullopt;
-  return SplitPackedAngle(*value);
+  if (!value || !(std::fabs(*value) > 0.0) || std::fabs(*value) >= 360.0) return false;
+  position.latitude = SplitPackedAngle(std::fabs(*value));
+  position.south = *value < 0.0;
+  return true;
 }
 
 bool LongitudeAfterKey(const std::string& line, int column, LongitudeSign sign, RawPosition& position) {
@@ -79,9 +82,7 @@ std::optional<RawPosition> ParseKeys(std::string_view text, const std::optional<
   RawPosition position;
   const int latitude_key = FindKey(line, "LA", kFirstKeyColumn, name);
   if (latitude_key == 0) return std::nullopt;
-  const auto latitude = LatitudeAfterKey(line, latitude_key);
-  if (!latitude) return std::nullopt;
-  position.latitude = *latitude;
+  if (!LatitudeAfterKey(line, latitude_key, position)) return std::nullopt;
 
   const int longitude_key = FindKey(line, "LN", latitude_key + 3, name);
   if (longitude_key == 0 || !LongitudeAfterKey(line, longitude_key, sign, position)) return std::nullopt;
@@ -185,7 +186,7 @@ PackedAngle FullCircleLess(const PackedAngle& angle) {
 }
 
 geodesy::Cartesian ToCartesian(const RawPosition& position) {
-  const double latitude = Degrees(position.latitude) * geodesy::kPi / 180.0;
+  const double latitude = (position.south ? -1.0 : 1.0) * Degrees(position.latitude) * geodesy::kPi / 180.0;
   const double longitude = position.east ? Degrees(position.longitude) * geodesy::kPi / 180.0
                                          : Degrees(position.longitude) * geodesy::kPi * (-1.0 / 180.0);
   return geodesy::GeodeticToCartesian(latitude, longitude, position.height, geodesy::kNad83);
@@ -196,9 +197,12 @@ std::optional<PointName> FindPointName(std::string_view text) {
   const int key = FindKey(line, "PN", kFirstKeyColumn, std::nullopt);
   if (key == 0) return std::nullopt;
   const size_t start = static_cast<size_t>(key + 1);  // 0-based index of the column after the key
-  const size_t end = line.find_first_of(" ,", start + 1);
+  // A name runs to the comma after it, blanks inside kept; in a line without
+  // a comma after the name, to the first blank.
+  size_t end = line.find(',', start + 1);
+  if (end == std::string::npos) end = line.find(' ', start + 1);
   if (end == std::string::npos) return std::nullopt;
-  const std::string whole = line.substr(start, end - start);
+  const std::string whole = TrimRight(line.substr(start, end - start));
   return PointName{FormatText(whole, 8), whole, key, static_cast<int>(end)};
 }
 
@@ -214,7 +218,26 @@ std::optional<RawPosition> ParseBasePosition(std::string_view text, const std::o
   const int ht = FindKey(line, "HT", longitude_key + 3, name);
   const int el = FindKey(line, "EL", longitude_key + 3, name);
   if (el != 0 && (ht == 0 || el < ht)) return ParseKeys(text, name, LongitudeSign::kEastPositive, "EL");
-  return ParsePosition(text, name);
+  if (ht != 0) return ParsePosition(text, name);
+  // The antenna phase centre's ellipsoidal height: the mark lies PA below it.
+  const int pa = FindKey(line, "PA", kFirstKeyColumn, name);
+  if (pa == 0) return std::nullopt;
+  const std::optional<double> phase_centre_height = ValueAfterKey(line, pa);
+  std::optional<RawPosition> position = ParseKeys(text, name, LongitudeSign::kEastPositive, "ET");
+  if (!position || !phase_centre_height) return std::nullopt;
+  position->height -= *phase_centre_height;
+  return position;
+}
+
+bool LacksBaseHeight(std::string_view text, const std::optional<PointName>& name) {
+  const std::string line = Columns(text, 1, kRawLineWidth);
+  const int latitude_key = FindKey(line, "LA", kFirstKeyColumn, name);
+  const int longitude_key = latitude_key == 0 ? 0 : FindKey(line, "LN", latitude_key + 3, name);
+  if (longitude_key == 0) return false;
+  for (const std::string_view key : {"HT", "EL", "ET"}) {
+    if (FindKey(line, key, longitude_key + 3, name) != 0) return false;
+  }
+  return true;
 }
 
 std::optional<RawPosition> ParseFieldPosition(std::string_view text, const std::optional<PointName>& name) {

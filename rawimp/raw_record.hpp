@@ -14,7 +14,8 @@
 // today's field software:
 //   BP   base position:  PN, LA, LN, EL ellipsoid height
 //   GPS  rover position: PN, LA, LN, EL
-// where a longitude keeps its sign: negative west, positive east. After a GPS
+// where a longitude keeps its sign: negative west, positive east, and a
+// latitude too: negative south (in either family). After a GPS
 // record the field software may write the vector it measured from the base:
 //   G1  BP base name, PN point name, DX DY DZ (metres, point minus base)
 //   G2  VX VY VZ, the variances of DX DY DZ (square metres)
@@ -68,7 +69,8 @@ PackedAngle SplitPackedAngle(double packed);
 PackedAngle FullCircleLess(const PackedAngle& angle);
 
 struct RawPosition {
-  PackedAngle latitude;   // north
+  PackedAngle latitude;   // its size; `south` gives its side
+  bool south = false;     // a negative LA: south of the equator
   PackedAngle longitude;  // west, or east when `east` is set
   bool east = false;
   double height = 0;      // ellipsoidal, metres
@@ -79,8 +81,10 @@ struct RawPosition {
 // adjustment has always done it, so western files give the same vectors.
 geodesy::Cartesian ToCartesian(const RawPosition& position);
 
-// The point name after the key PN (searched from column 3): up to the first
-// blank or comma, its first 8 characters (blank-filled), and the name whole.
+// The point name after the key PN (searched from column 3): up to the comma
+// after it (to the first blank in a line without one), blanks inside kept and
+// trailing ones dropped; its first 8 characters (blank-filled), and the name
+// whole.
 // `first_column` and `last_column` span the key and the name. Nothing when the
 // line has no PN or the name runs to column 150 without a blank or comma
 // after it.
@@ -92,7 +96,7 @@ struct PointName {
 };
 std::optional<PointName> FindPointName(std::string_view line);
 
-// The position of an older base or rover position record: LA (greater than
+// The position of an older base or rover position record: LA (signed, not
 // 0), then LN after it (not 0, its absolute value, west), then HT after that.
 // The keys are searched from column 3 and never inside the point name of a
 // base position record, so that a name such as LAKE or HTOWN is read like any
@@ -103,11 +107,17 @@ std::optional<RawPosition> ParsePosition(std::string_view line, const std::optio
 // The position of a base position record of either family: the first of HT
 // and EL after the longitude decides. With HT it is read as ParsePosition
 // does; with EL (today's field software) the longitude keeps its sign and EL
-// is the height.
+// is the height. A record with neither, but with ET (the antenna phase
+// centre's ellipsoidal height, as some field software writes it), is read as
+// one with EL whose mark lies PA (the mark-to-phase-centre height) below ET.
 std::optional<RawPosition> ParseBasePosition(std::string_view line, const std::optional<PointName>& name);
 
-// The position of a GPS record: LA (greater than 0), LN (signed, east
-// positive), EL.
+// True when a base position record has its latitude and longitude but no
+// height key (HT, EL or ET) after them.
+bool LacksBaseHeight(std::string_view line, const std::optional<PointName>& name);
+
+// The position of a GPS record: LA (signed, north positive, not 0), LN
+// (signed, east positive), EL.
 std::optional<RawPosition> ParseFieldPosition(std::string_view line, const std::optional<PointName>& name);
 
 // A G1 record: the vector from the base to the point as the receiver measured

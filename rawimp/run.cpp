@@ -1,6 +1,7 @@
 #include "rawimp/run.hpp"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,7 +106,8 @@ void ShowBase(Console& console, const Base& base) {
   // The console shows west longitudes, as INFO.VEC holds them: 0 to 360.
   const PackedAngle west = p.east ? FullCircleLess(p.longitude) : p.longitude;
   console.Say(" BASE STATION IS ");
-  console.Write(kBaseLine, Values{base.name, p.latitude.degrees, p.latitude.minutes, p.latitude.seconds,
+  console.Write(kBaseLine, Values{base.name, p.south ? '-' : ' ', p.latitude.degrees, p.latitude.minutes,
+                                  p.latitude.seconds,
                                   west.degrees, west.minutes, west.seconds, p.height});
 }
 
@@ -126,7 +128,11 @@ class Import {
   RawEvents Events() {
     return RawEvents{[this](const Base& base) { OnBase(base); },
                      [this](const std::optional<Base>& base, const RoverPoint& point) { OnPoint(base, point); },
-                     [this](const std::vector<std::string>& ids) { OnDeleted(ids); }};
+                     [this](const std::vector<std::string>& ids) { OnDeleted(ids); },
+                     [this](size_t number, const std::string& line) {
+                       console_.Say(" LINE " + std::to_string(number) + " IS A BASE WITHOUT A HEIGHT (NO HT, EL OR ET)" +
+                                    " - ITS VECTORS SKIPPED: " + TrimRight(line));
+                     }};
   }
 
   // Adds the vectors of the file just read to INFO.VEC.
@@ -181,6 +187,7 @@ class Import {
     ShowBase(console_, base);
     base_name_ = base.name;
     std::string full_name = base.full_name;
+    if (!IsUnusableBaseName(base.name)) base_name_ = WrittenName(base.name, base.full_name);
     if (IsUnusableBaseName(base.name)) {
       base_name_ = NameForUnusableBase(base);
       full_name = TrimRight(base_name_);
@@ -210,6 +217,28 @@ class Import {
     }
   }
 
+  // The 8 columns that INFO.VEC holds for a name of the raw file: the name
+  // itself when it fits and no other name of the run was written so. A name
+  // too long for them, or whose 8 columns another name holds already, is
+  // written as its first 8 characters, or as its first ones and ~1, ~2, ...
+  // when those are taken, and the console says so: two points never merge.
+  std::string WrittenName(const std::string& name, const std::string& full_name) {
+    const auto known = written_names_.find(full_name);
+    if (known != written_names_.end()) return known->second;
+    std::string written = name;
+    for (int n = 1; writers_.count(written) > 0; ++n) {
+      std::string suffix(1, '~');
+      suffix += std::to_string(n);
+      written = FormatText(full_name.substr(0, 8 - suffix.size()) + suffix, 8);
+    }
+    if (written != FormatText(full_name, 8) || full_name.size() > 8) {
+      console_.Say(" NAME " + full_name + " IS WRITTEN AS " + TrimRight(written));
+    }
+    written_names_[full_name] = written;
+    writers_[written] = full_name;
+    return written;
+  }
+
   void OnPoint(const std::optional<Base>& base, const RoverPoint& point) {
     if (!base) {
       console_.Say(" NO BASE STATION YET - POINT " + point.name + " SKIPPED");
@@ -223,15 +252,16 @@ class Import {
       console_.Say(" G1 OF POINT " + point.full_name + " IS FROM BASE " + point.measured->vector.base +
                    ", NOT FROM " + base->full_name + " - POSITIONS USED");
     }
+    const std::string point_name = WrittenName(point.name, point.full_name);
     ImportedVector vector;
     if (measured) {
       CovarianceUse use = CovarianceUse::kErrorModelOnly;
-      vector = VectorFromMeasurement(base_name_, point.name, *point.measured, model_, use);
+      vector = VectorFromMeasurement(base_name_, point_name, *point.measured, model_, use);
       if (use == CovarianceUse::kNotPositiveDefinite) {
         console_.Say(" G3 OF POINT " + point.full_name + " IS NO VALID COVARIANCE - VARIANCES USED ALONE");
       }
     } else {
-      vector = VectorFromPositions(base_name_, point.name, base->xyz, point.xyz, model_);
+      vector = VectorFromPositions(base_name_, point_name, base->xyz, point.xyz, model_);
     }
     // A vector no survey measures, or one too wide for its columns, would be
     // written as a record that no program reads back.
@@ -240,7 +270,7 @@ class Import {
       return;
     }
     console_.WriteLine(FormatImportedVector(vector));
-    Register(point.name, point.full_name, point.xyz);
+    Register(point_name, point.full_name, point.xyz);
     pending_.push_back(Pending{vector, point.full_name, base->xyz});
   }
 
@@ -271,6 +301,8 @@ class Import {
   VectorErrorModel model_;
   std::string base_name_;  // the base in force as written to INFO.VEC
   std::vector<RenamedBase> renamed_;
+  std::map<std::string, std::string> written_names_;  // name whole -> the 8 columns written
+  std::map<std::string, std::string> writers_;        // the 8 columns written -> name whole
   NameRegister names_;
   std::vector<Pending> pending_;
   size_t points_in_file_ = 0;

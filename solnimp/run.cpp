@@ -117,15 +117,8 @@ std::optional<ImportedReport> ImportCoordinateList(Console& console, const std::
   return imported;
 }
 
-// An angle as the report prints it, for a console line: -37 33 39.78155.
-std::string AngleText(const ReportAngle& angle) {
-  const std::string seconds = FormatDecimal(angle.seconds, 8, 5);
-  return std::string(angle.negative ? "-" : "") + std::to_string(angle.degrees) + " " + std::to_string(angle.minutes) +
-         " " + seconds.substr(seconds.find_first_not_of(' '));
-}
-
-// A standard report: the solved station becomes a control station. A station
-// south of the equator ends the run with nothing written.
+// A standard report: the solved station becomes a control station, south of
+// the equator as north of it.
 std::optional<ImportedReport> ImportStandardReport(Console& console, const std::vector<std::string>& lines) {
   const std::optional<StandardSolution> solution = ReadStandardReport(lines);
   if (!solution) return std::nullopt;
@@ -134,11 +127,6 @@ std::optional<ImportedReport> ImportStandardReport(Console& console, const std::
   console.Say(" THE SOLVED STATION BECOMES A CONTROL STATION IN " + solution->frame +
               (solution->epoch.empty() ? std::string() : " EPOCH " + solution->epoch));
   console.Say(" ITS STANDARD DEVIATIONS ARE THE REPORT'S " + solution->accuracy_kind + " ACCURACIES");
-  if (LiesSouthOfEquator(*solution)) {
-    console.Say(" THE STATION LIES SOUTH OF THE EQUATOR (LAT " + AngleText(solution->latitude) + ")");
-    console.Say(" INFO.VEC HOLDS NORTH LATITUDES ONLY - NOTHING WRITTEN");
-    Stop();
-  }
   // Values too large for the fields of a control record would be written as
   // asterisks, a record no program could read: such a report is no solution.
   if (const std::string problem = WriteProblem(SolvedStationControlRecord(*solution, "")); !problem.empty()) {

@@ -6,15 +6,20 @@
 #include "geodesy/conversions.hpp"
 #include "geodesy/dms.hpp"
 #include "geodesy/ellipsoid.hpp"
+#include "geodesy/units.hpp"
 
 namespace korval::solnimp {
 
 ControlRecord ReferenceControlRecord(const SolutionStation& station, bool last) {
   const geodesy::Geodetic position = geodesy::CartesianToGeodetic(station.x, station.y, station.z, geodesy::kNad83);
-  const geodesy::Dms latitude = geodesy::RadiansToDms(position.latitude);
-  const geodesy::Dms longitude = geodesy::RadiansToDms(-position.longitude);  // west positive in the file
+  const geodesy::Dms latitude = geodesy::RadiansToSignedDms(position.latitude);
+  // West positive in the file, 0 up to 360 degrees: an east longitude is a
+  // full circle less it.
+  const double west = -position.longitude;
+  const geodesy::Dms longitude = geodesy::RadiansToDms(west < 0.0 ? west + 2.0 * geodesy::kPi : west);
   ControlRecord record;
   record.name = station.name;
+  record.south = latitude.negative;
   record.latitude_degrees = latitude.degrees;
   record.latitude_minutes = latitude.minutes;
   record.latitude_seconds = latitude.seconds;

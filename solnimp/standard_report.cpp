@@ -235,6 +235,7 @@ bool LiesSouthOfEquator(const StandardSolution& solution) {
 ControlRecord SolvedStationControlRecord(const StandardSolution& solution, const std::string& name) {
   ControlRecord record;
   record.name = name;
+  record.south = LiesSouthOfEquator(solution);
   record.latitude_degrees = solution.latitude.degrees;
   record.latitude_minutes = solution.latitude.minutes;
   record.latitude_seconds = solution.latitude.seconds;

@@ -69,8 +69,8 @@ std::optional<StandardSolution> ReadStandardReport(const std::vector<std::string
 // characters of the RINEX file name, upper case.
 std::string StationNameOf(const StandardSolution& solution);
 
-// True when the station lies south of the equator: INFO.VEC holds north
-// latitudes only.
+// True when the station lies south of the equator (a latitude of -0 0 0.00000
+// lies on it).
 bool LiesSouthOfEquator(const StandardSolution& solution);
 
 // Smallest standard deviation written for a position value, metres.

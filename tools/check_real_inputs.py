@@ -12,7 +12,7 @@ own (under a temporary folder, or DIR with --keep), with the programs of
 - Each standard solution report gives its solved station as a control record
   whose position equals the report's first (NAD 83) frame to 0.00001" and
   0.001 m, with the accuracies as standard deviations; a station south of the
-  equator is refused with nothing written.
+  equator has the '-' of its latitude in column 10.
 - Each vector RAWIMP writes is compared with a computation from the raw file's
   own records: the receiver's G1 vector where one follows the point, else the
   difference of the two positions turned into X, Y, Z by GeographicLib's
@@ -86,12 +86,6 @@ def check_report(path, work, binaries):
     west = report_value(lines, "W LON:")
     height = report_value(lines, "EL HGT:")
     rinex = report_value(lines, "RINEX FILE:")
-    if lat[0].startswith("-"):
-        refused = "SOUTH OF THE EQUATOR" in console and not (folder / "INFO.VEC").exists()
-        if not refused:
-            fail(f"{path.name}: a station south of the equator was not refused")
-        print(f"{path.name:40s} LAT {' '.join(lat[:3])}: refused, nothing written")
-        return
     info = lines_of(folder / "INFO.VEC") if (folder / "INFO.VEC").exists() else []
     if status != 0 or len(info) != 1:
         fail(f"{path.name}: SOLNIMP status {status}, {len(info)} records")
@@ -100,7 +94,10 @@ def check_report(path, work, binaries):
     if lines_of(folder / "OPUS.VEC") != info:
         fail(f"{path.name}: OPUS.VEC differs from INFO.VEC")
     name = record[1:9]
+    # A south latitude has its '-' in column 10, the report's before its degrees.
     d_lat = abs(dms_seconds(record[10:12], record[13:15], record[16:24]) - dms_seconds(*lat[:3]))
+    if (record[9] == "-") != lat[0].startswith("-"):
+        d_lat = float("inf")
     d_lon = abs(dms_seconds(record[33:36], record[37:39], record[40:48]) - dms_seconds(*west[:3]))
     d_height = abs(float(record[56:68]) - float(height[0].replace("(m)", "")))
     sds = [float(record[24:32]), float(record[48:56]), float(record[68:76])]

@@ -3,7 +3,7 @@
 
 Reads the last station list of the report (the columns that the report's
 readers use) and REFERENCE.XYZ of tools/real_network_project.py (name and
-X, Y, Z in metres, mirrored as the project was), and prints the largest 3-D
+X, Y, Z in metres), and prints the largest 3-D
 difference with its station and the largest north, east and up differences,
 in millimetres. Standard library only.
 
@@ -35,7 +35,10 @@ def last_station_list(path):
     i = start + 2
     while i + 1 < len(lines) and lines[i].strip() and not lines[i + 1][:21].strip() and lines[i + 1].strip():
         one = lines[i]
-        lat = math.radians(degrees(one[17:19], one[21:23], one[23:33]))
+        # A south latitude carries a '-' before its degrees (columns 17-19).
+        lat = math.radians(degrees(one[16:19].replace('-', ''), one[21:23], one[23:33]))
+        if '-' in one[16:19]:
+            lat = -lat
         lon = -math.radians(degrees(one[38:41], one[43:45], one[45:55]))
         stations[one[1:9].rstrip()] = to_cartesian(lat, lon, float(one[56:72]))
         i += 2

@@ -10,12 +10,10 @@ with the standard deviations of X, Y and Z in the latitude, longitude and
 height columns (the adjustment applies them to X, Y and Z). KORVAL.INF asks
 for a constrained NAD 83 run without state plane or elevations.
 
-A network south of the equator or east of Greenwich is mirrored into the
-file's north latitude / west longitude convention: Z and Y change sign
-(latitude and longitude change sign; the ellipsoid is symmetric about both
-planes, so the adjustment is the same), and so do the covariances of the
-mirrored components. REFERENCE.XYZ lists the published adjusted coordinates,
-mirrored alike, for tools/compare_real_network.py.
+The network is written where it lies: a control station south of the
+equator has its '-' in column 10, and an east longitude is written as the
+west longitude of the files (360 degrees less it). REFERENCE.XYZ lists the
+published adjusted coordinates for tools/compare_real_network.py.
 
 Formats read:
   gama  a g3 model of GNU Gama's XML (points under <fixed> with x, y, z are
@@ -31,7 +29,7 @@ Formats read:
         which the measurements are already in the frame of the adjustment.
 
 Options --keep-stations and --keep-vectors cut a network to the suite's
-limits: stations are kept from the west (of the mirrored network) until
+limits: stations are kept from the west until
 either limit would be passed, and the part without a path to control is
 dropped.
 
@@ -84,22 +82,6 @@ class Network:
         self.control = []     # (name, (x, y, z), (sx, sy, sz))
         self.vectors = []     # (from, to, (dx, dy, dz), 3x3 covariance)
         self.reference = {}   # name -> (x, y, z) adjusted
-
-    def mirror_signs(self):
-        xs = [c[1] for c in self.control]
-        x = sum(p[0] for p in xs) / len(xs)
-        y = sum(p[1] for p in xs) / len(xs)
-        z = sum(p[2] for p in xs) / len(xs)
-        return (1.0, -1.0 if y > 0 else 1.0, -1.0 if z < 0 else 1.0)
-
-    def mirrored(self, m):
-        out = Network()
-        out.control = [(n, tuple(m[i] * p[i] for i in range(3)), s) for n, p, s in self.control]
-        out.vectors = [(f, t, tuple(m[i] * d[i] for i in range(3)),
-                        [[m[i] * m[j] * c[i][j] for j in range(3)] for i in range(3)])
-                       for f, t, d, c in self.vectors]
-        out.reference = {n: tuple(m[i] * p[i] for i in range(3)) for n, p in self.reference.items()}
-        return out
 
 
 def short_names(names):
@@ -307,13 +289,11 @@ def write_project(network, directory, with_correlations, sd_scale):
     lines = []
     for k, (name, xyz, sd) in enumerate(network.control):
         lat, lon, h = to_geodetic(*xyz)
-        if lat < 0 or lon > 0:
-            raise SystemExit('control south of the equator or east of Greenwich: mirror the network')
-        ld, lm, ls = dms(lat)
-        od, om, os_ = dms(-lon)
+        ld, lm, ls = dms(abs(lat))
+        od, om, os_ = dms(-lon % (2.0 * math.pi))
         last = 1 if k == len(network.control) - 1 else 0
-        lines.append(' %-8s %2d %2d %8.5f%8.4f %3d %2d %8.5f%8.4f%12.4f%8.4f %1d' % (
-            short[name], ld, lm, ls, sd[0], od, om, os_, sd[1], h, sd[2], last))
+        lines.append(' %-8s%s%2d %2d %8.5f%8.4f %3d %2d %8.5f%8.4f%12.4f%8.4f %1d' % (
+            short[name], '-' if lat < 0 else ' ', ld, lm, ls, sd[0], od, om, os_, sd[1], h, sd[2], last))
     for f, t, d, c in network.vectors:
         sd = [math.sqrt(c[k][k]) * sd_scale for k in range(3)]
         record = ' %-8s %-8s%13.4f%7.4f%13.4f%7.4f%13.4f%7.4f' % (
@@ -356,14 +336,11 @@ def main():
         if not args.adjusted:
             parser.error('dna needs --adjusted (the measured values in the frame of the adjustment)')
         network = read_dna(args.inputs[0], args.adjusted)
-    m = network.mirror_signs()
-    if m != (1.0, 1.0, 1.0):
-        network = network.mirrored(m)
     if args.keep_stations or args.keep_vectors:
         network = cut(network, args.keep_stations or 10**9, args.keep_vectors or 10**9)
     count = write_project(network, args.output, not args.no_correlations, args.sd_scale)
-    print(f'{args.output}: {len(network.control)} control, {count} stations, {len(network.vectors)} vectors, '
-          f'mirror {m}', file=sys.stderr)
+    print(f'{args.output}: {len(network.control)} control, {count} stations, {len(network.vectors)} vectors',
+          file=sys.stderr)
 
 
 if __name__ == '__main__':

@@ -2,12 +2,12 @@
 """An independent adjustment of a real network with each vector's full 3 x 3
 covariance, for a network that comes without a published adjustment.
 
-Reads the network as tools/real_network_project.py does (the same mirroring
+Reads the network as tools/real_network_project.py does (the same stations
 and cut, so that the station sets agree), but with every value at the full
 precision of the source file: the control positions held fixed, each vector
 weighted with the inverse of its covariance, the normal equations of all
 three components solved as one sparse system. Writes REFERENCE.XYZ (name and
-adjusted X, Y, Z, mirrored as the project) into the project directory, for
+adjusted X, Y, Z) into the project directory, for
 tools/compare_real_network.py.
 
 Needs NumPy and SciPy (Debian: python3-numpy, python3-scipy); it checks the
@@ -41,9 +41,6 @@ def main():
     args = parser.parse_args()
 
     network = project.read_gama(args.input, args.covariance_unit)
-    m = network.mirror_signs()
-    if m != (1.0, 1.0, 1.0):
-        network = network.mirrored(m)
     if args.keep_stations or args.keep_vectors:
         network = project.cut(network, args.keep_stations or 10**9, args.keep_vectors or 10**9)
 

@@ -1,5 +1,7 @@
 #include "view/grid_unit.hpp"
 
+#include "common/zone_names.hpp"
+
 
 namespace korval::view {
 
@@ -25,7 +27,7 @@ std::optional<int> ReadZonePick(RecordFile& parameters) {
   const ParameterCodesRead read = ReadParameterCodes(parameters, ParameterCodes{});
   if (read.read < 5) return std::nullopt;
   const int zone = read.codes.zone;
-  if (read.codes.state_plane != 2 || zone < 1 || zone > kLastZone) return std::nullopt;
+  if (read.codes.state_plane != 2 || ((zone < 1 || zone > kLastZone) && !IsUtmPick(zone))) return std::nullopt;
   return zone;
 }
 

@@ -26,7 +26,7 @@ std::optional<long long> ReadDatumCode(RecordFile& parameters);
 
 // The state plane zone pick number of the parameter file (its fifth number)
 // when its fourth number turns state plane output on (2) and the zone is one
-// of the 121; nothing otherwise.
+// of the 121 or a UTM zone; nothing otherwise.
 std::optional<int> ReadZonePick(RecordFile& parameters);
 
 // The datum number written in reports: 27 for the code 1, else 83.

@@ -376,7 +376,8 @@ class Page {
       const StationRow& p = station.position;
       std::string row = "<tr><td class=\"name\">" + Escape(p.name) + "</td><td class=\"text\">" +
                         (control.count(p.name) > 0 && control[p.name] ? "&#9650;" : "") + "</td><td>" +
-                        Dms(p.latitude_degrees, p.latitude_minutes, p.latitude_seconds) + "</td><td>" +
+                        (p.south ? "-" : "") + Dms(p.latitude_degrees, p.latitude_minutes, p.latitude_seconds) +
+                        "</td><td>" +
                         Dms(p.longitude_degrees, p.longitude_minutes, p.longitude_seconds) + "</td><td>" +
                         Number(p.height, 4) + "</td><td>" + Number(p.north_error, 4) + "</td><td>" +
                         Number(p.east_error, 4) + "</td><td>" + Number(station.height_error, 4) + "</td>";

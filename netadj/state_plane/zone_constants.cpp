@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geodesy/ellipsoid.hpp"
+#include "geodesy/units.hpp"
 
 namespace korval::netadj {
 
@@ -52,11 +53,13 @@ std::optional<ZoneConstants> Nad27Zone(int zone, std::span<const double> r) {
 }  // namespace
 
 int ZoneRecordLength(Datum datum, int zone) {
+  if (IsUtmPick(zone)) return 0;
   if (datum == Datum::kNad27) return IsTransverseMercatorZone(zone) ? 6 : 11;
   return IsTransverseMercatorZone(zone) ? 7 : 10;
 }
 
 std::optional<ZoneConstants> MakeZoneConstants(Datum datum, int zone, std::span<const double> record) {
+  if (IsUtmPick(zone)) return MakeUtmZone(datum, zone);
   if (record.size() != static_cast<size_t>(ZoneRecordLength(datum, zone))) return std::nullopt;
   return datum == Datum::kNad27 ? Nad27Zone(zone, record) : Nad83Zone(zone, record);
 }
@@ -71,6 +74,13 @@ GridPosition Project(const ZoneConstants& zone, double latitude, double longitud
           return Nad83Lambert(constants, latitude, longitude_west);
         } else if constexpr (std::is_same_v<Zone, Nad27TransverseMercatorZone>) {
           return Nad27TransverseMercator(constants, latitude, longitude_west);
+        } else if constexpr (std::is_same_v<Zone, UtmZone>) {
+          GridPosition grid = UniversalTransverseMercator(constants, latitude, longitude_west);
+          if (constants.datum == Datum::kNad27) {
+            grid.x *= geodesy::kUsSurveyFeetPerMetre;
+            grid.y *= geodesy::kUsSurveyFeetPerMetre;
+          }
+          return grid;
         } else {
           return Nad27Lambert(constants, latitude, longitude_west);
         }

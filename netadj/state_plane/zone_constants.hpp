@@ -12,6 +12,9 @@
 //
 // NAD27.CON: C1..C6 (transverse Mercator) or C1..C11 (Lambert), used as they
 // stand (see nad27_transverse_mercator.hpp and nad27_lambert.hpp).
+//
+// The UTM picks (201-260, 301-360) have no record: their constants follow
+// from the pick number alone (universal_transverse_mercator.hpp).
 #pragma once
 
 #include <optional>
@@ -25,6 +28,7 @@
 #include "netadj/state_plane/nad27_transverse_mercator.hpp"
 #include "netadj/state_plane/nad83_lambert.hpp"
 #include "netadj/state_plane/nad83_transverse_mercator.hpp"
+#include "netadj/state_plane/universal_transverse_mercator.hpp"
 
 namespace korval::netadj {
 
@@ -34,11 +38,12 @@ inline bool IsTransverseMercatorZone(int zone) { return zone < kFirstLambertZone
 
 using geodesy::Datum;
 
-// Numbers in the record of `zone` for the datum.
+// Numbers in the record of `zone` for the datum (none for a UTM zone, which
+// has no record).
 int ZoneRecordLength(Datum datum, int zone);
 
-using ZoneConstants =
-    std::variant<Nad83TransverseMercatorZone, Nad83LambertZone, Nad27TransverseMercatorZone, Nad27LambertZone>;
+using ZoneConstants = std::variant<Nad83TransverseMercatorZone, Nad83LambertZone, Nad27TransverseMercatorZone,
+                                   Nad27LambertZone, UtmZone>;
 
 // The constants of a zone from its record, with the NAD 83 angles turned into
 // radians and arc-seconds. Nothing when the numbers cannot be a zone (a scale
@@ -46,8 +51,9 @@ using ZoneConstants =
 // outside 0..1): the formulas would divide by zero.
 std::optional<ZoneConstants> MakeZoneConstants(Datum datum, int zone, std::span<const double> record);
 
-// Projects a station (latitude north, longitude west, radians) with the
-// formulas of the zone's datum and kind.
+// Projects a station (latitude north positive, longitude west, radians) with
+// the formulas of the zone's datum and kind. Every NAD 27 grid, UTM included,
+// is in U.S. survey feet.
 GridPosition Project(const ZoneConstants& zone, double latitude, double longitude_west);
 
 }  // namespace korval::netadj

@@ -215,9 +215,31 @@ TEST(ParameterDialogue, TheFirstPageIsTwentyLinesOfTheTableAsTheyStand) {
   ASSERT_NE(start, s.run.lines.end());
   EXPECT_EQ(*(start + 2), " " + std::string(79, 'Z'));
   EXPECT_EQ(*(start + 19), " LINE 20");
-  EXPECT_EQ(*(start + 20), "");
-  EXPECT_EQ(*(start + 21), " INPUT ZONE # OR PRESS ENTER IF YOU WANT LAMBERT ZONES");
+  EXPECT_EQ(*(start + 20), " UTM ZONE Z (1-60): PICK # 200+Z NORTH, 300+Z SOUTH OF THE EQUATOR");
+  EXPECT_EQ(*(start + 21), "");
+  EXPECT_EQ(*(start + 22), " INPUT ZONE # OR PRESS ENTER IF YOU WANT LAMBERT ZONES");
   EXPECT_EQ(Count(s.run.lines, " LINE 21"), 0);
+}
+
+// UTM picks are taken at either page and kept in KORVAL.INF; numbers beside
+// them are asked again.
+TEST(ParameterDialogue, UtmZonesArePickedAtEitherPage) {
+  struct Case {
+    std::vector<std::string> answers;
+    std::string zone;
+  };
+  const std::vector<Case> cases = {
+      {{"4", "355", ""}, "355"},
+      {{"4", "", "201", ""}, "201"},
+      {{"4", "200", "361", "260", ""}, "260"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    TempProject project;
+    const Settled s = Settle(project, c.answers);
+    EXPECT_EQ(s.parameters.zone, std::stoi(c.zone));
+    EXPECT_EQ(Columns(project.Lines("KORVAL.INF")[0], 18, 3), c.zone);
+  }
 }
 
 TEST(ParameterDialogue, TableTooShortForAPageStops) {

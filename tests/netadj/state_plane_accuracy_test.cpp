@@ -1,5 +1,6 @@
 // The grid coordinates, scale factors and convergences of all 121 zones on
-// both datums, from the zone files delivered in data/, against PROJ.
+// both datums, from the zone files delivered in data/, and of UTM zones of both
+// hemispheres, against PROJ.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "common/record_file.hpp"
 #include "geodesy/ellipsoid.hpp"
 #include "netadj/state_plane.hpp"
+#include "netadj/state_plane/universal_transverse_mercator.hpp"
 #include "netadj/state_plane/zone_constants.hpp"
 #include "tests/geodesy/csv.hpp"
 
@@ -92,6 +94,42 @@ TEST(StatePlaneAccuracy, EveryZoneOnBothDatumsAgreesWithProj) {
     std::printf("%-28s %4d points: X %.4f Y %.4f %s, scale %.1e, convergence %.3f\"\n", kind.c_str(), d.points, d.x,
                 d.y, kind.starts_with("NAD 27") ? "ft" : "m", d.scale, d.convergence);
   }
+}
+
+}  // namespace
+}  // namespace korval::netadj
+
+namespace korval::netadj {
+namespace {
+
+// UTM zones 1 N, 21 S, 33 N and 60 S on GRS 80 (NAD 83) and Clarke 1866
+// (NAD 27), on the central meridian and up to 4 degrees off it, from the
+// equator to 75 degrees: within 1 mm of PROJ, the scale within 1e-8 and the
+// convergence within 0.01 arc-second.
+TEST(UtmAccuracy, ZonesOfBothHemispheresAgreeWithProj) {
+  const auto rows = testing::ReadNumberTable("netadj/fixtures/utm_proj.csv");
+  ASSERT_EQ(rows.size(), 200u);
+  for (const auto& r : rows) {
+    const Datum datum = r[0] == 1 ? Datum::kNad27 : Datum::kNad83;
+    const int pick = static_cast<int>(r[1]);
+    const std::optional<UtmZone> zone = MakeUtmZone(datum, pick);
+    ASSERT_TRUE(zone) << pick;
+    const GridPosition grid = UniversalTransverseMercator(*zone, r[2] * kDegree, r[3] * kDegree);
+    const std::string where = "pick " + std::to_string(pick) + " at " + std::to_string(r[2]) + " " +
+                              std::to_string(r[3]) + " W";
+    EXPECT_NEAR(grid.x, r[4], 0.001) << where;
+    EXPECT_NEAR(grid.y, r[5], 0.001) << where;
+    EXPECT_NEAR(grid.scale, r[6], 1e-8) << where;
+    EXPECT_NEAR(grid.convergence * kArcSecondsPerRadian, r[7], 0.01) << where;
+    // Points 4 degrees off lie in the next zone.
+    const double off_meridian = std::remainder(r[3] * kDegree - zone->central_meridian, 2.0 * 3.14159265358979323846);
+    if (std::fabs(off_meridian) < 3.0 * kDegree) {
+      EXPECT_EQ(UtmPickOf(r[2] * kDegree, r[3] * kDegree), pick) << where;
+    }
+  }
+  EXPECT_FALSE(MakeUtmZone(Datum::kNad83, 200));
+  EXPECT_FALSE(MakeUtmZone(Datum::kNad83, 261));
+  EXPECT_FALSE(MakeUtmZone(Datum::kNad83, 361));
 }
 
 }  // namespace

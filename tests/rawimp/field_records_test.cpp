@@ -13,6 +13,8 @@
 
 #include "common/fields.hpp"
 #include "common/project_records.hpp"
+#include "geodesy/conversions.hpp"
+#include "geodesy/units.hpp"
 #include "rawimp/run.hpp"
 #include "tests/support/project.hpp"
 
@@ -40,7 +42,7 @@ const std::string kRefused7005 =
 const std::vector<std::string> kEastVectors = {
     " 3991     1              0.4861 0.0058      -0.7550 0.0058      -0.8257 0.0058",
     " 3991     LONGNAME    -138.9783 0.0059     112.1854 0.0059     108.8327 0.0059",
-    " 3991     LONGNAME    -138.9746 0.0059     112.1781 0.0059     108.8326 0.0059",
+    " 3991     LONGNA~1    -138.9746 0.0059     112.1781 0.0059     108.8326 0.0059",
     " 3991     12           380.3195 0.0061     317.4601 0.0061    -392.5681 0.0061",
     " 12       20           -65.0631 0.0059     116.5005 0.0059      42.7074 0.0059",
 };
@@ -102,11 +104,13 @@ TEST(FieldRecords, NamesThatJoinDifferentPlacesAreNamedAndCounted) {
   TempProject project;
   CopyFieldJobs(project);
   const auto result = RunWithAnswers(project, rawimp::Run, {"0.01 1", "EAST", ""});
-  EXPECT_TRUE(Has(result.lines, " NAMES LONGNAME0001 AND LONGNAME0002 ARE BOTH WRITTEN LONGNAME, 0.008 M APART"));
+  // Two names that would become one are written apart, and said so.
+  EXPECT_TRUE(Has(result.lines, " NAME LONGNAME0001 IS WRITTEN AS LONGNAME"));
+  EXPECT_TRUE(Has(result.lines, " NAME LONGNAME0002 IS WRITTEN AS LONGNA~1"));
   EXPECT_TRUE(Has(result.lines, " NAME 12 STANDS FOR TWO POSITIONS 298.521 M APART"));
   EXPECT_TRUE(Has(result.lines, " 5 VECTORS FROM 2 BASES ADDED TO INFO.VEC"));
   EXPECT_TRUE(
-      Has(result.lines, " 2 NAME CONFLICTS: NAMES CUT TO 8 CHARACTERS OR POSITIONS MORE THAN 1 M APART"));
+      Has(result.lines, " 1 NAME CONFLICT: NAMES CUT TO 8 CHARACTERS OR POSITIONS MORE THAN 1 M APART"));
   // Shots of one point a few centimetres apart are no conflict.
   TempProject again;
   again.Write("TWICE.RW5", {"BP,PNB,LA45.1523,LN-66.0312,EL42.0,--", "GPS,PN9,LA45.1524,LN-66.0312,EL40.0,--",
@@ -164,6 +168,41 @@ TEST(FieldRecords, TidyingAndAddingKeepTheColumnsAfter78) {
   EXPECT_EQ(info[1], kMeasured7001);
   EXPECT_EQ(info[2], kPositions7002);
   EXPECT_EQ(info[3], kMeasured7001);
+}
+
+// South of the equator with another field software's base record: a negative
+// LA is south, a base with ET (and no EL) stands PA below it, names keep their
+// blanks up to the comma, and a base without any height is named and none of
+// its shots is taken from the base before it.
+TEST(FieldRecords, SouthernJobWithPhaseCentreHeightsAndNamesWithBlanks) {
+  TempProject project;
+  project.Write("SOUTH.RW5", {
+      "BP,PNBASE ONE,LA-37.331234567800,LN145.124567890000,ET100.5000,AG1.5000,PA0.0701,ATAPC,SRBASE,--",
+      "GPS,PNPT 1,LA-37.332000000000,LN145.125000000000,EL98.000000,--",
+      "BP,PNNOHEIGHT,LA-37.331234567800,LN145.124567890000,AG1.5000,PA0.0701,ATAPC,SRBASE,--",
+      "GPS,PNPT 2,LA-37.333000000000,LN145.126000000000,EL97.000000,--",
+  });
+  const auto result = RunWithAnswers(project, rawimp::Run, {"0.01 1", "SOUTH", ""});
+  EXPECT_EQ(result.exit_status, 0);
+  const double degree = geodesy::kPi / 180.0;
+  const auto base = geodesy::GeodeticToCartesian(-(37 + 33 / 60.0 + 12.345678 / 3600) * degree,
+                                                 (145 + 12 / 60.0 + 45.6789 / 3600) * degree, 100.5 - 0.0701,
+                                                 geodesy::kNad83);
+  const auto point = geodesy::GeodeticToCartesian(-(37 + 33 / 60.0 + 20.0 / 3600) * degree,
+                                                  (145 + 12 / 60.0 + 50.0 / 3600) * degree, 98.0, geodesy::kNad83);
+  const std::vector<std::string> info = project.Lines("INFO.VEC");
+  ASSERT_EQ(info.size(), 1u);
+  VectorRecord record;
+  ASSERT_TRUE(ParseVectorRecord(info[0], record));
+  EXPECT_EQ(record.from, "BASE ONE");
+  EXPECT_EQ(record.to, "PT 1    ");
+  EXPECT_NEAR(record.dx, point.x - base.x, 0.00006);
+  EXPECT_NEAR(record.dy, point.y - base.y, 0.00006);
+  EXPECT_NEAR(record.dz, point.z - base.z, 0.00006);
+  EXPECT_TRUE(Has(result.lines, " BASE ONE-37 33  12.34568 214 47  14.32110   100.4299"));
+  EXPECT_TRUE(Has(result.lines, " LINE 3 IS A BASE WITHOUT A HEIGHT (NO HT, EL OR ET) - ITS VECTORS SKIPPED: "
+                                "BP,PNNOHEIGHT,LA-37.331234567800,LN145.124567890000,AG1.5000,PA0.0701,ATAPC,SRBASE,--"));
+  EXPECT_TRUE(Has(result.lines, " NO BASE STATION YET - POINT PT 2     SKIPPED"));
 }
 
 }  // namespace

@@ -162,8 +162,7 @@ TEST(RawRecord, UnusablePositions) {
   EXPECT_FALSE(ParsePosition("EP,LN105.1,HT10", std::nullopt));            // no latitude
   EXPECT_FALSE(ParsePosition("EP,LA40.1,HT10", std::nullopt));             // no longitude
   EXPECT_FALSE(ParsePosition("EP,LA40.1,LN105.1", std::nullopt));          // no height
-  EXPECT_FALSE(ParsePosition("EP,LA0.0,LN105.1,HT10", std::nullopt));      // latitude not above 0
-  EXPECT_FALSE(ParsePosition("EP,LA-40.1,LN105.1,HT10", std::nullopt));
+  EXPECT_FALSE(ParsePosition("EP,LA0.0,LN105.1,HT10", std::nullopt));      // latitude 0
   EXPECT_FALSE(ParsePosition("EP,LA40.1,LN0,HT10", std::nullopt));         // longitude 0
   EXPECT_FALSE(ParsePosition("EP,LA40.1,LN105.1,HTX", std::nullopt));      // height unreadable
   EXPECT_FALSE(ParsePosition("EP,LA,LN105.1,HT10", std::nullopt));         // latitude empty

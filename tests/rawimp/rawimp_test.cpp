@@ -67,6 +67,7 @@ TEST(Rawimp, TwoRawFilesAddTheirVectorsInFrontOfTheEndMark) {
       kJobVectors[0],
       kJobVectors[1],
       kJobVectors[2],
+      " NAME 104LONGNAME IS WRITTEN AS 104LONGN",
       kJobVectors[3],
       " INPUT A NEW .RW5 FILE NAME (NO EXTENSION)",
       " PRESS ENTER IF FINISHED",

@@ -182,7 +182,7 @@ const std::vector<Ending>& Endings() {
       {"imported", "SOLNIMP", nullptr, {"BM42", "N", ""}, 0, "Stop - Program terminated."},
       {"standard report", "SOLNIMP", nullptr, {"krvx096k", "", ""}, 0, " UNKNOWN STATION NAME IN OPUS IS KRVX"},
       {"end of input", "SOLNIMP", nullptr, {"NOSUCH"}, 1, " END OF CONSOLE INPUT - STOP"},
-      {"refusal", "SOLNIMP", SouthernReport, {"SOUTH", "", ""}, 1, "SOUTH OF THE EQUATOR"},
+      {"imported south of the equator", "SOLNIMP", SouthernReport, {"SOUTH", "", ""}, 0, "Stop - Program terminated."},
       {"project file cannot be written", "SOLNIMP", [](auto& p) { Block(p, "INFO.VEC"); }, {"BM42", "N", ""}, 1,
        "INFO.VEC COULD NOT BE OPENED - STOP"},
       // RAWIMP

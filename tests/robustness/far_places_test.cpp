@@ -5,9 +5,12 @@
 // whose elevations in feet need every column they have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 #include <sstream>
 
+#include "common/ellipse_records.hpp"
 #include "common/fields.hpp"
 #include "geodesy/inverse.hpp"
 #include "tests/robustness/process_project.hpp"
@@ -42,8 +45,9 @@ std::vector<Mark> StationList(const std::vector<std::string>& report) {
       const std::string& line = report[b];
       Mark m;
       m.name = TrimRight(Columns(line, 2, 8));
-      m.latitude = ParsedNumber(Columns(line, 17, 3)) + ParsedNumber(Columns(line, 22, 2)) / 60.0 +
-                   ParsedNumber(Columns(line, 26, 8)) / 3600.0;
+      m.latitude = ParsedNumber(Columns(line, 17, 3).find('-') == std::string::npos ? "1" : "-1") *
+                   (std::fabs(ParsedNumber(Columns(line, 17, 3))) + ParsedNumber(Columns(line, 22, 2)) / 60.0 +
+                    ParsedNumber(Columns(line, 26, 8)) / 3600.0);
       m.longitude = ParsedNumber(Columns(line, 39, 3)) + ParsedNumber(Columns(line, 44, 2)) / 60.0 +
                     ParsedNumber(Columns(line, 48, 8)) / 3600.0;
       m.height = ParsedNumber(Columns(line, 61, 12));
@@ -238,6 +242,151 @@ TEST(FarPlaces, ElevationsOfMountainsInFeetHaveTheirOwnColumns) {
     const std::string name = TrimRight(fields[0]);
     EXPECT_NEAR(ParsedNumber(fields[10]), feet_in_report.at(name), 0.0006) << rows[k];
   }
+}
+
+// The same network on both sides of the equator (latitudes negated, so every
+// delta Z too): every result is the mirror image of the other's, sigma0 and
+// all sizes equal, through NETADJ (in UTM zone 2 north and south), CIRCUIT,
+// TOLCHECK, PTEXPORT and VIEW.
+TEST(FarPlaces, NetworkAndItsMirrorImageInTheEquator) {
+  const std::vector<Mark> north = {{"CTL1", 14.30, 170.70, 10}, {"CTL2", 14.33, 170.64, 60},
+                                   {"CTL3", 14.27, 170.61, 25}, {"P1", 14.31, 170.66, 32},
+                                   {"P2", 14.28, 170.72, 48},   {"P3", 14.35, 170.69, 5}};
+  std::vector<Mark> south = north;
+  for (Mark& m : south) m.latitude = -m.latitude;
+  TempProject projects[2];
+  for (int side = 0; side < 2; ++side) {
+    const TempProject& project = projects[side];
+    // Correlated vectors, so that the ellipses lean; Z's correlations change
+    // sign with Z.
+    std::vector<std::string> info = testing::NetworkInfoVec(side == 0 ? north : south, 2, kPairs);
+    for (size_t k = 2; k < info.size(); ++k) {
+      info[k] += side == 0 ? " -0.300000  0.200000 -0.100000" : " -0.300000 -0.200000  0.100000";
+    }
+    project.Write("INFO.VEC", info);
+    // UTM zone 2 of the network's own hemisphere.
+    project.Write("KORVAL.INF", testing::ParameterFile(2, 2, 1, 2, side == 0 ? 202 : 302, 1, 1, 0));
+    const ProcessRun adjusted = RunBuilt(project, "NETADJ", {""});
+    ASSERT_EQ(adjusted.status, 0) << adjusted.out;
+    EXPECT_EQ(adjusted.out.find("OUTSIDE THIS ZONE"), std::string::npos);
+    ExpectAt(StationList(project.Lines("OUT.VEC")), side == 0 ? north : south);
+    ASSERT_EQ(RunBuilt(project, "CIRCUIT", {".02 10", ""}).status, 0);
+    ASSERT_EQ(RunBuilt(project, "LOOK", {}).status, 0);
+    const ProcessRun viewed = RunBuilt(project, "VIEW", {});
+    ASSERT_EQ(viewed.status, 0) << viewed.out;
+    ASSERT_EQ(RunBuilt(project, "TOLCHECK", {"Y", "0.02", "100000"}).status, 0);
+    for (const char* layout : {"4", "17", "18"}) {
+      const std::string file = std::string("EXPORT") + layout;
+      const ProcessRun exported = RunBuilt(project, "PTEXPORT", {file, "1", "1", "1", layout});
+      ASSERT_EQ(exported.status, 0) << exported.out;
+    }
+  }
+  const TempProject& n = projects[0];
+  const TempProject& s = projects[1];
+  // Sizes alike, signs apart: the report, the positions, the ellipses.
+  auto unsigned_lines = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) std::replace(line.begin(), line.end(), '-', ' ');
+    return lines;
+  };
+  // The grid: eastings alike, northings from the south false northing,
+  // convergences of the other sign; the report names the zone of each.
+  std::vector<std::string> grid_n = n.Lines("VECTOR.COR");
+  const std::vector<std::string> grid_s = s.Lines("VECTOR.COR");
+  ASSERT_EQ(grid_s.size(), north.size());
+  for (size_t k = 0; k < grid_s.size(); ++k) {
+    EXPECT_EQ(Columns(grid_s[k], 1, 32) + Columns(grid_s[k], 47, 15) + Columns(grid_s[k], 63, 12),
+              Columns(grid_n[k], 1, 32) + Columns(grid_n[k], 47, 15) + Columns(grid_n[k], 63, 12));
+    EXPECT_NEAR(ParsedNumber(Columns(grid_s[k], 33, 14)), 1e7 - ParsedNumber(Columns(grid_n[k], 33, 14)), 0.00011);
+    EXPECT_EQ(Columns(grid_s[k], 62, 1) + Columns(grid_n[k], 62, 1) == "+-" ||
+                  Columns(grid_s[k], 62, 1) + Columns(grid_n[k], 62, 1) == "-+",
+              true)
+        << grid_s[k];
+  }
+  auto without_grid = [&](std::vector<std::string> lines) {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+      if (std::find(grid_n.begin(), grid_n.end(), TrimRight(line)) != grid_n.end()) continue;
+      if (std::find(grid_s.begin(), grid_s.end(), TrimRight(line)) != grid_s.end()) continue;
+      if (line.find(" UTM ZONE 2 ") != std::string::npos) continue;
+      kept.push_back(line);
+    }
+    return kept;
+  };
+  EXPECT_EQ(unsigned_lines(without_grid(s.Lines("OUT.VEC"))), unsigned_lines(without_grid(n.Lines("OUT.VEC"))));
+  EXPECT_EQ(unsigned_lines(s.Lines("VECTOR.GEO")), unsigned_lines(n.Lines("VECTOR.GEO")));
+  // The loop search follows the picture's turns, which the mirror reverses:
+  // it may find other loops, but every vector on one of them.
+  for (const TempProject* project : {&n, &s}) {
+    EXPECT_NE(project->ReadRaw("LOOP.VEC").find("ALL NON-SIDESHOT VECTORS HAVE BEEN IDENTIFIED ON LOOP CLOSURES"),
+              std::string::npos);
+  }
+  // A zone that is not the network's (a US zone, or UTM of the other
+  // hemisphere) is named with the UTM zone of the network's centre.
+  for (const int zone : {60, 202}) {
+    s.Write("KORVAL.INF", testing::ParameterFile(2, 2, 1, 2, zone, 1, 1, 0));
+    const ProcessRun other = RunBuilt(s, "NETADJ", {""});
+    ASSERT_EQ(other.status, 0) << other.out;
+    const std::string note = " THE NETWORK LIES OUTSIDE THIS ZONE - ITS CENTRE LIES IN UTM ZONE 2 SOUTH (PICK # 302)";
+    EXPECT_NE(other.out.find(note), std::string::npos) << zone;
+    EXPECT_NE(s.ReadRaw("OUT.VEC").find(note), std::string::npos) << zone;
+  }
+  // The picture's report lists the south latitudes with their sign.
+  EXPECT_NE(s.ReadRaw("REPORT.HTM").find("<td>-14 18 00.00000</td>"), std::string::npos);
+  // The fixed layout: the south latitude's sign takes a column of its own.
+  std::vector<std::string> fixed = n.Lines("EXPORT4");
+  for (size_t k = 2; k < fixed.size(); ++k) fixed[k].insert(fixed[k].begin() + 9, '-');
+  EXPECT_EQ(s.Lines("EXPORT4"), fixed);
+  EXPECT_EQ(s.Lines("PT.VEC"), n.Lines("PT.VEC"));
+  const std::vector<std::string> geo_n = n.Lines("VECTOR.GEO");
+  const std::vector<std::string> geo_s = s.Lines("VECTOR.GEO");
+  for (size_t k = 0; k < geo_n.size(); ++k) {
+    std::string mirrored = geo_n[k];
+    mirrored[0] = '-';
+    EXPECT_EQ(geo_s[k], mirrored);
+  }
+  // The ellipses turn the other way: an azimuth A becomes 180 - A.
+  auto ellipses = [](const TempProject& project) {
+    auto file = RecordFile::Open(project.Path("ELLIPSE.VEC"), OpenMode::kExisting);
+    EllipseFileReading reading = ReadEllipseFile(*file);
+    EXPECT_EQ(reading.status, EllipseFileStatus::kRead);
+    std::vector<double> azimuths;
+    for (const auto& e : reading.file.stations) azimuths.push_back(e.azimuth.value_or(NAN));
+    for (const auto& e : reading.file.pairs) azimuths.push_back(e.azimuth.value_or(NAN));
+    return azimuths;
+  };
+  const std::vector<double> azimuths_n = ellipses(n);
+  const std::vector<double> azimuths_s = ellipses(s);
+  ASSERT_EQ(azimuths_s.size(), azimuths_n.size());
+  int turned = 0;
+  for (size_t k = 0; k < azimuths_n.size(); ++k) {
+    EXPECT_NEAR(std::fmod(azimuths_n[k] + azimuths_s[k], 180.0), 0.0, 0.011) << k;
+    turned += azimuths_n[k] > 0.5 && azimuths_n[k] < 179.5 ? 1 : 0;
+  }
+  EXPECT_GT(turned, 0);
+  // CSV and GeoJSON: the latitude negated, the northing from the south false
+  // northing, all else alike.
+  const std::vector<std::string> csv_n = n.Lines("EXPORT17");
+  const std::vector<std::string> csv_s = s.Lines("EXPORT17");
+  ASSERT_EQ(csv_s.size(), csv_n.size());
+  for (size_t k = 1; k < csv_n.size(); ++k) {
+    std::vector<std::string> fields_n = Split(csv_n[k], ',');
+    const std::vector<std::string> fields_s = Split(csv_s[k], ',');
+    ASSERT_EQ(fields_s.size(), fields_n.size());
+    EXPECT_EQ(fields_s[1], "-" + fields_n[1]);
+    EXPECT_NEAR(std::stod(fields_s[4]), 1e7 - std::stod(fields_n[4]), 0.00011);
+    fields_n[1] = fields_s[1];
+    fields_n[4] = fields_s[4];
+    EXPECT_EQ(fields_s, fields_n);
+  }
+  auto geojson = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) {
+      line = std::regex_replace(line, std::regex("\"NORTHING_M\": [0-9.]+"), "");
+      line = std::regex_replace(line, std::regex(", -14[.]"), ", 14.");
+    }
+    return lines;
+  };
+  EXPECT_EQ(geojson(s.Lines("EXPORT18")), geojson(n.Lines("EXPORT18")));
+  EXPECT_NE(s.Lines("EXPORT18"), n.Lines("EXPORT18"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -106,7 +107,7 @@ inline std::vector<std::string> Differences(const Snapshot& before, const Snapsh
 
 struct Mark {
   std::string name;
-  double latitude = 0;   // degrees north
+  double latitude = 0;   // degrees, north positive
   double longitude = 0;  // degrees west, 0 to 360
   double height = 0;     // ellipsoidal, metres
 };
@@ -145,7 +146,8 @@ inline geodesy::Cartesian CartesianOf(const Mark& mark) {
 
 // INFO.VEC of a network: the first `control` marks as control (1 mm, 2 mm in
 // height), then a vector for each pair of mark indices, with a few
-// millimetres of misclosure so that the adjustment has residuals.
+// millimetres of misclosure so that the adjustment has residuals. A south
+// latitude has its '-' in column 10.
 inline std::vector<std::string> NetworkInfoVec(const std::vector<Mark>& marks, size_t control,
                                                const std::vector<std::pair<int, int>>& pairs) {
   std::vector<std::string> lines;
@@ -153,8 +155,8 @@ inline std::vector<std::string> NetworkInfoVec(const std::vector<Mark>& marks, s
     const Mark& m = marks[k];
     std::string line(1, ' ');
     line += Name8(m.name);
-    line += ' ';
-    line += AngleColumns(m.latitude, 2);
+    line += m.latitude < 0 ? '-' : ' ';
+    line += AngleColumns(std::fabs(m.latitude), 2);
     line += Fixed(0.001, 8, 4);
     line += ' ';
     line += AngleColumns(m.longitude, 3);
@@ -171,6 +173,8 @@ inline std::vector<std::string> NetworkInfoVec(const std::vector<Mark>& marks, s
     const geodesy::Cartesian pa = CartesianOf(a);
     const geodesy::Cartesian pb = CartesianOf(b);
     const double wiggle = 0.001 * ((n++ % 5) - 2);
+    // The misclosure in Z is mirrored with the network in the equator.
+    const double z_wiggle = (a.latitude < 0 ? -0.5 : 0.5) * wiggle;
     std::string line(1, ' ');
     line += Name8(a.name);
     line += ' ';
@@ -179,7 +183,7 @@ inline std::vector<std::string> NetworkInfoVec(const std::vector<Mark>& marks, s
     line += Fixed(0.004, 7, 4);
     line += Fixed(pb.y - pa.y - wiggle, 13, 4);
     line += Fixed(0.004, 7, 4);
-    line += Fixed(pb.z - pa.z + 0.5 * wiggle, 13, 4);
+    line += Fixed(pb.z - pa.z + z_wiggle, 13, 4);
     line += Fixed(0.005, 7, 4);
     lines.push_back(line);
   }

@@ -9,7 +9,10 @@
 
 #include "common/project_records.hpp"
 #include "solnimp/project_merge.hpp"
+#include "geodesy/conversions.hpp"
+#include "geodesy/units.hpp"
 #include "solnimp/run.hpp"
+#include "solnimp/solution_records.hpp"
 #include "solnimp/standard_report.hpp"
 #include "tests/support/project.hpp"
 
@@ -106,22 +109,46 @@ TEST(StandardReport, WestLongitudesRunTo360Degrees) {
   EXPECT_EQ(other.Lines("INFO.VEC"), project.Lines("INFO.VEC"));
 }
 
-TEST(StandardReport, StationSouthOfTheEquatorWritesNothing) {
-  const std::vector<std::string> report = Changed(Fixture(), "LAT:   40 10 30.12345", "LAT:  -37 33 39.78155");
-  TempProject project;
-  project.Write("SOUTH.TXT", report);
-  project.Write("INFO.VEC", {kKrvx});
-  const std::string before = project.ReadRaw("INFO.VEC");
-  const auto result = RunWithAnswers(project, solnimp::Run, {"SOUTH", "", ""});
-  EXPECT_TRUE(Has(result.lines, " THE STATION LIES SOUTH OF THE EQUATOR (LAT -37 33 39.78155)"));
-  EXPECT_TRUE(Has(result.lines, " INFO.VEC HOLDS NORTH LATITUDES ONLY - NOTHING WRITTEN"));
-  EXPECT_FALSE(Has(result.lines, " ENTER DESIRED STATION NAME OR PRESS ENTER TO NOT CHANGE IT"));
-  EXPECT_EQ(project.ReadRaw("INFO.VEC"), before);
-  EXPECT_FALSE(project.Exists("OPUS.VEC"));
-  // A report's -0 degrees is south too.
-  const auto just_south = ReadStandardReport(Changed(Fixture(), "LAT:   40 10 30.12345", "LAT:   -0 10 30.12345"));
-  ASSERT_TRUE(just_south);
-  EXPECT_TRUE(LiesSouthOfEquator(*just_south));
+// Stations south of the equator, in the shapes of the HIKB and STHL reports
+// (an east longitude beyond 180 west, and one just east of Greenwich), and one
+// of less than a degree south: the latitude keeps its sign in column 10,
+// before the degrees (a blank between them when the degrees are one digit).
+TEST(StandardReport, StationsSouthOfTheEquatorKeepTheirSign) {
+  struct Case {
+    std::string latitude, west, record;
+  };
+  const std::vector<Case> cases = {
+      {"LAT:  -37 33 39.78155", "W LON:  181 41 47.84467",
+       " KRVX    -37 33 39.78155  0.0060 181 41 47.84467  0.0040   1580.1230  0.0190 1"},
+      {"LAT:  -15 56 33.12668", "W LON:    5 40  2.52440",
+       " KRVX    -15 56 33.12668  0.0060   5 40  2.52440  0.0040   1580.1230  0.0190 1"},
+      {"LAT:   -0 10 30.12345", "W LON:  105  9 59.01235",
+       " KRVX    - 0 10 30.12345  0.0060 105  9 59.01235  0.0040   1580.1230  0.0190 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.latitude);
+    const std::vector<std::string> report = Changed(
+        Changed(Fixture(), "LAT:   40 10 30.12345", c.latitude), "W LON:  105  9 59.01235", c.west);
+    TempProject project;
+    project.Write("SOUTH.TXT", report);
+    RunWithAnswers(project, solnimp::Run, {"SOUTH", "", ""});
+    EXPECT_EQ(project.Lines("INFO.VEC"), std::vector<std::string>{c.record});
+    const std::optional<ControlRecord> read = ReadControlRecord(c.record);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->south);
+  }
+}
+
+// A reference station of an extended report south of the equator and east of
+// Greenwich: its latitude keeps its sign, its longitude is 360 less the east
+// one (once written with negative degrees, a record no program reads).
+TEST(StandardReport, ReferenceStationSouthAndEastKeepsItsPlace) {
+  const double degree = geodesy::kPi / 180.0;
+  const geodesy::Cartesian xyz = geodesy::GeodeticToCartesian(-37.5 * degree, 145.25 * degree, 100.0, geodesy::kNad83);
+  const ControlRecord record = ReferenceControlRecord(SolutionStation{"MOBS    ", xyz.x, xyz.y, xyz.z}, true);
+  const std::string line = FormatControlRecord(record);
+  EXPECT_EQ(line.substr(0, 48), " MOBS    -37 30  0.00000  0.0001 214 45  0.00000");
+  ASSERT_TRUE(ReadControlRecord(line));
 }
 
 TEST(StandardReport, KnownStationKeepsItsRecordAndNewOneJoinsTheControl) {

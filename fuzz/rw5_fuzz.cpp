@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       check_output);
         }
       },
-      [&](const std::vector<std::string>& ids) { FUZZ_REQUIRE(ids.size() <= text.size()); }});
+      [&](const std::vector<std::string>& ids) { FUZZ_REQUIRE(ids.size() <= text.size()); },
+      [&](size_t line_number, const std::string&) { FUZZ_REQUIRE(line_number >= 1); }});
   reader.ReadFile(lines, rawimp::ReaderMode::kBase);
   reader.ReadFile(lines, rawimp::ReaderMode::kRover);
   return 0;

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ptexport::StationTable table;
   listing_file->Rewind();
-  (void)ptexport::ReadGridCoordinates(*listing_file, table);
+  (void)ptexport::ReadGridCoordinates(*listing_file, table, geodesy::LengthUnit::kMetre);
 
   // The view job from the project file (or from the listing alone), written
   // as LOOK writes it, read back as the viewer reads it and drawn.

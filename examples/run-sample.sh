@@ -82,6 +82,7 @@ echo "Sample project adjusted in $work"
 echo "  report:              $report"
 echo "  adjusted positions:  $work/VECTOR.GEO"
 echo "  error ellipses:      $work/ELLIPSE.VEC"
+echo "  residuals:           $work/RESIDUAL.VEC"
 echo "  state plane listing: $work/VECTOR.COR"
 echo "  console:             $work/console.txt"
 echo

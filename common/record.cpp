@@ -1,5 +1,6 @@
 #include "common/record.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -66,6 +67,18 @@ size_t CountValues(const Layout& layout) {
   return n;
 }
 
+// A field's columns added to the line in place (the fields of a file's lines
+// are written by the hundred thousand): blanks, and text cut or filled with
+// blanks to its width, as FormatText writes it.
+void AppendBlanks(std::string& line, int width) { line.append(static_cast<size_t>(std::max(width, 0)), ' '); }
+
+void AppendText(std::string& line, std::string_view text, int width) {
+  if (width <= 0) return;
+  const std::string_view kept = text.substr(0, static_cast<size_t>(width));
+  line.append(kept);
+  line.append(static_cast<size_t>(width) - kept.size(), ' ');
+}
+
 struct Writer {
   const Values& values;
   size_t next = 0;
@@ -77,11 +90,11 @@ struct Writer {
     std::string& line = lines.back();
     switch (field.kind) {
       case FieldKind::kText:
-        line += FormatText(HasValue() ? values.Text(next) : std::string(), field.width);
+        AppendText(line, HasValue() ? values.Text(next) : std::string(), field.width);
         ++next;
         break;
       case FieldKind::kCharacter:
-        line += FormatText(HasValue() ? values.Text(next) : std::string(), 1);
+        AppendText(line, HasValue() ? values.Text(next) : std::string(), 1);
         ++next;
         break;
       case FieldKind::kInteger:
@@ -89,12 +102,15 @@ struct Writer {
         ++next;
         break;
       case FieldKind::kDecimal:
-        line += HasValue() ? FormatDecimal(values.Real(next), field.width, field.decimals)
-                           : std::string(field.width, ' ');
+        if (HasValue()) {
+          AppendDecimal(line, values.Real(next), field.width, field.decimals);
+        } else {
+          AppendBlanks(line, field.width);
+        }
         ++next;
         break;
       case FieldKind::kSkip:
-        line += std::string(field.width, ' ');
+        AppendBlanks(line, field.width);
         break;
       case FieldKind::kFixed:
         line += field.fixed;

@@ -1,7 +1,10 @@
 #include "common/record_file.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 #include "common/replace_together.hpp"
@@ -23,14 +26,29 @@ bool Creatable(const std::filesystem::path& path) {
   return CanCreateNewFile(path.parent_path() / name);
 }
 
+// Reads the whole file in one go into a string of its size (following a
+// link, as any reader of a project file does).
 bool ReadWholeFile(const std::filesystem::path& path, std::string& content) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  content = buffer.str();
-  return true;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat status {};
+  bool read_all = ::fstat(descriptor, &status) == 0;
+  content.assign(read_all && status.st_size > 0 ? static_cast<size_t>(status.st_size) : 0, '\0');
+  size_t filled = 0;
+  while (read_all) {
+    // A file that grew since fstat is read to its end too.
+    if (filled == content.size()) content.resize(content.size() + 65536);
+    const ssize_t got = ::read(descriptor, content.data() + filled, content.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      read_all = got == 0;
+      break;
+    }
+    filled += static_cast<size_t>(got);
+  }
+  ::close(descriptor);
+  content.resize(filled);
+  return read_all;
 }
 
 }  // namespace
@@ -59,9 +77,8 @@ std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, 
   std::unique_ptr<RecordFile> file(new RecordFile());
   file->path_ = path;
   if (exists) {
-    std::string content;
-    if (!ReadWholeFile(path, content)) return nullptr;
-    file->lines_ = SplitRecords(content);
+    if (!ReadWholeFile(path, file->unsplit_)) return nullptr;
+    file->split_ = false;
     file->existed_ = true;
     return file;
   }
@@ -79,18 +96,40 @@ std::unique_ptr<RecordFile> RecordFile::Scratch() {
   return file;
 }
 
+std::vector<std::string>& RecordFile::Lines() const {
+  if (!split_) {
+    lines_ = SplitRecords(unsplit_);
+    std::string().swap(unsplit_);
+    split_ = true;
+  }
+  return lines_;
+}
+
+void RecordFile::DropFromHere() {
+  if (!split_ && position_ == 0) {
+    // Nothing of the old content is kept: it need not be split first.
+    std::string().swap(unsplit_);
+    split_ = true;
+    lines_.clear();
+    return;
+  }
+  if (position_ < Lines().size()) lines_.resize(position_);
+}
+
 std::optional<std::string> RecordFile::ReadLine() {
-  if (position_ >= lines_.size()) return std::nullopt;
-  return lines_[position_++];
+  const std::vector<std::string>& lines = Lines();
+  if (position_ >= lines.size()) return std::nullopt;
+  return lines[position_++];
 }
 
 ReadStatus RecordFile::Read(const Layout& layout, Values& values) {
+  const std::vector<std::string>& lines = Lines();
   const int count = LineCount(layout);
-  if (position_ >= lines_.size()) return ReadStatus::kEndOfFile;
+  if (position_ >= lines.size()) return ReadStatus::kEndOfFile;
   std::vector<std::string_view> record;
   for (int k = 0; k < count; ++k) {
-    if (position_ >= lines_.size()) return ReadStatus::kEndOfFile;
-    record.emplace_back(lines_[position_++]);
+    if (position_ >= lines.size()) return ReadStatus::kEndOfFile;
+    record.emplace_back(lines[position_++]);
   }
   return ParseRecord(layout, record, values);
 }
@@ -101,18 +140,25 @@ ListResult RecordFile::ReadList(std::span<double> values, std::span<const ListKi
 }
 
 void RecordFile::WriteLine(std::string_view line) {
-  if (position_ < lines_.size()) lines_.resize(position_);
+  DropFromHere();
   lines_.emplace_back(line);
   ++position_;
   changed_ = true;
 }
 
+void RecordFile::WriteLine(std::string&& line) {
+  DropFromHere();
+  lines_.push_back(std::move(line));
+  ++position_;
+  changed_ = true;
+}
+
 void RecordFile::Write(const Layout& layout, const Values& values) {
-  for (const std::string& line : FormatRecord(layout, values)) WriteLine(line);
+  for (std::string& line : FormatRecord(layout, values)) WriteLine(std::move(line));
 }
 
 void RecordFile::TruncateHere() {
-  if (position_ < lines_.size()) lines_.resize(position_);
+  DropFromHere();
   changed_ = true;
 }
 
@@ -123,8 +169,12 @@ bool RecordFile::Backspace() {
 }
 
 std::string RecordFile::Content() const {
+  const std::vector<std::string>& lines = Lines();
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
   std::string content;
-  for (const std::string& line : lines_) {
+  content.reserve(size);
+  for (const std::string& line : lines) {
     content += line;
     content += "\r\n";
   }

@@ -1,10 +1,6 @@
 #include "common/record_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <stdexcept>
 #include <system_error>
 
 #include "common/replace_together.hpp"
@@ -24,31 +20,6 @@ bool Creatable(const std::filesystem::path& path) {
   name += UniqueToken();
   name += kStagedSuffix;
   return CanCreateNewFile(path.parent_path() / name);
-}
-
-// Reads the whole file in one go into a string of its size (following a
-// link, as any reader of a project file does).
-bool ReadWholeFile(const std::filesystem::path& path, std::string& content) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  struct stat status {};
-  bool read_all = ::fstat(descriptor, &status) == 0;
-  content.assign(read_all && status.st_size > 0 ? static_cast<size_t>(status.st_size) : 0, '\0');
-  size_t filled = 0;
-  while (read_all) {
-    // A file that grew since fstat is read to its end too.
-    if (filled == content.size()) content.resize(content.size() + 65536);
-    const ssize_t got = ::read(descriptor, content.data() + filled, content.size() - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      read_all = got == 0;
-      break;
-    }
-    filled += static_cast<size_t>(got);
-  }
-  ::close(descriptor);
-  content.resize(filled);
-  return read_all;
 }
 
 }  // namespace
@@ -77,7 +48,11 @@ std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, 
   std::unique_ptr<RecordFile> file(new RecordFile());
   file->path_ = path;
   if (exists) {
-    if (!ReadWholeFile(path, file->unsplit_)) return nullptr;
+    file->unread_ = OpenedFile::Open(path);
+    if (!file->unread_) return nullptr;
+    // A file to be read is read at once; an output only when it is read.
+    if (mode == OpenMode::kExisting && !file->unread_->ReadAll(file->unsplit_)) return nullptr;
+    if (mode == OpenMode::kExisting) file->unread_.reset();
     file->split_ = false;
     file->existed_ = true;
     return file;
@@ -98,6 +73,10 @@ std::unique_ptr<RecordFile> RecordFile::Scratch() {
 
 std::vector<std::string>& RecordFile::Lines() const {
   if (!split_) {
+    if (unread_) {
+      if (!unread_->ReadAll(unsplit_)) throw std::runtime_error("cannot read " + path_.filename().string());
+      unread_.reset();
+    }
     lines_ = SplitRecords(unsplit_);
     std::string().swap(unsplit_);
     split_ = true;
@@ -107,7 +86,8 @@ std::vector<std::string>& RecordFile::Lines() const {
 
 void RecordFile::DropFromHere() {
   if (!split_ && position_ == 0) {
-    // Nothing of the old content is kept: it need not be split first.
+    // Nothing of the old content is kept: it need not be read or split.
+    unread_.reset();
     std::string().swap(unsplit_);
     split_ = true;
     lines_.clear();
@@ -171,12 +151,12 @@ bool RecordFile::Backspace() {
 std::string RecordFile::Content() const {
   const std::vector<std::string>& lines = Lines();
   size_t size = 0;
-  for (const std::string& line : lines) size += line.size() + 2;
+  for (const std::string& line : lines) size += line.size() + kLineEnding.size();
   std::string content;
   content.reserve(size);
   for (const std::string& line : lines) {
     content += line;
-    content += "\r\n";
+    content += kLineEnding;
   }
   return content;
 }

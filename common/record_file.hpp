@@ -26,10 +26,14 @@
 
 #include "common/free_format.hpp"
 #include "common/record.hpp"
+#include "common/system_files.hpp"
 
 namespace korval {
 
 enum class OpenMode { kExisting, kUnknown, kScratch };
+
+// What ends every record saved.
+inline constexpr std::string_view kLineEnding = "\r\n";
 
 class RecordFile {
  public:
@@ -84,8 +88,9 @@ class RecordFile {
 
  private:
   RecordFile() = default;
-  // The records, split from the content read at the open when first needed:
-  // an output rewritten from its first record never splits the old file.
+  // The records, read and split when first needed: an output rewritten from
+  // its first record never reads the old file (it is only opened, so that an
+  // unreadable one still fails the open).
   std::vector<std::string>& Lines() const;
   // Drops the records from the current position on.
   void DropFromHere();
@@ -95,7 +100,8 @@ class RecordFile {
   bool changed_ = false;
   bool existed_ = false;
   mutable std::vector<std::string> lines_;
-  mutable std::string unsplit_;  // the content read at the open, while not split
+  mutable std::optional<OpenedFile> unread_;  // the old file, while not read
+  mutable std::string unsplit_;               // its content, while not split
   mutable bool split_ = true;
   size_t position_ = 0;
 };

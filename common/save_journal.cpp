@@ -91,27 +91,48 @@ std::uint64_t LittleEndianWord(const char* bytes, size_t count) {
   return word;
 }
 
-// Each step of the state is a bijection of it for a given word, and of the
-// word for a given state: no two contents of one length that differ in a
-// single word give one state. The rotation brings the well-mixed high bits
-// of the state down to the low ones that the next multiplication spreads.
-std::uint64_t WordwiseDigest(std::string_view content) {
-  std::uint64_t hash = kWordMultiplier;
-  const char* bytes = content.data();
-  size_t left = content.size();
-  const auto step = [&hash](std::uint64_t word) {
-    hash = (std::rotl(hash, 29) ^ (word * kWordMultiplier)) * kStateMultiplier;
-  };
-  for (; left >= 8; bytes += 8, left -= 8) step(LittleEndianWord(bytes, 8));
-  // The last bytes with the length: a file and the same file with zero bytes
-  // added differ.
-  step(LittleEndianWord(bytes, left));
-  step(static_cast<std::uint64_t>(content.size()));
-  hash ^= hash >> 31;
-  hash *= kFinalMultiplier;
-  hash ^= hash >> 32;
-  return hash;
-}
+// The wordwise digest of a content given in pieces. Each step of the state
+// is a bijection of it for a given word, and of the word for a given state:
+// no two contents of one length that differ in a single word give one state.
+// The rotation brings the well-mixed high bits of the state down to the low
+// ones that the next multiplication spreads.
+class WordwiseDigest {
+ public:
+  void Add(std::string_view piece) {
+    length_ += piece.size();
+    if (held_ > 0) {
+      const size_t taken = std::min(piece.size(), 8 - held_);
+      piece.copy(word_ + held_, taken);
+      held_ += taken;
+      piece.remove_prefix(taken);
+      if (held_ < 8) return;
+      Step(LittleEndianWord(word_, 8));
+      held_ = 0;
+    }
+    for (; piece.size() >= 8; piece.remove_prefix(8)) Step(LittleEndianWord(piece.data(), 8));
+    held_ = piece.copy(word_, piece.size());
+  }
+
+  // The last bytes with the length: a file and the same file with zero
+  // bytes added differ.
+  std::uint64_t Finish() {
+    Step(LittleEndianWord(word_, held_));
+    Step(static_cast<std::uint64_t>(length_));
+    std::uint64_t hash = hash_;
+    hash ^= hash >> 31;
+    hash *= kFinalMultiplier;
+    hash ^= hash >> 32;
+    return hash;
+  }
+
+ private:
+  void Step(std::uint64_t word) { hash_ = (std::rotl(hash_, 29) ^ (word * kWordMultiplier)) * kStateMultiplier; }
+
+  std::uint64_t hash_ = kWordMultiplier;
+  char word_[8] = {};
+  size_t held_ = 0;  // bytes of word_ not yet taken in
+  size_t length_ = 0;
+};
 
 // Removes a temporary or kept name when it is there.
 bool Discard(const fs::path& path, const SaveStepCheck& check) {
@@ -168,10 +189,23 @@ std::vector<fs::path> RemoveLeftovers(const fs::path& project_dir, const SaveSte
 
 }  // namespace
 
-std::string ContentDigest(std::string_view content) { return DigestText(WordwiseDigest(content)); }
+std::string ContentDigest(std::string_view content) {
+  WordwiseDigest digest;
+  digest.Add(content);
+  return DigestText(digest.Finish());
+}
 
 std::string ContentDigest(std::string_view content, DigestFunction function) {
-  return DigestText(function == DigestFunction::kBytewise ? BytewiseDigest(content) : WordwiseDigest(content));
+  return function == DigestFunction::kBytewise ? DigestText(BytewiseDigest(content)) : ContentDigest(content);
+}
+
+std::string LinesDigest(const std::vector<std::string>& lines, std::string_view ending) {
+  WordwiseDigest digest;
+  for (const std::string& line : lines) {
+    digest.Add(line);
+    digest.Add(ending);
+  }
+  return DigestText(digest.Finish());
 }
 
 std::string FormatJournal(const SaveJournal& journal) {

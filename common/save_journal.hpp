@@ -87,6 +87,8 @@ enum class DigestFunction {
 // digest), and the length is mixed in at the end.
 std::string ContentDigest(std::string_view content);
 std::string ContentDigest(std::string_view content, DigestFunction function);
+// ContentDigest of the lines, each followed by `ending`, without joining them.
+std::string LinesDigest(const std::vector<std::string>& lines, std::string_view ending);
 
 struct SaveJournal {
   std::string program;  // the program that saved, for the console of the next one

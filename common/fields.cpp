@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -67,6 +68,37 @@ class CompactText {
 
 __extension__ using Wide = unsigned __int128;
 
+// round(size * scale), half to even, for a product below 2^52 of a size not
+// near the smallest doubles: from the product as a double and its exact
+// error, which a fused multiply-add gives (size * scale = product + error).
+// False for any other size.
+bool RoundedProduct(double size, uint64_t scale, uint64_t& scaled) {
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  constexpr double kSmallest = 1e-200;  // the error of a larger size is a normal double
+  const auto factor = static_cast<double>(scale);
+  const double product = size * factor;
+  if (!(product < kTwoTo52) || size < kSmallest) return false;
+  const double error = std::fma(size, factor, -product);
+  // The product rounded half to even: adding and taking away 2^52 leaves no
+  // bits below the point of a number below 2^52.
+  const double nearest = (product + kTwoTo52) - kTwoTo52;
+  // The exact product lies `above + error` above `nearest`, within 0.75 of
+  // it; `above`, `up` and `down` are exact wherever a comparison with the
+  // error can come out either way.
+  const double above = product - nearest;
+  const double up = 0.5 - above;
+  const double down = -0.5 - above;
+  auto n = static_cast<uint64_t>(nearest);
+  const bool odd = n % 2 == 1;
+  if (error > up || (error == up && odd)) {
+    ++n;
+  } else if (error < down || (error == down && odd)) {
+    --n;
+  }
+  scaled = n;
+  return true;
+}
+
 // What printf's "%.*f" writes for `value`, made with integer arithmetic for
 // the values of the suite's fields (below 1e9 with at most 9 decimals): the
 // exact binary value times 10^decimals, rounded half to even as printf rounds
@@ -80,7 +112,7 @@ size_t FixedPointText(double value, int decimals, char* text) {
   uint64_t scale = 1;
   for (int d = 0; d < decimals; ++d) scale *= 10;
   uint64_t scaled = 0;  // round(size * 10^decimals)
-  if (size > 0) {
+  if (size > 0 && !RoundedProduct(size, scale, scaled)) {
     // size = mantissa / 2^shift, from the bits of the double: its 52 stored
     // bits with the leading one of a normal number, and its biased exponent.
     const auto bits = std::bit_cast<uint64_t>(size);
@@ -99,21 +131,32 @@ size_t FixedPointText(double value, int decimals, char* text) {
       if (rest > half || (rest == half && (scaled & 1) != 0)) ++scaled;
     }
   }
-  char digits[32];
-  size_t length = 0;
-  uint64_t fraction_digits = scaled % scale;
-  uint64_t integer = scaled / scale;
-  for (int d = 0; d < decimals; ++d) {
-    digits[length++] = static_cast<char>('0' + fraction_digits % 10);
-    fraction_digits /= 10;
+  // The digits of `scaled` from the last, two at a time, with zeros before
+  // them up to one whole digit and the decimals.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char digits[24];
+  char* first = std::end(digits);
+  for (; scaled >= 10; scaled /= 100) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * (scaled % 100), 2);
   }
-  if (decimals > 0) digits[length++] = '.';
-  do {
-    digits[length++] = static_cast<char>('0' + integer % 10);
-    integer /= 10;
-  } while (integer > 0);
-  if (std::signbit(value)) digits[length++] = '-';
-  std::reverse_copy(digits, digits + length, text);
+  // A digit left alone, or the zero of a value that rounds to zero.
+  if (scaled > 0 || first == std::end(digits)) *--first = static_cast<char>('0' + scaled);
+  const auto fraction = static_cast<size_t>(decimals);
+  while (static_cast<size_t>(std::end(digits) - first) < fraction + 1) *--first = '0';
+  const size_t whole = static_cast<size_t>(std::end(digits) - first) - fraction;
+  size_t length = 0;
+  if (std::signbit(value)) text[length++] = '-';
+  std::memcpy(text + length, first, whole);
+  length += whole;
+  if (decimals > 0) {
+    text[length++] = '.';
+    std::memcpy(text + length, first + whole, fraction);
+    length += fraction;
+  }
   return length;
 }
 

@@ -82,12 +82,13 @@ void AppendText(std::string& line, std::string_view text, int width) {
 struct Writer {
   const Values& values;
   size_t next = 0;
-  std::vector<std::string> lines{std::string()};
+  std::string first;               // the record's first line
+  std::vector<std::string> lines;  // the lines after NewLine fields, when it has them
 
   bool HasValue() const { return next < values.size(); }
 
   void Put(const Field& field) {
-    std::string& line = lines.back();
+    std::string& line = lines.empty() ? first : lines.back();
     switch (field.kind) {
       case FieldKind::kText:
         AppendText(line, HasValue() ? values.Text(next) : std::string(), field.width);
@@ -181,22 +182,32 @@ struct Reader {
 
 }  // namespace
 
-std::vector<std::string> FormatRecord(const Layout& layout, const Values& values) {
-  Writer writer{values};
-  // Room for a line of 80 columns and more, so that it is allocated once.
-  constexpr size_t kLineRoom = 96;
-  writer.lines.front().reserve(kLineRoom);
+namespace {
+
+// Room for a line of 80 columns and more, so that it is allocated once.
+constexpr size_t kLineRoom = 96;
+
+Writer Written(const Layout& layout, const Values& values) {
+  Writer writer{values, 0, {}, {}};
+  writer.first.reserve(kLineRoom);
   for (const Field& field : layout) writer.Put(field);
+  return writer;
+}
+
+}  // namespace
+
+std::vector<std::string> FormatRecord(const Layout& layout, const Values& values) {
+  Writer writer = Written(layout, values);
+  writer.lines.insert(writer.lines.begin(), std::move(writer.first));
   return std::move(writer.lines);
 }
 
 std::string FormatLine(const Layout& layout, const Values& values) {
-  std::vector<std::string> lines = FormatRecord(layout, values);
-  if (lines.size() == 1) return std::move(lines.front());
-  std::string joined;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) joined += "\r\n";
-    joined += lines[i];
+  Writer writer = Written(layout, values);
+  std::string joined = std::move(writer.first);
+  for (const std::string& line : writer.lines) {
+    joined += "\r\n";
+    joined += line;
   }
   return joined;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -171,6 +172,18 @@ std::string FormatText(std::string_view value, int width) {
 
 std::string FormatInteger(long long value, int width) {
   return RightAlign(std::to_string(value), width);
+}
+
+void AppendInteger(std::string& line, long long value, int width) {
+  char digits[24];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+  const auto length = static_cast<size_t>(written.ptr - digits);
+  if (static_cast<int>(length) > width) {
+    line.append(static_cast<size_t>(std::max(width, 0)), '*');
+    return;
+  }
+  line.append(static_cast<size_t>(width) - length, ' ');
+  line.append(digits, length);
 }
 
 namespace {

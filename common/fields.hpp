@@ -22,6 +22,8 @@ std::string FormatText(std::string_view value, int width);
 
 // Right-aligned integer of `width` columns; asterisks when it does not fit.
 std::string FormatInteger(long long value, int width);
+// The same field added to the end of `line`, without a string of its own.
+void AppendInteger(std::string& line, long long value, int width);
 
 // Right-aligned decimal of `width` columns rounded to `decimals` places, always
 // with a decimal point. A value between -1 and 1 gets a leading zero when the

@@ -99,7 +99,11 @@ struct Writer {
         ++next;
         break;
       case FieldKind::kInteger:
-        line += HasValue() ? FormatInteger(values.Int(next), field.width) : std::string(field.width, ' ');
+        if (HasValue()) {
+          AppendInteger(line, values.Int(next), field.width);
+        } else {
+          AppendBlanks(line, field.width);
+        }
         ++next;
         break;
       case FieldKind::kDecimal:

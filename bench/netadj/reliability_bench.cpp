@@ -11,7 +11,7 @@
 //
 // Reported counters: the components, the lines of RESIDUAL.VEC and the peak
 // resident memory of the process; for the whole run, its processor time,
-// that of RESIDUAL.VEC's part, and the ratio of the two runs.
+// that of RESIDUAL.VEC's part, and the bound of the ratio of the two runs.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -111,10 +111,12 @@ void BM_PassSolutions(benchmark::State& state) {
 // fresh project each time, per component or, with correlations on every
 // vector, X, Y and Z together) beside what RESIDUAL.VEC adds to it: its
 // figures, its lines and its save, made again on the network adjusted once.
-// Processor time of the process, as a surveyor's machine spends it; the
-// ratio is the run against the run without RESIDUAL.VEC (the accuracy
-// columns of ELLIPSE.VEC are inside the run, and are timed with the whole
-// program from outside).
+// Processor time of the process, as a surveyor's machine spends it. The
+// ratio, the run against the run less RESIDUAL.VEC's part, is a bound from
+// above: that part made again alone, after the run, costs more than inside
+// it, where it finds the run's memory warm (the accuracy columns of
+// ELLIPSE.VEC are inside the run; the whole program against the build before
+// them is timed from outside).
 void BM_WholeRunAgainstTheRunWithoutResiduals(benchmark::State& state) {
   namespace fs = std::filesystem;
   const bool joint = state.range(0) == 1;
@@ -144,7 +146,7 @@ void BM_WholeRunAgainstTheRunWithoutResiduals(benchmark::State& state) {
   const auto n = static_cast<double>(state.iterations());
   state.counters["run_cpu_ms"] = 1000 * run / n;
   state.counters["residuals_cpu_ms"] = 1000 * added / n;
-  state.counters["ratio"] = run / (run - added);
+  state.counters["ratio_bound"] = run / (run - added);
   state.counters["peak_rss_MiB"] = static_cast<double>(bench::PeakResidentKiB()) / 1024.0;
 }
 

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -18,9 +21,11 @@ namespace {
 
 std::string Asterisks(int width) { return std::string(width > 0 ? width : 0, '*'); }
 
-std::string RightAlign(const std::string& digits, int width) {
+std::string RightAlign(std::string_view digits, int width) {
   if (static_cast<int>(digits.size()) > width) return Asterisks(width);
-  return std::string(width - digits.size(), ' ') + digits;
+  std::string field(static_cast<size_t>(width), ' ');
+  digits.copy(field.data() + (field.size() - digits.size()), digits.size());
+  return field;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -64,23 +69,58 @@ class CompactText {
 
 __extension__ using Wide = unsigned __int128;
 
+// round(size * scale), half to even, for a product below 2^52 of a size not
+// near the smallest doubles: from the product as a double and its exact
+// error, which a fused multiply-add gives (size * scale = product + error).
+// False for any other size.
+bool RoundedProduct(double size, uint64_t scale, uint64_t& scaled) {
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  constexpr double kSmallest = 1e-200;  // the error of a larger size is a normal double
+  const auto factor = static_cast<double>(scale);
+  const double product = size * factor;
+  if (!(product < kTwoTo52) || size < kSmallest) return false;
+  const double error = std::fma(size, factor, -product);
+  // The product rounded half to even: adding and taking away 2^52 leaves no
+  // bits below the point of a number below 2^52.
+  const double nearest = (product + kTwoTo52) - kTwoTo52;
+  // The exact product lies `above + error` above `nearest`, within 0.75 of
+  // it; `above`, `up` and `down` are exact wherever a comparison with the
+  // error can come out either way.
+  const double above = product - nearest;
+  const double up = 0.5 - above;
+  const double down = -0.5 - above;
+  auto n = static_cast<uint64_t>(nearest);
+  const bool odd = n % 2 == 1;
+  if (error > up || (error == up && odd)) {
+    ++n;
+  } else if (error < down || (error == down && odd)) {
+    --n;
+  }
+  scaled = n;
+  return true;
+}
+
 // What printf's "%.*f" writes for `value`, made with integer arithmetic for
 // the values of the suite's fields (below 1e9 with at most 9 decimals): the
 // exact binary value times 10^decimals, rounded half to even as printf rounds
-// it. False, with nothing written, for any other value.
-bool FixedPointText(double value, int decimals, std::string& text) {
+// it. Written to `text` (room for 32 characters); its length, or 0, with
+// nothing written, for any other value.
+size_t FixedPointText(double value, int decimals, char* text) {
   constexpr int kMostDecimals = 9;
   constexpr double kLargest = 1e9;
   const double size = std::fabs(value);
-  if (decimals > kMostDecimals || !(size < kLargest)) return false;
+  if (decimals > kMostDecimals || !(size < kLargest)) return 0;
   uint64_t scale = 1;
   for (int d = 0; d < decimals; ++d) scale *= 10;
   uint64_t scaled = 0;  // round(size * 10^decimals)
-  if (size > 0) {
-    int exponent = 0;
-    const double fraction = std::frexp(size, &exponent);  // size = fraction * 2^exponent, 0.5 <= fraction < 1
-    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-    const int shift = 53 - exponent;  // size = mantissa / 2^shift
+  if (size > 0 && !RoundedProduct(size, scale, scaled)) {
+    // size = mantissa / 2^shift, from the bits of the double: its 52 stored
+    // bits with the leading one of a normal number, and its biased exponent.
+    const auto bits = std::bit_cast<uint64_t>(size);
+    const auto biased = static_cast<int>(bits >> 52);
+    const uint64_t stored = bits & ((uint64_t{1} << 52) - 1);
+    const uint64_t mantissa = biased == 0 ? stored : stored | (uint64_t{1} << 52);
+    const int shift = (biased == 0 ? 1074 : 1075 - biased);
     const Wide product = static_cast<Wide>(mantissa) * scale;
     if (shift <= 0) {
       scaled = static_cast<uint64_t>(product << -shift);
@@ -92,22 +132,33 @@ bool FixedPointText(double value, int decimals, std::string& text) {
       if (rest > half || (rest == half && (scaled & 1) != 0)) ++scaled;
     }
   }
-  char digits[32];
-  int length = 0;
-  uint64_t fraction_digits = scaled % scale;
-  uint64_t integer = scaled / scale;
-  for (int d = 0; d < decimals; ++d) {
-    digits[length++] = static_cast<char>('0' + fraction_digits % 10);
-    fraction_digits /= 10;
+  // The digits of `scaled` from the last, two at a time, with zeros before
+  // them up to one whole digit and the decimals.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char digits[24];
+  char* first = std::end(digits);
+  for (; scaled >= 10; scaled /= 100) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * (scaled % 100), 2);
   }
-  if (decimals > 0) digits[length++] = '.';
-  do {
-    digits[length++] = static_cast<char>('0' + integer % 10);
-    integer /= 10;
-  } while (integer > 0);
-  if (std::signbit(value)) digits[length++] = '-';
-  text.assign(std::make_reverse_iterator(digits + length), std::make_reverse_iterator(digits));
-  return true;
+  // A digit left alone, or the zero of a value that rounds to zero.
+  if (scaled > 0 || first == std::end(digits)) *--first = static_cast<char>('0' + scaled);
+  const auto fraction = static_cast<size_t>(decimals);
+  while (static_cast<size_t>(std::end(digits) - first) < fraction + 1) *--first = '0';
+  const size_t whole = static_cast<size_t>(std::end(digits) - first) - fraction;
+  size_t length = 0;
+  if (std::signbit(value)) text[length++] = '-';
+  std::memcpy(text + length, first, whole);
+  length += whole;
+  if (decimals > 0) {
+    text[length++] = '.';
+    std::memcpy(text + length, first + whole, fraction);
+    length += fraction;
+  }
+  return length;
 }
 
 }  // namespace
@@ -123,29 +174,71 @@ std::string FormatInteger(long long value, int width) {
   return RightAlign(std::to_string(value), width);
 }
 
-std::string FormatDecimal(double value, int width, int decimals) {
-  if (!std::isfinite(value) || decimals < 0) return Asterisks(width);
-  // Values far beyond any field width are refused before printing, so that the
-  // buffer below stays small.
-  if (std::fabs(value) >= 1e30) return Asterisks(width);
-  std::string text;
-  if (!FixedPointText(value, decimals, text)) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    text = buffer;
+void AppendInteger(std::string& line, long long value, int width) {
+  char digits[24];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+  const auto length = static_cast<size_t>(written.ptr - digits);
+  if (static_cast<int>(length) > width) {
+    line.append(static_cast<size_t>(std::max(width, 0)), '*');
+    return;
   }
+  line.append(static_cast<size_t>(width) - length, ' ');
+  line.append(digits, length);
+}
+
+namespace {
+
+// The text of a decimal field before it is right-aligned, written in
+// `buffer` (room for kDecimalRoom characters); empty when the field is filled
+// with asterisks (not finite, no decimals to give, too wide).
+constexpr size_t kPrinted = 96;  // printf's text is cut to 95 characters
+constexpr size_t kDecimalRoom = kPrinted + 2;
+std::string_view DecimalText(double value, int width, int decimals, char* buffer) {
+  if (!std::isfinite(value) || decimals < 0) return {};
+  // Values far beyond any field width are refused before printing, so that the
+  // buffer stays small.
+  if (std::fabs(value) >= 1e30) return {};
+  size_t length = FixedPointText(value, decimals, buffer);
+  if (length == 0) length = static_cast<size_t>(std::snprintf(buffer, kPrinted, "%.*f", decimals, value));
+  length = std::min(length, kPrinted - 1);
+  std::string_view text(buffer, length);
   // A value that rounds to zero carries no sign.
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  if (decimals == 0) text += '.';
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string_view::npos) text.remove_prefix(1);
+  if (decimals == 0) {
+    // The buffer has room for it after the longest text.
+    buffer[text.data() - buffer + text.size()] = '.';
+    text = std::string_view(text.data(), text.size() + 1);
+  }
   if (static_cast<int>(text.size()) > width) {
     // Drop the zero before the decimal point of a value between -1 and 1.
-    if (text.rfind("0.", 0) == 0) {
-      text.erase(0, 1);
-    } else if (text.rfind("-0.", 0) == 0) {
-      text.erase(1, 1);
+    if (text.starts_with("0.")) {
+      text.remove_prefix(1);
+    } else if (text.starts_with("-0.")) {
+      buffer[text.data() - buffer + 1] = '-';
+      text.remove_prefix(1);
     }
   }
-  return RightAlign(text, width);
+  if (static_cast<int>(text.size()) > width) return {};
+  return text;
+}
+
+}  // namespace
+
+std::string FormatDecimal(double value, int width, int decimals) {
+  char buffer[kDecimalRoom];
+  const std::string_view text = DecimalText(value, width, decimals, buffer);
+  return text.empty() ? Asterisks(width) : RightAlign(text, width);
+}
+
+void AppendDecimal(std::string& line, double value, int width, int decimals) {
+  char buffer[kDecimalRoom];
+  const std::string_view text = DecimalText(value, width, decimals, buffer);
+  if (text.empty()) {
+    line.append(static_cast<size_t>(std::max(width, 0)), '*');
+    return;
+  }
+  line.append(static_cast<size_t>(width) - text.size(), ' ');
+  line.append(text);
 }
 
 std::optional<long long> ParseInteger(std::string_view field) {

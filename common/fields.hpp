@@ -22,12 +22,16 @@ std::string FormatText(std::string_view value, int width);
 
 // Right-aligned integer of `width` columns; asterisks when it does not fit.
 std::string FormatInteger(long long value, int width);
+// The same field added to the end of `line`, without a string of its own.
+void AppendInteger(std::string& line, long long value, int width);
 
 // Right-aligned decimal of `width` columns rounded to `decimals` places, always
 // with a decimal point. A value between -1 and 1 gets a leading zero when the
 // width allows it and goes without it otherwise. A value that rounds to zero is
 // written without a minus sign. Asterisks when it does not fit or is not finite.
 std::string FormatDecimal(double value, int width, int decimals);
+// The same field added to the end of `line`, without a string of its own.
+void AppendDecimal(std::string& line, double value, int width, int decimals);
 
 // Reads an integer field. Blanks are ignored anywhere; an all-blank field is 0.
 // Returns nothing when the field holds anything but an optional sign and digits,

@@ -1,5 +1,6 @@
 #include "common/record.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -86,31 +87,51 @@ size_t CountValues(const Layout& layout) {
   return n;
 }
 
+// A field's columns added to the line in place (the fields of a file's lines
+// are written by the hundred thousand): blanks, and text cut or filled with
+// blanks to its width, as FormatText writes it.
+void AppendBlanks(std::string& line, int width) { line.append(static_cast<size_t>(std::max(width, 0)), ' '); }
+
+void AppendText(std::string& line, std::string_view text, int width) {
+  if (width <= 0) return;
+  const std::string_view kept = text.substr(0, static_cast<size_t>(width));
+  line.append(kept);
+  line.append(static_cast<size_t>(width) - kept.size(), ' ');
+}
+
 struct Writer {
   const Values& values;
   size_t next = 0;
-  std::vector<std::string> lines{std::string()};
+  std::string first;               // the record's first line
+  std::vector<std::string> lines;  // the lines after NewLine fields, when it has them
 
   bool HasValue() const { return next < values.size(); }
 
   void Put(const Field& field) {
-    std::string& line = lines.back();
+    std::string& line = lines.empty() ? first : lines.back();
     switch (field.kind) {
       case FieldKind::kText:
-        line += FormatText(HasValue() ? values.Text(next) : std::string(), field.width);
+        AppendText(line, HasValue() ? values.Text(next) : std::string(), field.width);
         ++next;
         break;
       case FieldKind::kCharacter:
-        line += FormatText(HasValue() ? values.Text(next) : std::string(), 1);
+        AppendText(line, HasValue() ? values.Text(next) : std::string(), 1);
         ++next;
         break;
       case FieldKind::kInteger:
-        line += HasValue() ? FormatInteger(values.Int(next), field.width) : std::string(field.width, ' ');
+        if (HasValue()) {
+          AppendInteger(line, values.Int(next), field.width);
+        } else {
+          AppendBlanks(line, field.width);
+        }
         ++next;
         break;
       case FieldKind::kDecimal:
-        line += HasValue() ? FormatDecimal(values.Real(next), field.width, field.decimals)
-                           : std::string(field.width, ' ');
+        if (HasValue()) {
+          AppendDecimal(line, values.Real(next), field.width, field.decimals);
+        } else {
+          AppendBlanks(line, field.width);
+        }
         ++next;
         break;
       case FieldKind::kDegrees:
@@ -118,7 +139,7 @@ struct Writer {
         ++next;
         break;
       case FieldKind::kSkip:
-        line += std::string(field.width, ' ');
+        AppendBlanks(line, field.width);
         break;
       case FieldKind::kFixed:
         line += field.fixed;
@@ -198,22 +219,32 @@ struct Reader {
 
 }  // namespace
 
-std::vector<std::string> FormatRecord(const Layout& layout, const Values& values) {
-  Writer writer{values};
-  // Room for a line of 80 columns and more, so that it is allocated once.
-  constexpr size_t kLineRoom = 96;
-  writer.lines.front().reserve(kLineRoom);
+namespace {
+
+// Room for a line of 80 columns and more, so that it is allocated once.
+constexpr size_t kLineRoom = 96;
+
+Writer Written(const Layout& layout, const Values& values) {
+  Writer writer{values, 0, {}, {}};
+  writer.first.reserve(kLineRoom);
   for (const Field& field : layout) writer.Put(field);
+  return writer;
+}
+
+}  // namespace
+
+std::vector<std::string> FormatRecord(const Layout& layout, const Values& values) {
+  Writer writer = Written(layout, values);
+  writer.lines.insert(writer.lines.begin(), std::move(writer.first));
   return std::move(writer.lines);
 }
 
 std::string FormatLine(const Layout& layout, const Values& values) {
-  std::vector<std::string> lines = FormatRecord(layout, values);
-  if (lines.size() == 1) return std::move(lines.front());
-  std::string joined;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) joined += "\r\n";
-    joined += lines[i];
+  Writer writer = Written(layout, values);
+  std::string joined = std::move(writer.first);
+  for (const std::string& line : writer.lines) {
+    joined += "\r\n";
+    joined += line;
   }
   return joined;
 }

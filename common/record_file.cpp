@@ -1,7 +1,6 @@
 #include "common/record_file.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include "common/replace_together.hpp"
@@ -21,16 +20,6 @@ bool Creatable(const std::filesystem::path& path) {
   name += UniqueToken();
   name += kStagedSuffix;
   return CanCreateNewFile(path.parent_path() / name);
-}
-
-bool ReadWholeFile(const std::filesystem::path& path, std::string& content) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  content = buffer.str();
-  return true;
 }
 
 }  // namespace
@@ -59,9 +48,12 @@ std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, 
   std::unique_ptr<RecordFile> file(new RecordFile());
   file->path_ = path;
   if (exists) {
-    std::string content;
-    if (!ReadWholeFile(path, content)) return nullptr;
-    file->lines_ = SplitRecords(content);
+    file->unread_ = OpenedFile::Open(path);
+    if (!file->unread_) return nullptr;
+    // A file to be read is read at once; an output only when it is read.
+    if (mode == OpenMode::kExisting && !file->unread_->ReadAll(file->unsplit_)) return nullptr;
+    if (mode == OpenMode::kExisting) file->unread_.reset();
+    file->split_ = false;
     file->existed_ = true;
     return file;
   }
@@ -79,18 +71,45 @@ std::unique_ptr<RecordFile> RecordFile::Scratch() {
   return file;
 }
 
+std::vector<std::string>& RecordFile::Lines() const {
+  if (!split_) {
+    if (unread_) {
+      if (!unread_->ReadAll(unsplit_)) throw std::runtime_error("cannot read " + path_.filename().string());
+      unread_.reset();
+    }
+    lines_ = SplitRecords(unsplit_);
+    std::string().swap(unsplit_);
+    split_ = true;
+  }
+  return lines_;
+}
+
+void RecordFile::DropFromHere() {
+  if (!split_ && position_ == 0) {
+    // Nothing of the old content is kept: it need not be read or split.
+    unread_.reset();
+    std::string().swap(unsplit_);
+    split_ = true;
+    lines_.clear();
+    return;
+  }
+  if (position_ < Lines().size()) lines_.resize(position_);
+}
+
 std::optional<std::string> RecordFile::ReadLine() {
-  if (position_ >= lines_.size()) return std::nullopt;
-  return lines_[position_++];
+  const std::vector<std::string>& lines = Lines();
+  if (position_ >= lines.size()) return std::nullopt;
+  return lines[position_++];
 }
 
 ReadStatus RecordFile::Read(const Layout& layout, Values& values) {
+  const std::vector<std::string>& lines = Lines();
   const int count = LineCount(layout);
-  if (position_ >= lines_.size()) return ReadStatus::kEndOfFile;
+  if (position_ >= lines.size()) return ReadStatus::kEndOfFile;
   std::vector<std::string_view> record;
   for (int k = 0; k < count; ++k) {
-    if (position_ >= lines_.size()) return ReadStatus::kEndOfFile;
-    record.emplace_back(lines_[position_++]);
+    if (position_ >= lines.size()) return ReadStatus::kEndOfFile;
+    record.emplace_back(lines[position_++]);
   }
   return ParseRecord(layout, record, values);
 }
@@ -101,18 +120,25 @@ ListResult RecordFile::ReadList(std::span<double> values, std::span<const ListKi
 }
 
 void RecordFile::WriteLine(std::string_view line) {
-  if (position_ < lines_.size()) lines_.resize(position_);
+  DropFromHere();
   lines_.emplace_back(line);
   ++position_;
   changed_ = true;
 }
 
+void RecordFile::WriteLine(std::string&& line) {
+  DropFromHere();
+  lines_.push_back(std::move(line));
+  ++position_;
+  changed_ = true;
+}
+
 void RecordFile::Write(const Layout& layout, const Values& values) {
-  for (const std::string& line : FormatRecord(layout, values)) WriteLine(line);
+  for (std::string& line : FormatRecord(layout, values)) WriteLine(std::move(line));
 }
 
 void RecordFile::TruncateHere() {
-  if (position_ < lines_.size()) lines_.resize(position_);
+  DropFromHere();
   changed_ = true;
 }
 
@@ -123,10 +149,14 @@ bool RecordFile::Backspace() {
 }
 
 std::string RecordFile::Content() const {
+  const std::vector<std::string>& lines = Lines();
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + kLineEnding.size();
   std::string content;
-  for (const std::string& line : lines_) {
+  content.reserve(size);
+  for (const std::string& line : lines) {
     content += line;
-    content += "\r\n";
+    content += kLineEnding;
   }
   return content;
 }

@@ -26,10 +26,14 @@
 
 #include "common/free_format.hpp"
 #include "common/record.hpp"
+#include "common/system_files.hpp"
 
 namespace korval {
 
 enum class OpenMode { kExisting, kUnknown, kScratch };
+
+// What ends every record saved.
+inline constexpr std::string_view kLineEnding = "\r\n";
 
 class RecordFile {
  public:
@@ -50,20 +54,22 @@ class RecordFile {
   ListResult ReadList(std::span<double> values, std::span<const ListKind> kinds = {});
 
   void WriteLine(std::string_view line);
+  void WriteLine(std::string&& line);  // a line made for the file is kept as it is
+  void WriteLine(const char* line) { WriteLine(std::string_view(line)); }
   void Write(const Layout& layout, const Values& values);
 
   void Rewind() { position_ = 0; }
   // Steps back one record; false at the first record.
   bool Backspace();
   // Moves to the end, so that the next write appends.
-  void SeekEnd() { position_ = lines_.size(); }
+  void SeekEnd() { position_ = Lines().size(); }
   // Drops every record from the current position on (a rewrite that writes
   // nothing still empties the file).
   void TruncateHere();
 
   size_t position() const { return position_; }
-  size_t size() const { return lines_.size(); }
-  const std::vector<std::string>& lines() const { return lines_; }
+  size_t size() const { return Lines().size(); }
+  const std::vector<std::string>& lines() const { return Lines(); }
   const std::filesystem::path& path() const { return path_; }
   bool changed() const { return changed_; }
   bool scratch() const { return scratch_; }
@@ -82,11 +88,21 @@ class RecordFile {
 
  private:
   RecordFile() = default;
+  // The records, read and split when first needed: an output rewritten from
+  // its first record never reads the old file (it is only opened, so that an
+  // unreadable one still fails the open).
+  std::vector<std::string>& Lines() const;
+  // Drops the records from the current position on.
+  void DropFromHere();
+
   std::filesystem::path path_;
   bool scratch_ = false;
   bool changed_ = false;
   bool existed_ = false;
-  std::vector<std::string> lines_;
+  mutable std::vector<std::string> lines_;
+  mutable std::optional<OpenedFile> unread_;  // the old file, while not read
+  mutable std::string unsplit_;               // its content, while not split
+  mutable bool split_ = true;
   size_t position_ = 0;
 };
 

@@ -39,9 +39,8 @@ class Save {
     for (RecordFile* file : writes_) {
       const EntryKind kind = EntryKindOf(file->path());
       if (kind == EntryKind::kDirectory) return file->path();
-      contents_.push_back(file->Content());
       journal_.entries.push_back(JournalEntry{JournalEntry::kWrite, JournalName(file->path(), dir_),
-                                              kind != EntryKind::kNone, ContentDigest(contents_.back())});
+                                              kind != EntryKind::kNone, LinesDigest(file->lines(), kLineEnding)});
     }
     for (const fs::path& path : removals) {
       const EntryKind kind = EntryKindOf(path);
@@ -70,7 +69,7 @@ class Save {
     for (size_t k = 0; k < writes_.size(); ++k) {
       const JournalEntry& entry = journal_.entries[k];
       if (!(StepAllowed(settings_.check, SaveStep::kStage, Target(entry)) &&
-            CreateNewFile(StagedPath(dir_, journal_, entry), contents_[k]))) {
+            CreateNewFileOfLines(StagedPath(dir_, journal_, entry), writes_[k]->lines(), kLineEnding))) {
         return Abandon(Target(entry));
       }
     }
@@ -119,7 +118,6 @@ class Save {
   const SaveSettings& settings_;
   fs::path dir_;
   SaveJournal journal_;
-  std::vector<std::string> contents_;  // of the files written, in their order
   bool journaled_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "common/save_journal.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
@@ -14,7 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kHeading = "KORVAL SAVE JOURNAL";
+// Journals of earlier versions, whose digests are bytewise, open with the
+// first heading; those of this version with the second, which those versions
+// refuse (the next program of this version then finishes or undoes the save).
+constexpr std::string_view kBytewiseHeading = "KORVAL SAVE JOURNAL";
+constexpr std::string_view kHeading = "KORVAL SAVE JOURNAL 2";
 constexpr std::string_view kProgramKey = "PROGRAM ";
 constexpr std::string_view kTokenKey = "TOKEN ";
 constexpr std::string_view kWriteKept = "WRITE KEPT ";
@@ -54,10 +59,80 @@ bool IsReplaceable(const fs::path& path) {
 }
 
 // True when `path` is a file whose content has the digest given.
-bool Holds(const fs::path& path, const std::string& digest) {
+bool Holds(const fs::path& path, const std::string& digest, DigestFunction function) {
   std::string content;
-  return ReadFileNoFollow(path, content) && ContentDigest(content) == digest;
+  return ReadFileNoFollow(path, content) && ContentDigest(content, function) == digest;
 }
+
+std::string DigestText(std::uint64_t hash) {
+  char text[kDigestLength + 1];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+std::uint64_t BytewiseDigest(std::string_view content) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : content) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// Odd constants with well-spread bits (from the golden ratio and a
+// 64-bit mixer); any odd multiplier is a bijection of 64-bit words.
+constexpr std::uint64_t kWordMultiplier = 0x9e3779b97f4a7c15ull;
+constexpr std::uint64_t kStateMultiplier = 0xbf58476d1ce4e5b9ull;
+constexpr std::uint64_t kFinalMultiplier = 0x94d049bb133111ebull;
+
+std::uint64_t LittleEndianWord(const char* bytes, size_t count) {
+  std::uint64_t word = 0;
+  for (size_t k = 0; k < count; ++k) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
+  return word;
+}
+
+// The wordwise digest of a content given in pieces. Each step of the state
+// is a bijection of it for a given word, and of the word for a given state:
+// no two contents of one length that differ in a single word give one state.
+// The rotation brings the well-mixed high bits of the state down to the low
+// ones that the next multiplication spreads.
+class WordwiseDigest {
+ public:
+  void Add(std::string_view piece) {
+    length_ += piece.size();
+    if (held_ > 0) {
+      const size_t taken = std::min(piece.size(), 8 - held_);
+      piece.copy(word_ + held_, taken);
+      held_ += taken;
+      piece.remove_prefix(taken);
+      if (held_ < 8) return;
+      Step(LittleEndianWord(word_, 8));
+      held_ = 0;
+    }
+    for (; piece.size() >= 8; piece.remove_prefix(8)) Step(LittleEndianWord(piece.data(), 8));
+    held_ = piece.copy(word_, piece.size());
+  }
+
+  // The last bytes with the length: a file and the same file with zero
+  // bytes added differ.
+  std::uint64_t Finish() {
+    Step(LittleEndianWord(word_, held_));
+    Step(static_cast<std::uint64_t>(length_));
+    std::uint64_t hash = hash_;
+    hash ^= hash >> 31;
+    hash *= kFinalMultiplier;
+    hash ^= hash >> 32;
+    return hash;
+  }
+
+ private:
+  void Step(std::uint64_t word) { hash_ = (std::rotl(hash_, 29) ^ (word * kWordMultiplier)) * kStateMultiplier; }
+
+  std::uint64_t hash_ = kWordMultiplier;
+  char word_[8] = {};
+  size_t held_ = 0;  // bytes of word_ not yet taken in
+  size_t length_ = 0;
+};
 
 // Removes a temporary or kept name when it is there.
 bool Discard(const fs::path& path, const SaveStepCheck& check) {
@@ -115,14 +190,22 @@ std::vector<fs::path> RemoveLeftovers(const fs::path& project_dir, const SaveSte
 }  // namespace
 
 std::string ContentDigest(std::string_view content) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : content) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
+  WordwiseDigest digest;
+  digest.Add(content);
+  return DigestText(digest.Finish());
+}
+
+std::string ContentDigest(std::string_view content, DigestFunction function) {
+  return function == DigestFunction::kBytewise ? DigestText(BytewiseDigest(content)) : ContentDigest(content);
+}
+
+std::string LinesDigest(const std::vector<std::string>& lines, std::string_view ending) {
+  WordwiseDigest digest;
+  for (const std::string& line : lines) {
+    digest.Add(line);
+    digest.Add(ending);
   }
-  char text[kDigestLength + 1];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return text;
+  return DigestText(digest.Finish());
 }
 
 std::string FormatJournal(const SaveJournal& journal) {
@@ -132,7 +215,7 @@ std::string FormatJournal(const SaveJournal& journal) {
     text.append(b);
     text.append("\r\n");
   };
-  line(kHeading);
+  line(journal.digests == DigestFunction::kBytewise ? kBytewiseHeading : kHeading);
   line(kProgramKey, journal.program);
   line(kTokenKey, journal.token);
   for (const JournalEntry& entry : journal.entries) {
@@ -148,9 +231,12 @@ std::string FormatJournal(const SaveJournal& journal) {
 
 std::optional<SaveJournal> ParseJournal(std::string_view text) {
   const std::vector<std::string> lines = SplitRecords(text);
-  if (lines.size() < 4 || lines.front() != kHeading || lines.back() != kEnd) return std::nullopt;
+  if (lines.size() < 4 || (lines.front() != kHeading && lines.front() != kBytewiseHeading) || lines.back() != kEnd) {
+    return std::nullopt;
+  }
   if (!StartsWith(lines[1], kProgramKey) || !StartsWith(lines[2], kTokenKey)) return std::nullopt;
   SaveJournal journal;
+  journal.digests = lines.front() == kHeading ? DigestFunction::kWordwise : DigestFunction::kBytewise;
   journal.program = lines[1].substr(kProgramKey.size());
   journal.token = lines[2].substr(kTokenKey.size());
   if (!IsToken(journal.token)) return std::nullopt;
@@ -254,7 +340,7 @@ bool UndoSave(const fs::path& project_dir, const SaveJournal& journal, const Sav
         continue;
       }
       undone = Discard(kept, check) && undone;
-    } else if (entry.action == JournalEntry::kWrite && !Exists(staged) && Holds(target, entry.digest)) {
+    } else if (entry.action == JournalEntry::kWrite && !Exists(staged) && Holds(target, entry.digest, journal.digests)) {
       // A new file without an old one, already in place: removed.
       undone = StepAllowed(check, SaveStep::kRemove, target) && RemoveEntry(target) && undone;
     }

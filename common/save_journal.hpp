@@ -73,13 +73,28 @@ struct JournalEntry {
   std::string digest;
 };
 
-// A digest of a file's content: 16 hexadecimal digits (64-bit FNV-1a).
+// The function that made the digests of a journal. Each is written as 16
+// hexadecimal digits; the journal's first line says which it is, so that a
+// journal left by an earlier version is still undone by this one.
+enum class DigestFunction {
+  kWordwise,   // ContentDigest: this version's saves
+  kBytewise,   // 64-bit FNV-1a, a byte at a time: journals of earlier versions
+};
+
+// A digest of a file's content: 16 hexadecimal digits. Eight bytes at a time:
+// every word is multiplied into the state by a bijection, so that any one
+// word changed changes the digest (as a byte changed did in the bytewise
+// digest), and the length is mixed in at the end.
 std::string ContentDigest(std::string_view content);
+std::string ContentDigest(std::string_view content, DigestFunction function);
+// ContentDigest of the lines, each followed by `ending`, without joining them.
+std::string LinesDigest(const std::vector<std::string>& lines, std::string_view ending);
 
 struct SaveJournal {
   std::string program;  // the program that saved, for the console of the next one
   std::string token;    // the run's part of the temporary names
   std::vector<JournalEntry> entries;
+  DigestFunction digests = DigestFunction::kWordwise;
 };
 
 std::string FormatJournal(const SaveJournal& journal);

@@ -65,6 +65,72 @@ bool CreateNewFile(const std::filesystem::path& path, std::string_view content) 
   return false;
 }
 
+bool CreateNewFileOfLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                          std::string_view ending) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+  if (descriptor < 0) return false;
+  constexpr size_t kBuffer = 1 << 16;
+  std::string buffer;
+  buffer.reserve(kBuffer);
+  bool written = true;
+  for (const std::string& line : lines) {
+    if (buffer.size() + line.size() + ending.size() > kBuffer) {
+      written = written && WriteAll(descriptor, buffer);
+      buffer.clear();
+    }
+    if (line.size() + ending.size() > kBuffer) {
+      written = written && WriteAll(descriptor, line) && WriteAll(descriptor, ending);
+      continue;
+    }
+    buffer += line;
+    buffer += ending;
+  }
+  written = written && WriteAll(descriptor, buffer) && ::fsync(descriptor) == 0;
+  const bool closed = ::close(descriptor) == 0;
+  if (written && closed) return true;
+  ::unlink(path.c_str());
+  return false;
+}
+
+std::optional<OpenedFile> OpenedFile::Open(const std::filesystem::path& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  return OpenedFile(descriptor);
+}
+
+OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    descriptor_ = std::exchange(other.descriptor_, -1);
+  }
+  return *this;
+}
+
+void OpenedFile::Close() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
+}
+
+bool OpenedFile::ReadAll(std::string& content) {
+  content.clear();
+  if (descriptor_ < 0) return false;
+  struct stat status {};
+  if (::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    content.reserve(static_cast<size_t>(status.st_size) + 1);
+  }
+  for (;;) {
+    // Read straight into the string's room; a file that grew since is read
+    // to its end too.
+    if (content.size() == content.capacity()) content.reserve(content.capacity() + 65536);
+    const size_t filled = content.size();
+    content.resize(content.capacity());
+    const ssize_t got = ::read(descriptor_, content.data() + filled, content.size() - filled);
+    content.resize(filled + static_cast<size_t>(got > 0 ? got : 0));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0;
+  }
+}
+
 bool CanCreateNewFile(const std::filesystem::path& path) {
   const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
   if (descriptor < 0) return false;

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace korval {
 
@@ -23,12 +25,39 @@ EntryKind EntryKindOf(const std::filesystem::path& path);
 // and when the file cannot be written whole; what it created is then removed.
 bool CreateNewFile(const std::filesystem::path& path, std::string_view content);
 
+// The same for a file of lines, each followed by `ending`, written through a
+// buffer of its own (no copy of the whole file is made).
+bool CreateNewFileOfLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                          std::string_view ending);
+
 // True when a new file could be created at `path`: one is created there as
 // CreateNewFile would, and removed again at once.
 bool CanCreateNewFile(const std::filesystem::path& path);
 
 // Reads a whole file; fails on a link or anything that is not a file.
 bool ReadFileNoFollow(const std::filesystem::path& path, std::string& content);
+
+// A file opened for reading (following a link, as any reader of a project
+// file does) and read whole later, or never: the open fails where a read of
+// the file would, and the read gives what the file opened holds.
+class OpenedFile {
+ public:
+  static std::optional<OpenedFile> Open(const std::filesystem::path& path);
+  OpenedFile(OpenedFile&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+  OpenedFile& operator=(OpenedFile&& other) noexcept;
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+  ~OpenedFile() { Close(); }
+
+  // Reads the file from where it stands to its end, in one go for a file of
+  // the size it had at the open. False on a failed read.
+  bool ReadAll(std::string& content);
+  void Close();
+
+ private:
+  explicit OpenedFile(int descriptor) : descriptor_(descriptor) {}
+  int descriptor_ = -1;
+};
 
 // Syncs the entries of a folder (its renames, links and removals) to the disk.
 bool SyncFolder(const std::filesystem::path& folder);

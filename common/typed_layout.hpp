@@ -260,9 +260,7 @@ class RecordLayout {
   Values ToValues(const R& record) const {
     Values values;
     values.Reserve(value_count_);
-    for (const BoundField<R>& bound : fields_) {
-      if (bound.bound()) values.Add(bound.Get(record));
-    }
+    AddValues(record, values);
     return values;
   }
 
@@ -280,7 +278,14 @@ class RecordLayout {
   }
 
   std::vector<std::string> Format(const R& record) const { return FormatRecord(layout_, ToValues(record)); }
-  std::string FormatLine(const R& record) const { return korval::FormatLine(layout_, ToValues(record)); }
+  std::string FormatLine(const R& record) const {
+    // One value list for every line of the thread: a file's lines are made
+    // by the ten thousand, each would allocate its own.
+    thread_local Values values;
+    values.Clear();
+    AddValues(record, values);
+    return korval::FormatLine(layout_, values);
+  }
 
   // Reads a record of one line; nothing when a numeric field cannot be read.
   std::optional<R> Parse(std::string_view line) const {
@@ -330,6 +335,12 @@ class RecordLayout {
   void Write(Console& console, const R& record) const { console.Write(layout_, ToValues(record)); }
 
  private:
+  void AddValues(const R& record, Values& values) const {
+    for (const BoundField<R>& bound : fields_) {
+      if (bound.bound()) values.Add(bound.Get(record));
+    }
+  }
+
   std::vector<BoundField<R>> fields_;
   Layout layout_;
   size_t value_count_ = 0;

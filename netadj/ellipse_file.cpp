@@ -52,10 +52,10 @@ void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, ge
 
   put(kEllipseHeadingLine.FormatLine(geodesy::DatumYear(datum), pass.sigma0, pass.degrees_of_freedom,
                                      pass.multiplier));
-  if (pass.degrees_of_freedom <= 0) put(kAprioriScaleLine);
+  if (pass.degrees_of_freedom <= 0) put(std::string(kAprioriScaleLine));
   put("");
-  put(kStationEllipseTitle);
-  put(kStationEllipseHeading);
+  put(std::string(kStationEllipseTitle));
+  put(std::string(kStationEllipseHeading));
   for (size_t s = 0; s < ellipses.station_count(); ++s) {
     const StationEllipse e = ellipses.Station(s);
     const Accuracy95 network_accuracy = AccuracyOf(e);
@@ -69,11 +69,11 @@ void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, ge
       line = JoinColumns(std::move(line), kStationLocalAccuracyColumns.FormatLine(
                                                       local_sum[s].horizontal / count, local_sum[s].vertical / count));
     }
-    put(line);
+    put(std::move(line));
   }
   put("");
-  put(kRelativeEllipseTitle);
-  put(kRelativeEllipseHeading);
+  put(std::string(kRelativeEllipseTitle));
+  put(std::string(kRelativeEllipseHeading));
   for (const PairEllipse& pair : pairs) {
     const RelativeEllipse& e = pair.ellipse;
     const Accuracy95 accuracy = AccuracyOf(e);
@@ -91,7 +91,7 @@ Lines ErrorEllipseLines(const Network& network, const EllipseCofactors& cofactor
   const PassEllipses ellipses(network, cofactors, EllipseScale(pass), pass.multiplier, datum);
   Lines lines;
   lines.reserve(ellipses.station_count() + ellipses.pair_count() + 7);
-  FormatEllipseLines(network, ellipses, datum, pass, [&](std::string_view line) { lines.emplace_back(line); });
+  FormatEllipseLines(network, ellipses, datum, pass, [&](std::string line) { lines.push_back(std::move(line)); });
   return lines;
 }
 
@@ -99,7 +99,7 @@ void WriteErrorEllipses(Session& session, const Network& network, const EllipseC
                         const PassStatistics& pass, geodesy::Datum datum) {
   const PassEllipses ellipses(network, cofactors, EllipseScale(pass), pass.multiplier, datum);
   RecordFile& file = session.OpenOrStop(kEllipseFileName, OpenMode::kUnknown, " ELLIPSE.VEC CANNOT BE OPENED - STOP");
-  FormatEllipseLines(network, ellipses, datum, pass, [&](std::string_view line) { file.WriteLine(line); });
+  FormatEllipseLines(network, ellipses, datum, pass, [&](std::string line) { file.WriteLine(std::move(line)); });
   file.TruncateHere();
   session.Close(file);
 }

@@ -18,14 +18,14 @@ template <typename Put>
 void FormatResidualLines(const Network& network, const PassReliability& reliability, const PassStatistics& pass,
                          geodesy::Datum datum, Put put) {
   put(kResidualHeadingLine.FormatLine(geodesy::DatumYear(datum), pass.sigma0, pass.degrees_of_freedom));
-  put(kResidualFramesLine);
+  put(std::string(kResidualFramesLine));
   put(kResidualTestLine.FormatLine(kReliabilityAlphaPercent, kReliabilityPowerPercent, kCriticalW, kBiasFactor));
   put(kResidualCountsLine.FormatLine(reliability.flagged, reliability.unchecked));
   put(kRedundancyPartsLine.FormatLine(reliability.vector_redundancy, reliability.control_redundancy));
   put(kRedundancySumLine.FormatLine(reliability.RedundancySum(), pass.degrees_of_freedom));
-  if (!RedundancyAddsUp(reliability, pass)) put(kRedundancyFaultLine);
+  if (!RedundancyAddsUp(reliability, pass)) put(std::string(kRedundancyFaultLine));
   put("");
-  put(kResidualColumnHeading);
+  put(std::string(kResidualColumnHeading));
   ResidualRow row;
   for (size_t m = 0; m < reliability.vectors.size(); ++m) {
     const Vector& vector = network.vectors[m];
@@ -56,14 +56,14 @@ Lines ResidualFileLines(const Network& network, const PassReliability& reliabili
                         geodesy::Datum datum) {
   Lines lines;
   lines.reserve(3 * reliability.vectors.size() + 10);
-  FormatResidualLines(network, reliability, pass, datum, [&](std::string_view line) { lines.emplace_back(line); });
+  FormatResidualLines(network, reliability, pass, datum, [&](std::string line) { lines.push_back(std::move(line)); });
   return lines;
 }
 
 void WriteResidualFile(Session& session, const Network& network, const PassReliability& reliability,
                        const PassStatistics& pass, geodesy::Datum datum) {
   RecordFile& file = session.OpenOrStop(kResidualFileName, OpenMode::kUnknown, " RESIDUAL.VEC CANNOT BE OPENED - STOP");
-  FormatResidualLines(network, reliability, pass, datum, [&](std::string_view line) { file.WriteLine(line); });
+  FormatResidualLines(network, reliability, pass, datum, [&](std::string line) { file.WriteLine(std::move(line)); });
   file.TruncateHere();
   session.Close(file);
 }

@@ -39,62 +39,11 @@ namespace fs = std::filesystem;
 
 fs::path WorkFolder() { return korval::netadj::bench::WorkFolder("joint-bench"); }
 
-std::vector<std::string> ReadLines(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The maximal network as tools/make_network.py writes it.
-const fs::path& Uncorrelated() {
-  static const fs::path out = [] {
-    const fs::path file = WorkFolder() / "uncorrelated.vec";
-    const std::string command = "python3 '" KORVAL_SOURCE_DIR "/tools/make_network.py' --stations 3000 --control 700 "
-                                "--vectors 9899 --order sweep --output '" + file.string() + "' > /dev/null";
-    if (std::system(command.c_str()) != 0 || !fs::exists(file)) {
-      throw std::runtime_error("could not make the network with tools/make_network.py");
-    }
-    return file;
-  }();
-  return out;
-}
-
-// The same network with correlations of the size GPS baselines carry on every
-// vector (rho(dX,dY) about -0.5, rho(dX,dZ) about 0.4, rho(dY,dZ) about -0.4,
-// each varied by up to 0.15), in columns 79-108.
-const fs::path& Correlated() {
-  static const fs::path out = [] {
-    const fs::path file = WorkFolder() / "correlated.vec";
-    std::vector<std::string> lines = ReadLines(Uncorrelated());
-    size_t i = 0;
-    while (i < lines.size() && (lines[i].size() < 78 || lines[i][77] == ' ' || lines[i][77] == '0')) ++i;
-    std::uint32_t state = 12345;
-    const auto vary = [&state] {
-      state = state * 1664525u + 1013904223u;
-      return (static_cast<double>(state >> 8) / 16777216.0 - 0.5) * 0.3;
-    };
-    std::ofstream stream(file, std::ios::binary);
-    for (size_t k = 0; k < lines.size(); ++k) {
-      std::string line = lines[k];
-      if (k > i && line.size() >= 78) {
-        char columns[40];
-        std::snprintf(columns, sizeof columns, "%10.6f%10.6f%10.6f", -0.5 + vary(), 0.4 + vary(), -0.4 + vary());
-        line = line.substr(0, 78) + columns;
-      }
-      stream << line << "\r\n";
-    }
-    return file;
-  }();
-  return out;
-}
+const fs::path& Uncorrelated() { return korval::netadj::bench::MaximalNetworkFile(false); }
+const fs::path& Correlated() { return korval::netadj::bench::MaximalNetworkFile(true); }
 
 double TermsOfReport(const fs::path& report) {
-  for (const std::string& line : ReadLines(report)) {
+  for (const std::string& line : korval::netadj::bench::ReadLines(report)) {
     const std::string key = "NUMBER OF REQUIRED TERMS FOR NORMAL EQUATIONS = ";
     const size_t at = line.find(key);
     if (at != std::string::npos) return std::stod(line.substr(at + key.size()));

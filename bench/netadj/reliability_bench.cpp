@@ -10,8 +10,15 @@
 // is at most 1.15 times the run without them.
 //
 // Reported counters: the components, the lines of RESIDUAL.VEC and the peak
-// resident memory of the process.
+// resident memory of the process; for the whole run, its processor time,
+// that of RESIDUAL.VEC's part, and the bound of the ratio of the two runs.
 #include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
 #include "bench/netadj/bench_support.hpp"
 #include "bench/netadj/ordering_bench_networks.hpp"
 #include "netadj/band_solver.hpp"
@@ -100,10 +107,54 @@ void BM_PassSolutions(benchmark::State& state) {
   }
 }
 
+// The whole run on the maximal network (one constrained pass on NAD 83, a
+// fresh project each time, per component or, with correlations on every
+// vector, X, Y and Z together) beside what RESIDUAL.VEC adds to it: its
+// figures, its lines and its save, made again on the network adjusted once.
+// Processor time of the process, as a surveyor's machine spends it. The
+// ratio, the run against the run less RESIDUAL.VEC's part, is a bound from
+// above: that part made again alone, after the run, costs more than inside
+// it, where it finds the run's memory warm (the accuracy columns of
+// ELLIPSE.VEC are inside the run; the whole program against the build before
+// them is timed from outside).
+void BM_WholeRunAgainstTheRunWithoutResiduals(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const bool joint = state.range(0) == 1;
+  const Adjusted& a = Network(joint);
+  const fs::path project = bench::WorkFolder("reliability-bench") / "project";
+  double run = 0;
+  double added = 0;
+  const auto seconds = [](std::clock_t from) { return static_cast<double>(std::clock() - from) / CLOCKS_PER_SEC; };
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(project);
+    fs::create_directories(project);
+    fs::copy_file(bench::MaximalNetworkFile(joint), project / "INFO.VEC");
+    std::ofstream(project / "KORVAL.INF", std::ios::binary) << "   2   2   1   1   0   1   1         0.0001\r\n";
+    const std::clock_t run_start = std::clock();
+    bench::TimedRun(state, project, "\n");
+    run += seconds(run_start);
+    const std::clock_t added_start = std::clock();
+    std::unique_ptr<RecordFile> file = RecordFile::Open(project / "RESIDUAL.BEN", OpenMode::kUnknown);
+    for (std::string& line : ResidualFileLines(a.network, Figures(a), a.pass, geodesy::kNad83)) {
+      file->WriteLine(std::move(line));
+    }
+    if (!file->Save()) state.SkipWithError("the residuals could not be saved");
+    added += seconds(added_start);
+    state.ResumeTiming();
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["run_cpu_ms"] = 1000 * run / n;
+  state.counters["residuals_cpu_ms"] = 1000 * added / n;
+  state.counters["ratio_bound"] = run / (run - added);
+  state.counters["peak_rss_MiB"] = static_cast<double>(bench::PeakResidentKiB()) / 1024.0;
+}
+
 BENCHMARK(BM_PassSolutions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReliabilityFigures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ResidualFileLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_EllipseFileLinesWithAccuracies)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WholeRunAgainstTheRunWithoutResiduals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace korval::netadj

@@ -81,6 +81,35 @@ TEST(RecordFile, AFailedRewriteLeavesTheOldFileWhole) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(project.dir()), {}), 1);  // no temporary left
 }
 
+// An output is read only when the run reads it or writes after its first
+// record; whichever way, what is saved is the old records kept and the new.
+TEST(RecordFile, AnOutputKeepsTheOldRecordsBeforeWhereItIsWritten) {
+  const struct {
+    const char* steps;  // r: read a record, e: go to the end, w: write "new"
+    std::string saved;
+  } cases[] = {
+      {"w", "new\r\n"},
+      {"rw", "old 1\r\nnew\r\n"},
+      {"ew", "old 1\r\nold 2\r\nnew\r\n"},
+      {"wrw", "new\r\nnew\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    TempProject project;
+    project.WriteRaw("OUT.VEC", "old 1\nold 2");
+    auto file = RecordFile::Open(project.Path("OUT.VEC"), OpenMode::kUnknown);
+    ASSERT_NE(file, nullptr);
+    for (const char step : std::string_view(c.steps)) {
+      if (step == 'r') file->ReadLine();
+      if (step == 'e') file->SeekEnd();
+      if (step == 'w') file->WriteLine("new");
+    }
+    file->TruncateHere();
+    ASSERT_TRUE(file->Save());
+    EXPECT_EQ(project.ReadRaw("OUT.VEC"), c.saved);
+  }
+}
+
 TEST(RecordFile, BackspaceStepsBackOneRecord) {
   auto file = RecordFile::Scratch();
   file->WriteLine("EP");

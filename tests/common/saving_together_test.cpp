@@ -129,6 +129,56 @@ TEST(Recovery, AJournalReachesNoFileWithoutTheSavesOwnNamesBesideIt) {
   EXPECT_EQ(Entries(project), (std::vector<std::string>{"INFO.VEC", "KORVAL.JNL"}));
 }
 
+// A save cut short while it was undone leaves a new file in place; the next
+// program removes it only when its digest shows it is the file that save
+// wrote. Journals of earlier versions carry bytewise digests under the first
+// heading, this version's wordwise ones under its own.
+TEST(Recovery, AnUndoRemovesTheNewFileByTheDigestOfItsJournalsVersion) {
+  const std::string content = "new positions\r\n";
+  const std::string bytewise = "ba9aafa9ae4c68a2";  // 64-bit FNV-1a of the content
+  const std::string wordwise = ContentDigest(content);
+  const struct {
+    std::string heading, digest;
+    bool removed;
+  } cases[] = {
+      {"KORVAL SAVE JOURNAL", bytewise, true},
+      {"KORVAL SAVE JOURNAL 2", wordwise, true},
+      {"KORVAL SAVE JOURNAL", wordwise, false},
+      {"KORVAL SAVE JOURNAL 2", bytewise, false},
+  };
+  EXPECT_EQ(ContentDigest(content, DigestFunction::kBytewise), bytewise);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading + " " + c.digest);
+    TempProject project;
+    project.WriteRaw("VECTOR.GEO", content);
+    project.WriteRaw("KORVAL.JNU", c.heading + "\r\nPROGRAM NETADJ\r\nTOKEN 1-2-3\r\nWRITE NEW " + c.digest +
+                                       " VECTOR.GEO\r\nEND OF JOURNAL\r\n");
+    const RunResult run = RunWithAnswers(project, [](Session&) {}, {});
+    EXPECT_EQ(run.exit_status, 0) << run.console;
+    EXPECT_EQ(project.Exists("VECTOR.GEO"), !c.removed);
+    EXPECT_FALSE(project.Exists("KORVAL.JNU"));
+  }
+}
+
+// The digest of a file's lines is that of its content, wherever the lines
+// cut its words; a byte changed or added changes it.
+TEST(Recovery, TheDigestOfLinesIsThatOfTheWholeContent) {
+  const std::vector<std::vector<std::string>> files = {
+      {}, {""}, {"a"}, {"123456"}, {"1234567"}, {"12345678901234", "x", "", "abcdefghijklmnopq"}};
+  for (const auto& lines : files) {
+    std::string content;
+    for (const std::string& line : lines) content += line + "\r\n";
+    SCOPED_TRACE(content);
+    EXPECT_EQ(LinesDigest(lines, "\r\n"), ContentDigest(content));
+    EXPECT_NE(ContentDigest(content + '\0'), ContentDigest(content));
+    if (!content.empty()) {
+      std::string changed = content;
+      changed[changed.size() / 2] ^= 0x20;
+      EXPECT_NE(ContentDigest(changed), ContentDigest(content));
+    }
+  }
+}
+
 // ---- What the session saves at each ending ----
 
 TEST(SessionSaving, AFileClosedAndOpenedAgainHoldsWhatTheRunWrote) {

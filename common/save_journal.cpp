@@ -29,8 +29,6 @@ constexpr std::string_view kEnd = "END OF JOURNAL";
 
 constexpr size_t kDigestLength = 16;
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 // A token as UniqueToken makes it: hexadecimal digits and dashes, so that no
 // journal can lead a temporary name out of its target's folder.
 bool IsToken(std::string_view token) {
@@ -234,7 +232,7 @@ std::optional<SaveJournal> ParseJournal(std::string_view text) {
   if (lines.size() < 4 || (lines.front() != kHeading && lines.front() != kBytewiseHeading) || lines.back() != kEnd) {
     return std::nullopt;
   }
-  if (!StartsWith(lines[1], kProgramKey) || !StartsWith(lines[2], kTokenKey)) return std::nullopt;
+  if (!lines[1].starts_with(kProgramKey) || !lines[2].starts_with(kTokenKey)) return std::nullopt;
   SaveJournal journal;
   journal.digests = lines.front() == kHeading ? DigestFunction::kWordwise : DigestFunction::kBytewise;
   journal.program = lines[1].substr(kProgramKey.size());
@@ -244,12 +242,12 @@ std::optional<SaveJournal> ParseJournal(std::string_view text) {
     const std::string& line = lines[k];
     JournalEntry entry;
     std::string_view key;
-    if (StartsWith(line, kWriteKept)) {
+    if (line.starts_with(kWriteKept)) {
       key = kWriteKept;
       entry.kept = true;
-    } else if (StartsWith(line, kWriteNew)) {
+    } else if (line.starts_with(kWriteNew)) {
       key = kWriteNew;
-    } else if (StartsWith(line, kRemoveKept)) {
+    } else if (line.starts_with(kRemoveKept)) {
       key = kRemoveKept;
       entry.action = JournalEntry::kRemove;
       entry.kept = true;

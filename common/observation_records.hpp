@@ -1,0 +1,164 @@
+// The project's conventional observations, INFO.OBS: the directions,
+// distances, zenith angles, angles, azimuths and level runs that NETADJ
+// adjusts together with the vectors of INFO.VEC, as a surveyor types or pastes
+// them and as RAWIMP writes them from a data collector's raw file.
+//
+// A plain text file of free-format records, one a line:
+//
+//   - fields separated by blanks or tabs; `#` starts a comment that runs to
+//     the end of the line; blank lines are skipped; codes are case-insensitive;
+//   - the record code first, then its stations joined by `-` (`AT-FROM-TO`),
+//     then its values, then optional standard errors in the order the record
+//     lists its values (`&` the default, `!` held exactly), then `HI/HT`;
+//   - station names as INFO.VEC spells them, case as typed, at most 8
+//     characters; a blank inside an INFO.VEC name is written `_`; no `-`;
+//   - an angle with dashes is degrees-minutes(-seconds) (`86-41-24.98`,
+//     `12-30`), one without is decimal degrees; a leading `-` negates the
+//     whole angle; angular standard errors are in arc-seconds;
+//   - lengths (distances, heights of instrument and target, height
+//     differences, run lengths, and the standard errors of distances and
+//     height differences) are in the unit of the last `.UNITS` line
+//     (METERS, USFEET, IFEET; metres before any);
+//   - `.ERRORS` sets the defaults of the records that follow, always in
+//     metres and arc-seconds; `.REFRACTION k` the coefficient of refraction of
+//     the zenith angles that follow; other dot-lines are noted and ignored.
+//
+// The reader turns every value into the suite's units (radians, metres) and
+// every record into one typed record; what it cannot read it names with its
+// line number and the reason, and sets aside, as the adjustment does with an
+// unreadable line of INFO.VEC. It resolves no station: names stay as typed,
+// with `_` turned back into the blank they stand for (the run matches them to
+// INFO.VEC's stations).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geodesy/units.hpp"
+
+namespace korval {
+
+inline constexpr std::string_view kObservationFileName = "INFO.OBS";
+
+// The longest station name, as INFO.VEC's columns hold it.
+inline constexpr size_t kObservationNameLength = 8;
+
+// The record codes of INFO.OBS.
+enum class ObservationCode {
+  kSetBegin,          // DB AT
+  kDirection,         // DN TO direction [sd] [HI/HT]
+  kDirectionMeasure,  // DM TO direction slope-distance zenith [sd sd sd] [HI/HT]
+  kSetEnd,            // DE
+  kAngle,             // A AT-FROM-TO angle [sd] [HI/HT or HI/HTback/HTfore]
+  kDistance,          // D FROM-TO slope-distance [sd] [HI/HT]
+  kZenith,            // V FROM-TO zenith [sd] [HI/HT]
+  kMeasure,           // M AT-FROM-TO angle slope-distance zenith [sd sd sd] [HI/HT...]
+  kAzimuth,           // B FROM-TO azimuth [sd]
+  kLevel,             // L FROM-TO height-difference length [sd]
+  kSideShot,          // SS AT-FROM-TO angle slope-distance zenith [HI/HT...]
+};
+
+// The code as a record writes it: "DB", "DN", ..., "SS".
+std::string_view CodeText(ObservationCode code);
+
+// A standard error as a record gives it.
+struct GivenError {
+  enum class Kind {
+    kDefault,  // absent or `&`: from the .ERRORS defaults in force
+    kFixed,    // `!`: the observation is held exactly
+    kGiven,    // a value
+  };
+  Kind kind = Kind::kDefault;
+  double value = 0;  // kGiven: radians for an angle, metres for a length
+};
+
+// The defaults of the standard errors, as the last `.ERRORS` line before a
+// record sets them (all in metres and arc-seconds, whatever the unit).
+struct ErrorDefaults {
+  double angle_seconds = 2;        // directions, angles, azimuths
+  double distance_constant = 0.002;  // metres
+  double distance_ppm = 2;         // parts per million of the distance
+  double zenith_seconds = 5;
+  double instrument_centering = 0.001;  // metres
+  double target_centering = 0.001;      // metres
+  double leveling_per_root_km = 0.002;  // metres per square root of a kilometre of run
+};
+
+// The coefficient of refraction before any `.REFRACTION` line.
+inline constexpr double kDefaultRefraction = 0.07;
+
+// One record of INFO.OBS, in the suite's units.
+struct ObservationRecord {
+  ObservationCode code = ObservationCode::kDirection;
+  int line = 0;  // its line number in the file, from 1
+
+  // The stations in the order the record names them: DB AT; DN/DM TO; A, M
+  // and SS AT, FROM, TO; D, V, B and L FROM, TO; none for DE. Names as typed,
+  // with `_` turned into a blank, at most 8 characters (not padded).
+  std::vector<std::string> stations;
+
+  // The values in the order the record lists them: angles in radians
+  // (directions, angles and azimuths reduced to [0, 2 pi)), lengths in metres.
+  std::array<double, 3> values{};
+  int value_count = 0;
+
+  // The standard error of each value, in the same order.
+  std::array<GivenError, 3> errors{};
+
+  // Heights of the instrument above the mark it stands on and of the target
+  // above its mark (metres; 0 when the record gives none). For an angle
+  // `ht_back` is the target at FROM and `ht` the one at TO; a record that
+  // gives one target height gives it to both.
+  double hi = 0;
+  double ht = 0;
+  double ht_back = 0;
+
+  // The direction set of a DN or DM record: the index, from 0, of its DB
+  // among the sets of the file.
+  int set = -1;
+
+  // What was in force where the record stands.
+  ErrorDefaults defaults;
+  double refraction = kDefaultRefraction;
+  geodesy::LengthUnit unit = geodesy::LengthUnit::kMetre;  // the unit the record's lengths were typed in
+};
+
+// A direction set as DB opens it.
+struct DirectionSet {
+  std::string at;     // the occupied station, as typed (`_` turned into a blank)
+  int line = 0;       // the line of its DB
+  bool closed = false;  // a DE closed it (false: the file ended inside it)
+};
+
+// A line set aside or a dot-line ignored, with what the reader says of it.
+struct ObservationNote {
+  int line = 0;
+  std::string reason;  // in capitals, as the console prints it
+  std::string text;    // the line as it stands in the file
+  bool set_aside = true;  // false: a dot-line noted once and ignored
+};
+
+struct ObservationFile {
+  std::vector<ObservationRecord> records;  // DN, DM, A, D, V, M, B, L and SS, in file order
+  std::vector<DirectionSet> sets;          // every DB that opened a set, in file order
+  std::vector<ObservationNote> notes;      // in line order
+};
+
+// Reads the text of INFO.OBS (CR LF or LF line ends; a UTF-8 byte-order mark
+// at its start is passed over).
+ObservationFile ReadObservationFile(std::string_view text);
+
+// An angle field: `d-m-s`, `d-m` or decimal degrees, a leading `-` negating
+// the whole; radians, or nothing when it is no angle.
+std::optional<double> ParseAngle(std::string_view field);
+
+// A station name as INFO.OBS writes it: blanks inside the name turned into
+// `_`, trailing blanks dropped. Empty when the name cannot be written (it holds
+// `-`, `#`, `&`, `!` or `/`, or a tab).
+std::string ObservationName(std::string_view name);
+
+}  // namespace korval

@@ -242,6 +242,8 @@ inline const RecordLayout<StationRow> kStationHeightErrorAsRead = {
 
 // Notes written after the robust questions, before the next result section.
 inline constexpr std::string_view kVectorsReweightedLine = " VECTORS HAVE BEEN RE-WEIGHTED IN FOLLOWING ADJUSTMENT";
+inline constexpr std::string_view kObservationsReweightedLine =
+    " OBSERVATIONS HAVE BEEN RE-WEIGHTED IN FOLLOWING ADJUSTMENT";
 inline constexpr std::string_view kControlReweightedLine =
     " CONTROL COORDINATES HAVE BEEN REWEIGHTED IN FOLLOWING ADJUSTMENT";
 

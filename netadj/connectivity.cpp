@@ -12,18 +12,28 @@ bool AllWeightsPositive(double wx, double wy, double wz) { return wx > 0.0 && wy
 std::vector<int> StationsWithoutControl(const Network& network, Constraint constraint) {
   const bool minimally_constrained = constraint == Constraint::kMinimal;
   const size_t n = network.stations.size();
-  // Vectors that carry weight in all three components join their two ends.
-  std::vector<int> start(n + 1, 0);
+  // Vectors that carry weight in all three components join their two ends,
+  // and so does every conventional observation that carries weight.
+  std::vector<StationPair> links;
+  links.reserve(network.vectors.size() + network.conventional.size());
   for (const Vector& v : network.vectors) {
-    if (!AllWeightsPositive(v.wx, v.wy, v.wz)) continue;
+    if (AllWeightsPositive(v.wx, v.wy, v.wz)) links.push_back({v.from, v.to});
+  }
+  for (const Conventional& observation : network.conventional) {
+    const Sight& sight = SightOf(observation);
+    if (!(sight.weight > 0.0)) continue;
+    links.push_back({sight.from, sight.to});
+    if (const auto* angle = std::get_if<HorizontalAngle>(&observation)) links.push_back({sight.from, angle->back});
+  }
+  std::vector<int> start(n + 1, 0);
+  for (const StationPair& v : links) {
     ++start[static_cast<size_t>(v.from) + 1];
     ++start[static_cast<size_t>(v.to) + 1];
   }
   for (size_t s = 0; s < n; ++s) start[s + 1] += start[s];
   std::vector<int> joined(static_cast<size_t>(start[n]));
   std::vector<int> fill(start.begin(), start.end() - 1);
-  for (const Vector& v : network.vectors) {
-    if (!AllWeightsPositive(v.wx, v.wy, v.wz)) continue;
+  for (const StationPair& v : links) {
     joined[static_cast<size_t>(fill[static_cast<size_t>(v.from)]++)] = v.to;
     joined[static_cast<size_t>(fill[static_cast<size_t>(v.to)]++)] = v.from;
   }

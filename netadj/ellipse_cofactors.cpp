@@ -43,17 +43,14 @@ uint64_t PairKey(int a, int b) {
 
 }  // namespace
 
-std::vector<StationPair> JoinedPairs(const Network& network, std::vector<size_t>* pair_of_vector) {
+std::vector<StationPair> JoinedPairs(const Network& network) {
   std::vector<StationPair> pairs;
   std::unordered_map<uint64_t, size_t> seen;
-  seen.reserve(network.vectors.size());
-  if (pair_of_vector != nullptr) pair_of_vector->assign(network.vectors.size(), 0);
-  for (size_t m = 0; m < network.vectors.size(); ++m) {
-    const Vector& vector = network.vectors[m];
-    if (vector.from == vector.to) continue;
-    const auto [at, added] = seen.emplace(PairKey(vector.from, vector.to), pairs.size());
-    if (added) pairs.push_back({vector.from, vector.to});
-    if (pair_of_vector != nullptr) (*pair_of_vector)[m] = at->second;
+  const std::vector<StationPair> links = LinksOf(network);
+  seen.reserve(links.size());
+  for (const StationPair& link : links) {
+    if (link.from == link.to) continue;
+    if (seen.emplace(PairKey(link.from, link.to), pairs.size()).second) pairs.push_back(link);
   }
   return pairs;
 }
@@ -69,7 +66,10 @@ std::vector<geodesy::Geodetic> AdjustedPositions(const Network& network, geodesy
 
 void EllipseCofactors::Prepare(const Network& network) {
   if (prepared_ && stations_.size() == network.stations.size()) return;
-  pairs_ = JoinedPairs(network, &pair_of_vector_);
+  pairs_ = JoinedPairs(network);
+  pair_index_.clear();
+  pair_index_.reserve(pairs_.size());
+  for (size_t p = 0; p < pairs_.size(); ++p) pair_index_.emplace(PairKey(pairs_[p].from, pairs_[p].to), p);
   stations_.assign(network.stations.size(), Diagonal{});
   crosses_.assign(pairs_.size(), Diagonal{});
   prepared_ = true;
@@ -77,8 +77,7 @@ void EllipseCofactors::Prepare(const Network& network) {
 
 void EllipseCofactors::Keep(const Network& network, Component component, const BandMatrix& inverse) {
   Prepare(network);
-  station_blocks_.clear();
-  cross_blocks_.clear();
+  joint_ = false;
   const size_t c = IndexOf(component);
   for (size_t s = 0; s < stations_.size(); ++s) {
     const int k = UnknownOf(static_cast<int>(s));
@@ -92,37 +91,66 @@ void EllipseCofactors::Keep(const Network& network, Component component, const B
   }
 }
 
-void EllipseCofactors::KeepJoint(const Network& network, const BandMatrix& joint_inverse) {
+void EllipseCofactors::KeepJoint(const Network& network, BandMatrix joint_inverse, const UnknownNumbering& unknowns) {
   Prepare(network);
-  station_blocks_.resize(stations_.size());
-  cross_blocks_.resize(pairs_.size());
-  for (size_t s = 0; s < stations_.size(); ++s) {
-    const int station = static_cast<int>(s);
-    station_blocks_[s] = CovarianceBlock(joint_inverse, station, station);
-  }
-  for (size_t p = 0; p < pairs_.size(); ++p) {
-    cross_blocks_[p] = CovarianceBlock(joint_inverse, pairs_[p].from, pairs_[p].to);
-  }
+  joint_ = true;
+  joint_inverse_ = std::move(joint_inverse);
+  unknowns_ = unknowns;
+}
+
+BandMatrix EllipseCofactors::ReleaseJointInverse() {
+  joint_ = false;
+  return std::move(joint_inverse_);
 }
 
 Block3 EllipseCofactors::Station(size_t s) const {
-  if (!station_blocks_.empty()) return station_blocks_[s];
+  const int station = static_cast<int>(s);
+  if (joint_) return CovarianceBlock(joint_inverse_, unknowns_, station, station);
   const Diagonal& d = stations_[s];
   return DiagonalBlock(d[0], d[1], d[2]);
 }
 
 Block3 EllipseCofactors::Cross(size_t p) const {
-  if (!station_blocks_.empty()) return cross_blocks_[p];
+  if (joint_) return CovarianceBlock(joint_inverse_, unknowns_, pairs_[p].from, pairs_[p].to);
   const Diagonal& d = crosses_[p];
   return DiagonalBlock(d[0], d[1], d[2]);
 }
 
-Block3 EllipseCofactors::VectorCofactor(size_t m) const {
-  // The difference of a pair's stations has one cofactor whichever way round
-  // it is taken: the pair's own direction serves every vector that joins them.
-  const size_t p = pair_of_vector_[m];
-  return DifferenceCofactor(Station(static_cast<size_t>(pairs_[p].from)), Station(static_cast<size_t>(pairs_[p].to)),
-                            Cross(p));
+ColumnMatrix EllipseCofactors::Of(const Equations& equations) const {
+  ColumnMatrix q{};
+  const int columns = equations.Columns();
+  if (joint_) {
+    std::array<int, kMaxColumns> unknown{};
+    size_t c = 0;
+    for (int k = 0; k < equations.station_count; ++k) {
+      for (int axis = 0; axis < kAxes; ++axis) {
+        unknown[c++] = unknowns_.OfStation(equations.stations[static_cast<size_t>(k)], axis);
+      }
+    }
+    for (int k = 0; k < equations.extra_count; ++k) unknown[c++] = unknowns_.OfExtra(equations.extras[static_cast<size_t>(k)]);
+    for (size_t i = 0; i < static_cast<size_t>(columns); ++i) {
+      for (size_t j = 0; j < static_cast<size_t>(columns); ++j) {
+        q[i][j] = joint_inverse_.At(std::min(unknown[i], unknown[j]), std::max(unknown[i], unknown[j]));
+      }
+    }
+    return q;
+  }
+  // One component at a time: no cofactor joins two components, and two
+  // stations' cofactor is kept for the pairs that an observation joins.
+  for (int k = 0; k < equations.station_count; ++k) {
+    for (int l = 0; l < equations.station_count; ++l) {
+      const int s = equations.stations[static_cast<size_t>(k)];
+      const int t = equations.stations[static_cast<size_t>(l)];
+      Diagonal d{};
+      if (s == t) {
+        d = stations_[static_cast<size_t>(s)];
+      } else if (const auto found = pair_index_.find(PairKey(s, t)); found != pair_index_.end()) {
+        d = crosses_[found->second];
+      }
+      for (size_t axis = 0; axis < kAxes; ++axis) q[kAxes * static_cast<size_t>(k) + axis][kAxes * static_cast<size_t>(l) + axis] = d[axis];
+    }
+  }
+  return q;
 }
 
 PassEllipses::PassEllipses(const Network& network, const EllipseCofactors& cofactors, double sigma0, double f,

@@ -17,6 +17,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "geodesy/conversions.hpp"
@@ -24,20 +26,20 @@
 #include "netadj/band_matrix.hpp"
 #include "netadj/error_ellipses.hpp"
 #include "netadj/network.hpp"
+#include "netadj/observation.hpp"
+#include "netadj/unknowns.hpp"
 
 namespace korval::netadj {
 
-struct StationPair {
-  int from = 0, to = 0;  // station numbers
-};
-
-// The pairs of distinct stations joined by at least one vector, each once,
-// in the order of the first vector that joins them. With `pair_of_vector`,
-// the index of each vector's pair too (in vector order).
-std::vector<StationPair> JoinedPairs(const Network& network, std::vector<size_t>* pair_of_vector = nullptr);
+// The pairs of distinct stations joined by at least one observation, each
+// once, in the order of the first observation that joins them (LinksOf).
+std::vector<StationPair> JoinedPairs(const Network& network);
 
 // The adjusted positions of the stations of `network` on `datum`, in station order.
 std::vector<geodesy::Geodetic> AdjustedPositions(const Network& network, geodesy::Datum datum);
+
+// A dense matrix over the columns of an observation's equations.
+using ColumnMatrix = std::array<std::array<double, kMaxColumns>, kMaxColumns>;
 
 class EllipseCofactors {
  public:
@@ -45,18 +47,20 @@ class EllipseCofactors {
   // inverse of that component's normal matrix (unknown UnknownOf(s) for
   // station s). The pairs are found at the first call for a network.
   void Keep(const Network& network, Component component, const BandMatrix& inverse);
-  // Copies every station's and pair's 3 x 3 block out of `joint_inverse`,
-  // the band of the inverse of the joint normal matrix (joint_solver.hpp).
-  void KeepJoint(const Network& network, const BandMatrix& joint_inverse);
+  // Keeps `joint_inverse`, the band of the inverse of the joint normal matrix
+  // (joint_solver.hpp) numbered by `unknowns`: every station's and pair's
+  // 3 x 3 block, and the cofactors of any observation (Of), are read from it.
+  void KeepJoint(const Network& network, BandMatrix joint_inverse, const UnknownNumbering& unknowns);
+  // Gives the storage of the kept joint inverse back, for the next solution.
+  BandMatrix ReleaseJointInverse();
 
   const std::vector<StationPair>& pairs() const { return pairs_; }
   // The cofactor block of station `s`.
   Block3 Station(size_t s) const;
   // The cross block of pair `p`: rows the from-station, columns the to-station.
   Block3 Cross(size_t p) const;
-  // The cofactor block of the adjusted difference of vector `m`'s stations
-  // (A Qxx A^T of the vector), whichever way round it runs.
-  Block3 VectorCofactor(size_t m) const;
+  // The cofactors of the unknowns that equations touch, by their columns.
+  ColumnMatrix Of(const Equations& equations) const;
 
  private:
   using Diagonal = std::array<double, 3>;  // X, Y, Z
@@ -65,12 +69,13 @@ class EllipseCofactors {
 
   bool prepared_ = false;
   std::vector<StationPair> pairs_;
-  std::vector<size_t> pair_of_vector_;  // [vector]: its pair
+  std::unordered_map<uint64_t, size_t> pair_index_;  // [PairKey]: its pair
   std::vector<Diagonal> stations_;  // [station], component adjustment
   std::vector<Diagonal> crosses_;   // [pair], component adjustment
-  // The whole blocks of the joint adjustment; empty after the components.
-  std::vector<Block3> station_blocks_;  // [station]
-  std::vector<Block3> cross_blocks_;    // [pair]
+  // The joint adjustment: the band of its inverse and its unknowns.
+  bool joint_ = false;
+  BandMatrix joint_inverse_;
+  UnknownNumbering unknowns_;
 };
 
 // The relative ellipse of one pair, with the ellipsoidal distance of its

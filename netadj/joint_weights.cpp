@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "netadj/observation.hpp"
+
 namespace korval::netadj {
 namespace {
 
 double Square(double value) { return value * value; }
 
-double SigmaOf(double weight) { return weight > 0 ? 1.0 / std::sqrt(weight) : 0.0; }
-
 // det R of the correlation matrix [1 xy xz; xy 1 yz; xz yz 1].
-double Determinant(const Correlations& r) {
+double Determinant(const VectorCorrelations& r) {
   return 1.0 + 2.0 * r.xy * r.xz * r.yz - Square(r.xy) - Square(r.xz) - Square(r.yz);
 }
 
@@ -18,16 +18,16 @@ double Determinant(const Correlations& r) {
 
 Matrix3 VectorCovariance(const Vector& vector) {
   const std::array<double, 3> sigma = {SigmaOf(vector.wx), SigmaOf(vector.wy), SigmaOf(vector.wz)};
-  const Correlations r = vector.correlations.value_or(Correlations{});
+  const VectorCorrelations r = vector.correlations.value_or(VectorCorrelations{});
   const Matrix3 rho = {{{1.0, r.xy, r.xz}, {r.xy, 1.0, r.yz}, {r.xz, r.yz, 1.0}}};
   Matrix3 c{};
   for (size_t i = 0; i < 3; ++i) {
     for (size_t j = 0; j < 3; ++j) c[i][j] = sigma[i] * rho[i][j] * sigma[j];
   }
   // The variances exactly as the weights give them.
-  c[0][0] = vector.wx > 0 ? 1.0 / vector.wx : 0.0;
-  c[1][1] = vector.wy > 0 ? 1.0 / vector.wy : 0.0;
-  c[2][2] = vector.wz > 0 ? 1.0 / vector.wz : 0.0;
+  c[0][0] = VarianceOf(vector.wx);
+  c[1][1] = VarianceOf(vector.wy);
+  c[2][2] = VarianceOf(vector.wz);
   return c;
 }
 
@@ -41,7 +41,7 @@ Matrix3 VectorWeightMatrix(const Vector& vector) {
   // C^-1 = D^-1 R^-1 D^-1, R^-1 by its cofactors. With zero correlations the
   // determinant and the diagonal cofactors are exactly 1, the others exactly
   // 0, so the weights come out unchanged.
-  const Correlations& r = *vector.correlations;
+  const VectorCorrelations& r = *vector.correlations;
   const double det = Determinant(r);
   const Matrix3 inverse = {{
       {(1.0 - Square(r.yz)) / det, (r.xz * r.yz - r.xy) / det, (r.xy * r.yz - r.xz) / det},
@@ -54,13 +54,6 @@ Matrix3 VectorWeightMatrix(const Vector& vector) {
     }
   }
   return weight;
-}
-
-double WeightedSquare(const Vector& vector, double rx, double ry, double rz) {
-  if (!vector.correlations) return vector.wx * Square(rx) + vector.wy * Square(ry) + vector.wz * Square(rz);
-  const Matrix3 w = VectorWeightMatrix(vector);
-  const double diagonal = w[0][0] * Square(rx) + w[1][1] * Square(ry) + w[2][2] * Square(rz);
-  return diagonal + 2.0 * (w[0][1] * rx * ry + w[0][2] * rx * rz + w[1][2] * ry * rz);
 }
 
 int CorrelatedVectorCount(const Network& network) {

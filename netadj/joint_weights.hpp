@@ -10,12 +10,11 @@
 
 #include <array>
 
+#include "netadj/matrix3.hpp"
 #include "netadj/network.hpp"
 
 namespace korval::netadj {
 
-// A symmetric 3 x 3 matrix of the X, Y and Z components, by rows.
-using Matrix3 = std::array<std::array<double, 3>, 3>;
 
 // C = D R D of `vector` (the diagonal of the inverse weights without correlations).
 Matrix3 VectorCovariance(const Vector& vector);
@@ -23,11 +22,6 @@ Matrix3 VectorCovariance(const Vector& vector);
 // C^-1 of `vector`. The diagonal of a vector without correlations, or with
 // correlations that are all zero, is its weights themselves, to the last bit.
 Matrix3 VectorWeightMatrix(const Vector& vector);
-
-// r^T C^-1 r for the residuals (adjusted minus observed) of `vector`. For a
-// vector without correlations this is wx rx^2 + wy ry^2 + wz rz^2, summed as
-// the component adjustment always has.
-double WeightedSquare(const Vector& vector, double rx, double ry, double rz);
 
 // The number of vectors in use that carry correlations; the components are
 // adjusted together when it is not zero.

@@ -14,8 +14,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "common/project_records.hpp"
+#include "netadj/kinds/azimuth.hpp"
+#include "netadj/kinds/direction.hpp"
+#include "netadj/kinds/height_difference.hpp"
+#include "netadj/kinds/horizontal_angle.hpp"
+#include "netadj/kinds/slope_distance.hpp"
+#include "netadj/kinds/zenith_angle.hpp"
 #include "netadj/numbering.hpp"
 
 namespace korval::netadj {
@@ -56,27 +64,75 @@ struct ControlPoint {
   double wx = 0, wy = 0, wz = 0;
 };
 
-// The correlation coefficients of a vector's three components, as a record of
-// INFO.VEC carries them after column 78: rho(dX,dY), rho(dX,dZ), rho(dY,dZ).
-// The vector's covariance is D R D, D its three standard deviations.
-struct Correlations {
-  double xy = 0, xz = 0, yz = 0;
-};
-
 struct Vector {
   int from = 0, to = 0;          // station numbers
   double dx = 0, dy = 0, dz = 0; // observed to-minus-from differences, metres
   double wx = 0, wy = 0, wz = 0; // 1/s^2 of the component standard deviations
-  // Present when the record carries correlations (all zero ones included);
+  // The correlation coefficients of the three components, as columns 79-108
+  // of the record carry them (common/project_records.hpp): the vector's
+  // covariance is D R D, D its three standard deviations. Present when the
+  // record carries correlations (all zero ones included);
   // absent for a record that ends at column 78, which is uncorrelated.
-  std::optional<Correlations> correlations;
+  std::optional<VectorCorrelations> correlations;
+};
+
+// The conventional observations of INFO.OBS: the kinds of a total station and
+// a level (kinds.hpp holds them all, the GNSS vector and the held position
+// beside them).
+using Conventional = std::variant<Direction, SlopeDistance, ZenithAngle, HorizontalAngle, Azimuth, HeightDifference>;
+
+// The sight of any conventional observation.
+inline const Sight& SightOf(const Conventional& observation) {
+  return std::visit([](const auto& kind) -> const Sight& { return kind.sight; }, observation);
+}
+inline Sight& SightOf(Conventional& observation) {
+  return std::visit([](auto& kind) -> Sight& { return kind.sight; }, observation);
+}
+
+// A direction set: its orientation is an extra unknown of the adjustment,
+// numbered beside the unknowns of its station.
+struct DirectionSet {
+  int at = 0;    // the station of the instrument
+  int line = 0;  // its DB in INFO.OBS
+  // The azimuth of the circle's zero, radians: approximate before the first
+  // pass, adjusted after each.
+  double orientation = 0;
+};
+
+// A side shot: a point computed from the adjusted positions of the
+// instrument's station and its backsight, not adjusted. It is no station of
+// the adjustment.
+struct SideShot {
+  std::string name;  // 8 characters
+  int at = 0;        // the instrument's station
+  int back = 0;      // the backsight's station
+  double angle = 0;  // clockwise from the backsight, radians
+  double slope = 0;  // metres
+  double zenith = 0; // observed, radians
+  double hi = 0, ht = 0, ht_back = 0;  // metres
+  double refraction = 0;
+  int line = 0;      // its SS in INFO.OBS
 };
 
 struct Network {
   std::vector<Station> stations;
   std::vector<ControlPoint> control;
   std::vector<Vector> vectors;
+  std::vector<Conventional> conventional;  // INFO.OBS, in file order
+  std::vector<DirectionSet> sets;          // the extra unknowns, in file order
+  std::vector<SideShot> side_shots;        // in file order
 };
+
+// Two stations joined by an observation.
+struct StationPair {
+  int from = 0, to = 0;  // station numbers
+};
+
+// Every pair of stations an observation joins, with repeats: the vectors in
+// their order, then the conventional observations in theirs (an angle joins
+// its instrument with both targets). The renumbering, the connection to
+// control and the relative error ellipses are built from them.
+std::vector<StationPair> LinksOf(const Network& network);
 
 // The coordinate component of a one-dimensional adjustment.
 enum class Component { kX, kY, kZ };

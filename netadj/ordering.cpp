@@ -17,14 +17,27 @@ constexpr int kBandBeforeTheFirstPass = 10000;
 // A station with fewer neighbours than this is named in the report.
 constexpr int kWellConnected = 2;
 
-// Puts the stations in their new order: control station numbers, vector ends
-// and the station table. Only the names move; the rest of each station's
-// record is not yet computed and stays with its slot.
+// Puts the stations in their new order: control station numbers, the
+// stations of every observation, direction set and side shot, and the
+// station table. Only the names move; the rest of each station's record is
+// not yet computed and stays with its slot.
 void ApplyNumbering(Network& network, const Renumbering& renumbering) {
-  for (ControlPoint& point : network.control) point.station = renumbering.NewStation(point.station);
+  const auto renumber = [&](int& station) { station = renumbering.NewStation(station); };
+  for (ControlPoint& point : network.control) renumber(point.station);
   for (Vector& vector : network.vectors) {
-    vector.from = renumbering.NewStation(vector.from);
-    vector.to = renumbering.NewStation(vector.to);
+    renumber(vector.from);
+    renumber(vector.to);
+  }
+  for (Conventional& observation : network.conventional) {
+    Sight& sight = SightOf(observation);
+    renumber(sight.from);
+    renumber(sight.to);
+    if (auto* angle = std::get_if<HorizontalAngle>(&observation)) renumber(angle->back);
+  }
+  for (DirectionSet& set : network.sets) renumber(set.at);
+  for (SideShot& shot : network.side_shots) {
+    renumber(shot.at);
+    renumber(shot.back);
   }
   std::vector<std::string> names(network.stations.size());
   for (size_t s = 0; s < names.size(); ++s) {

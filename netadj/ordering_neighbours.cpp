@@ -21,16 +21,17 @@ NeighbourLists BuildNeighbourLists(const Network& network) {
   const int n = static_cast<int>(network.stations.size());
   NeighbourLists lists = EmptyNeighbourLists(n);
 
-  // Every vector end, with repeats, bucketed by station in vector order.
+  // Every end of a link, with repeats, bucketed by station in link order.
+  const std::vector<StationPair> links = LinksOf(network);
   std::vector<int> raw_start(static_cast<size_t>(n) + 2, 0);
-  for (const Vector& v : network.vectors) {
+  for (const StationPair& v : links) {
     ++raw_start[static_cast<size_t>(v.from) + 2];
     ++raw_start[static_cast<size_t>(v.to) + 2];
   }
   for (int s = 1; s <= n; ++s) raw_start[s + 1] += raw_start[s];
   std::vector<int> raw(static_cast<size_t>(raw_start[n + 1]));
   std::vector<int> fill(raw_start.begin(), raw_start.end());
-  for (const Vector& v : network.vectors) {
+  for (const StationPair& v : links) {
     const int from = v.from + 1;
     const int to = v.to + 1;
     raw[static_cast<size_t>(fill[from]++)] = to;

@@ -15,7 +15,7 @@ namespace korval::netadj {
 struct NeighbourLists {
   int stations = 0;            // n
   std::vector<int> offset;     // [1..n]: entries of s follow offset[s]
-  std::vector<int> count;      // [1..n]: distinct stations sharing a vector with s
+  std::vector<int> count;      // [1..n]: distinct stations sharing an observation with s
   // [1..total]: the neighbour's station number when built; during the band
   // reduction the neighbour's current position.
   std::vector<int> entry;
@@ -30,10 +30,10 @@ struct NeighbourLists {
   int At(int s, int j) const { return offset[s] + j; }
 };
 
-// Each station's list holds every distinct station that shares a vector with
-// it, in the order of the first vector that joins them.
+// Each station's list holds every distinct station that shares an
+// observation with it, in the order of the first that joins them (LinksOf).
 //
-// Built in one sweep over the vectors.
+// Built in one sweep over the links.
 NeighbourLists BuildNeighbourLists(const Network& network);
 
 // Empty lists for `stations` stations, and the entry arrays sized for `total`

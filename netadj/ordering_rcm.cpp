@@ -17,7 +17,7 @@ struct Adjacency {
 Adjacency BuildAdjacency(const Network& network) {
   const size_t n = network.stations.size();
   std::vector<std::vector<int>> lists(n);
-  for (const Vector& v : network.vectors) {
+  for (const StationPair& v : LinksOf(network)) {
     lists[static_cast<size_t>(v.from)].push_back(v.to);
     lists[static_cast<size_t>(v.to)].push_back(v.from);
   }
@@ -125,7 +125,7 @@ std::vector<int> ReverseCuthillMcKee(const Network& network) { return Numbering(
 
 int BandOfNumbering(const Network& network, const std::vector<int>& position) {
   int band = 0;
-  for (const Vector& v : network.vectors) {
+  for (const StationPair& v : LinksOf(network)) {
     band = std::max(band, std::abs(position[static_cast<size_t>(v.from)] - position[static_cast<size_t>(v.to)]));
   }
   return band;

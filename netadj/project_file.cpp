@@ -53,11 +53,10 @@ void NoteLargeSigmas(Session& session, const RecordFile& info_vec, const Record&
 // The correlations of the vector record just read, when its columns 79-108
 // hold usable ones; columns that hold anything else are named and the vector
 // is weighted without correlations.
-std::optional<Correlations> CorrelationsOfLine(Session& session, const RecordFile& info_vec) {
+std::optional<VectorCorrelations> CorrelationsOfLine(Session& session, const RecordFile& info_vec) {
   const CorrelationColumns columns = ReadVectorCorrelations(info_vec.lines()[info_vec.position() - 1]);
   if (!columns.refusal.empty()) NoteLine(session, info_vec, "CORRELATIONS NOT USED: " + columns.refusal);
-  if (!columns.correlations) return std::nullopt;
-  return Correlations{columns.correlations->xy, columns.correlations->xz, columns.correlations->yz};
+  return columns.correlations;
 }
 
 // Appends a station of a name not yet known.

@@ -1,22 +1,22 @@
 // How well each observation of a pass is checked by the others: the
 // standardized residual (Baarda's w), the redundancy number and the minimal
-// detectable bias of every vector component, in the local north, east, up
-// frame at the vector's from-station.
+// detectable bias of every row of every observation: a vector's components in
+// the local north, east, up frame at its from-station, a conventional
+// observation's one row in its own unit.
 //
-// A vector's residuals v (adjusted minus observed) have the cofactor
+// An observation's residuals v (adjusted minus observed) have the cofactor
 // Qv = C - A Qxx A^T: its covariance C less the cofactor of its adjusted
-// difference, which the kept cofactor blocks of the ellipses give
-// (EllipseCofactors::VectorCofactor: two station blocks and a pair block, no
-// dense matrix). With P = C^-1, per component i:
+// value, from the cofactors of the unknowns it touches
+// (EllipseCofactors::Of, no dense matrix). With P = C^-1, per row i:
 //
 //   redundancy  r   = (Qv P)_ii, the share of a blunder that shows in the residual
 //   w               = (P v)_i / sqrt((P Qv P)_ii)
-//   MDB             = 4.13 / sqrt((P Qv P)_ii), metres
+//   MDB             = 4.13 / sqrt((P Qv P)_ii), the row's unit
 //
-// For uncorrelated components these are r = Qv_ii / sigma^2, w = v / sigma_v
-// and MDB = 4.13 sigma / sqrt(r). The figures are a priori (sigma0 = 1): w is
-// held against the normal distribution (|w| > 3.29 at alpha0 = 0.1 %) and the
-// MDB is the smallest blunder found with a power of 80 % at that alpha0.
+// For uncorrelated rows these are r = Qv_ii / sigma^2, w = v / sigma_v and
+// MDB = 4.13 sigma / sqrt(r). The figures are a priori (sigma0 = 1): w is held
+// against the normal distribution (|w| > 3.29 at alpha0 = 0.1 %) and the MDB
+// is the smallest blunder found with a power of 80 % at that alpha0.
 //
 // The redundancy numbers of all observations, the weighted control
 // coordinates with them, add up to the degrees of freedom: the check that the
@@ -26,68 +26,63 @@
 #include <array>
 #include <vector>
 
-#include "common/residual_records.hpp"
 #include "geodesy/conversions.hpp"
 #include "netadj/ellipse_cofactors.hpp"
 #include "netadj/error_ellipses.hpp"
 #include "netadj/network.hpp"
+#include "netadj/observation.hpp"
 #include "netadj/statistics.hpp"
 
 namespace korval::netadj {
 
-// The significance level of the test of each component (two-sided), the
-// normal quantile that goes with it, and the power of the test at which the
-// minimal detectable bias is given: delta0 = 3.29 + 0.84.
+// The significance level of the test of each row (two-sided), the normal
+// quantile that goes with it, and the power of the test at which the minimal
+// detectable bias is given: delta0 = 3.29 + 0.84. RESIDUAL.VEC states them in
+// its heading, from here.
 inline constexpr double kReliabilityAlphaPercent = 0.1;
 inline constexpr int kReliabilityPowerPercent = 80;
-inline constexpr double kCriticalW = kStandardizedResidualLimit;
+inline constexpr double kCriticalW = 3.29;
 inline constexpr double kBiasFactor = 4.13;
-// A component whose redundancy number is below this is checked by nothing
-// else in the network: no blunder in it shows in the residuals.
+// A row whose redundancy number is below this is checked by nothing else in
+// the network: no blunder in it shows in the residuals.
 inline constexpr double kNoCheckRedundancy = 0.01;
 // How far the sum of the redundancy numbers may lie from the degrees of
 // freedom before the cofactors are not to be trusted.
 inline constexpr double kRedundancySumTolerance = 1e-6;
 
 struct ComponentReliability {
-  double residual = 0;    // metres, adjusted minus observed
-  double sd = 0;          // standard deviation of the observation (current weights), metres
+  double residual = 0;    // adjusted minus observed, the row's unit
+  double sd = 0;          // standard deviation of the observation (current weights), the row's unit
   double redundancy = 0;  // r, 0 to 1
   bool checked = false;   // r of kNoCheckRedundancy or more: w and the MDB have a meaning
   double w = 0;           // standardized residual; 0 when not checked
-  double mdb = 0;         // minimal detectable bias, metres; 0 when not checked
+  double mdb = 0;         // minimal detectable bias, the row's unit; 0 when not checked
   bool flagged = false;   // |w| above kCriticalW
 };
 
-// North, east and up, in that order.
-using VectorReliability = std::array<ComponentReliability, 3>;
+// The rows of one observation: a vector's north, east and up; the one row of
+// any conventional observation first.
+using RowReliability = std::array<ComponentReliability, kMaxRows>;
 
-// The figures of one vector from its Earth-centred covariance `covariance`,
-// its weight matrix `weight` (the inverse of the covariance), the cofactor
-// `adjusted` of its adjusted difference (A Qxx A^T) and its residuals, in the
-// local frame of `rotation` (LocalFrameRotation at the from-station).
-VectorReliability ReliabilityOfVector(const Block3& covariance, const Block3& weight, const Block3& adjusted,
-                                      const std::array<double, 3>& residual, const Block3& rotation);
-
-// The redundancy number of a control coordinate held with `weight` whose
-// adjusted cofactor is `cofactor`: 1 - weight * cofactor.
-double ControlRedundancy(double weight, double cofactor);
+// The figures of the rows of `equations`, formed at the adjusted positions,
+// with `cofactors` the cofactors of the unknowns they touch.
+RowReliability ReliabilityOf(const Equations& equations, const ColumnMatrix& cofactors);
 
 struct PassReliability {
-  std::vector<VectorReliability> vectors;  // in vector order
-  double vector_redundancy = 0;            // sum of r over every vector component
-  double control_redundancy = 0;           // sum of r over every weighted control coordinate
-  int flagged = 0;                         // components with |w| above kCriticalW
-  int unchecked = 0;                       // components with r below kNoCheckRedundancy
+  std::vector<RowReliability> vectors;               // in vector order
+  std::vector<ComponentReliability> conventional;    // in the order of the network's table
+  double vector_redundancy = 0;        // sum of r over every vector component
+  double control_redundancy = 0;       // sum of r over every weighted control coordinate
+  double conventional_redundancy = 0;  // sum of r over every conventional observation
+  int flagged = 0;                     // rows with |w| above kCriticalW
+  int unchecked = 0;                   // rows with r below kNoCheckRedundancy
 
-  double RedundancySum() const { return vector_redundancy + control_redundancy; }
+  double RedundancySum() const { return vector_redundancy + control_redundancy + conventional_redundancy; }
 };
 
-// The figures of every vector of a pass and the redundancy of its control,
-// from the kept cofactors, the residuals of the pass and the adjusted
-// positions of the stations (AdjustedPositions).
-PassReliability ComputeReliability(const Network& network, const EllipseCofactors& cofactors,
-                                   const std::vector<VectorResidual>& residuals,
-                                   const std::vector<geodesy::Geodetic>& positions, Constraint constraint);
+// The figures of every observation of a pass and the redundancy of its
+// control, from the kept cofactors and the adjusted network.
+PassReliability ComputeReliability(const Network& network, const EllipseCofactors& cofactors, geodesy::Datum datum,
+                                   Constraint constraint);
 
 }  // namespace korval::netadj

@@ -139,6 +139,8 @@ std::string PositionRecord(std::string_view name, const StationEstimate& e) {
 
 Lines VectorsReweightedLines() { return {"", std::string(kVectorsReweightedLine), ""}; }
 
+Lines ObservationsReweightedLines() { return {"", std::string(kObservationsReweightedLine), ""}; }
+
 Lines ControlReweightedLines() { return {"", std::string(kControlReweightedLine), ""}; }
 
 Lines GeoidElevationHeading() {

@@ -53,6 +53,8 @@ Lines StationBlock(std::string_view name, const StationEstimate& estimate);
 std::string PositionRecord(std::string_view name, const StationEstimate& estimate);
 // Notes written after the robust questions, before the next result section.
 Lines VectorsReweightedLines();
+// The same with conventional observations, which the re-weighting takes with the vectors.
+Lines ObservationsReweightedLines();
 Lines ControlReweightedLines();
 
 // Elevation sections, after the last pass and the state plane section.

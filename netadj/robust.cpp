@@ -1,32 +1,48 @@
 #include "netadj/robust.hpp"
 
 #include <cmath>
+#include <vector>
+
+#include "netadj/observation_list.hpp"
+#include "netadj/statistics.hpp"
 
 namespace korval::netadj {
 
 double RobustWeight(double weight, double residual) {
-  if (!(weight > 0)) return weight;  // nothing to move: the component carries no weight
-  const double s = 1.0 / std::sqrt(weight);
+  if (!(weight > 0)) return weight;  // nothing to move: the row carries no weight
+  const double s = SigmaOf(weight);
   const double moved = (std::fabs(residual) + s) * 0.5;
-  return 1.0 / (moved * moved);
+  return WeightOf(moved);
 }
 
-void ReweightVectors(Network& network) {
-  for (Vector& v : network.vectors) {
-    const Station& from = network.stations[static_cast<size_t>(v.from)];
-    const Station& to = network.stations[static_cast<size_t>(v.to)];
-    v.wx = RobustWeight(v.wx, (to.x - from.x) - v.dx);
-    v.wy = RobustWeight(v.wy, (to.y - from.y) - v.dy);
-    v.wz = RobustWeight(v.wz, (to.z - from.z) - v.dz);
+void ReweightObservations(Network& network, geodesy::Datum datum) {
+  const solver_steps::StepGeometry geometry = AdjustedGeometry(network, datum, !network.conventional.empty());
+  const Geometry at = geometry.View();
+  for (size_t m = 0; m < network.vectors.size(); ++m) {
+    Vector& v = network.vectors[m];
+    const std::array<double, kMaxRows> r = Residuals(EquationsOf(GnssVector{v, m}, at));
+    v.wx = RobustWeight(v.wx, r[0]);
+    v.wy = RobustWeight(v.wy, r[1]);
+    v.wz = RobustWeight(v.wz, r[2]);
+  }
+  for (Conventional& c : network.conventional) {
+    Sight& sight = SightOf(c);
+    if (sight.fixed) continue;
+    sight.weight = RobustWeight(sight.weight, Residuals(EquationsOf(ObservationOf(c), at))[0]);
   }
 }
 
-void ReweightControl(Network& network) {
-  for (ControlPoint& c : network.control) {
-    const Station& s = network.stations[static_cast<size_t>(c.station)];
-    c.wx = RobustWeight(c.wx, c.cx - s.x);
-    c.wy = RobustWeight(c.wy, c.cy - s.y);
-    c.wz = RobustWeight(c.wz, c.cz - s.z);
+void ReweightControl(Network& network, geodesy::Datum datum) {
+  const solver_steps::StepGeometry geometry = AdjustedGeometry(network, datum, false);
+  const Geometry at = geometry.View();
+  for (const Observation& o : ObservationsOf(network, Constraint::kAllControl, datum)) {
+    const auto* held = std::get_if<HeldPosition>(&o);
+    if (held == nullptr) continue;
+    const Equations e = EquationsOf(*held, at);
+    ControlPoint& c = network.control[held->index];
+    c.wx = RobustWeight(c.wx, e.misclosure[0]);
+    c.wy = RobustWeight(c.wy, e.misclosure[1]);
+    c.wz = RobustWeight(c.wz, e.misclosure[2]);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/console.hpp"
 #include "common/record_file.hpp"
+#include "geodesy/ellipsoid.hpp"
 #include "netadj/network.hpp"
 
 namespace korval::netadj {
@@ -11,6 +12,7 @@ namespace korval::netadj {
 // Asks the robust questions on the console, re-weights as answered and notes
 // each re-weighting in the report. True when another pass follows. The
 // control question is asked only in a constrained adjustment.
-bool OfferRobustReweighting(Console& console, RecordFile& report, Network& network, Constraint constraint);
+bool OfferRobustReweighting(Console& console, RecordFile& report, Network& network, Constraint constraint,
+                            geodesy::Datum datum);
 
 }  // namespace korval::netadj

@@ -12,6 +12,7 @@
 #include "netadj/elevations.hpp"
 #include "netadj/ellipse_file.hpp"
 #include "netadj/joint_solver.hpp"
+#include "netadj/joint_weights.hpp"
 #include "netadj/layouts.hpp"
 #include "netadj/network.hpp"
 #include "netadj/parameters.hpp"
@@ -40,10 +41,13 @@ struct Adjustment {
   // The storage of the normal equations, shared by the three components and
   // every pass.
   SolverWorkArea work;
-  // Vectors carry correlations: X, Y and Z are adjusted together. The last
-  // joint solution keeps its storage and the band of its inverse.
+  // Vectors carry correlations, or conventional observations join X, Y and Z:
+  // the whole network is adjusted in one system. The last joint solution
+  // keeps its storage and the band of its inverse.
   int correlated_vectors = 0;
-  JointSolution joint;
+  bool joint = false;
+  SolverSetup setup;
+  ObservationSolution solution;
   // What the error ellipses need of each component's inverse.
   EllipseCofactors cofactors;
   // The adjusted positions of the last pass, for the state plane step.
@@ -94,15 +98,21 @@ void AdjustComponents(Adjustment& run) {
 // The joint solution of a pass, when vectors carry correlations. Singular
 // normal equations name their station and stop the run, as above.
 void AdjustJointly(Adjustment& run) {
-  run.joint = SolveJoint(run.network, run.band.band, run.parameters.constraint, std::move(run.joint));
-  if (run.joint.singular_station) {
-    const std::string& name = NameOf(run.network, *run.joint.singular_station);
+  // The storage of the last pass's inverse serves this one.
+  run.solution.inverse = run.cofactors.ReleaseJointInverse();
+  run.solution = SolveJoint(run.network, run.setup, run.parameters.constraint, std::move(run.solution));
+  if (run.solution.singular_station) {
+    const std::string& name = NameOf(run.network, *run.solution.singular_station);
     kSingularLine.Write(run.console(), name);
     kSingularLine.Write(run.report, name);
     Stop(kCannotAdjust);
   }
-  ApplyJointSolution(run.network, run.joint);
-  run.cofactors.KeepJoint(run.network, run.joint.inverse);
+  ApplyJointSolution(run.network, run.solution, run.setup.unknowns);
+  for (size_t e = 0; e < run.network.sets.size(); ++e) run.network.sets[e].orientation = run.solution.extras[e];
+  // A robust pass starts from the positions of this one.
+  run.setup.positions = run.solution.positions;
+  run.setup.extras = run.solution.extras;
+  run.cofactors.KeepJoint(run.network, std::move(run.solution.inverse), run.setup.unknowns);
 }
 
 // The vector residual lines, the network precision and the statistical tests
@@ -148,7 +158,7 @@ void WriteStations(Adjustment& run, const PassStatistics& stats) {
     // X, Y and Z adjusted together are correlated: the estimates take the
     // station's whole covariance, as its error ellipse does.
     const StationEstimate estimate =
-        run.correlated_vectors > 0
+        run.joint
             ? EstimateStation(s, run.cofactors.Station(index), stats.sigma0, stats.multiplier, run.parameters.datum)
             : EstimateStation(s, stats.sigma0, stats.multiplier, run.parameters.datum);
     run.positions.push_back({s.name, estimate.latitude, -estimate.longitude});
@@ -185,8 +195,7 @@ void StopOnNonFinite(Adjustment& run, const PassStatistics& stats) {
 // the console too: the cofactors of the pass are not sound.
 void WriteReliability(Adjustment& run, const PassStatistics& stats) {
   const PassReliability reliability =
-      ComputeReliability(run.network, run.cofactors, stats.vectors,
-                         AdjustedPositions(run.network, run.parameters.datum), run.parameters.constraint);
+      ComputeReliability(run.network, run.cofactors, run.parameters.datum, run.parameters.constraint);
   WriteResidualFile(run.session, run.network, reliability, stats, run.parameters.datum);
   if (!RedundancyAddsUp(reliability, stats)) run.console().Say(kRedundancyFaultLine);
 }
@@ -194,7 +203,7 @@ void WriteReliability(Adjustment& run, const PassStatistics& stats) {
 // One adjustment pass with the current weights: the three component
 // solutions, the statistics and the station list.
 void AdjustPass(Adjustment& run) {
-  if (run.correlated_vectors > 0) {
+  if (run.joint) {
     AdjustJointly(run);
   } else {
     AdjustComponents(run);
@@ -252,7 +261,7 @@ void Run(Session& session) {
   WriteLines(report, DatumLines(parameters.datum));
   if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
 
-  Adjustment run{session, report, parameters, {}, {}, {}, 0, {}, {}, {}};
+  Adjustment run{session, report, parameters, {}, {}, {}, 0, false, {}, {}, {}, {}};
   run.network.stations.reserve(kMaxStations);
   run.network.control.reserve(kMaxControlPoints);
   run.network.vectors.reserve(kMaxVectors);
@@ -262,9 +271,9 @@ void Run(Session& session) {
   run.band = RenumberStations(console, run.network, temp_ppp, report);
   CheckConnectionToControl(run);
   run.correlated_vectors = CorrelatedVectorCount(run.network);
-  const long long terms = run.correlated_vectors > 0
-                              ? JointTermsOf(static_cast<int>(run.network.stations.size()), run.band.band)
-                              : run.band.terms;
+  run.joint = run.correlated_vectors > 0 || !run.network.conventional.empty();
+  if (run.joint) run.setup = JointSetupOf(run.network, run.band.band, parameters.datum);
+  const long long terms = run.joint ? TermsOf(run.setup.unknowns.Count(), run.setup.band) : run.band.terms;
   WriteToBoth(report, console,
               NetworkSizeBlock(static_cast<int>(run.network.control.size()),
                                static_cast<int>(run.network.stations.size()),
@@ -273,7 +282,7 @@ void Run(Session& session) {
   for (;;) {
     AdjustPass(run);
     if (parameters.robust == RobustPrompt::kNotAsked) break;
-    if (!OfferRobustReweighting(console, report, run.network, parameters.constraint)) break;
+    if (!OfferRobustReweighting(console, report, run.network, parameters.constraint, parameters.datum)) break;
   }
 
   if (parameters.state_plane == StatePlane::kMade) {

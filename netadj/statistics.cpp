@@ -7,7 +7,7 @@
 #include "geodesy/conversions.hpp"
 #include "geodesy/ellipsoid.hpp"
 #include "geodesy/inverse.hpp"
-#include "netadj/joint_weights.hpp"
+#include "netadj/observation_list.hpp"
 
 namespace korval::netadj {
 
@@ -53,10 +53,6 @@ constexpr std::array<MultiplierRow, 24> kMultiplierTable = {{
 
 double Square(double value) { return value * value; }
 
-double ErrorOfWeight(double weight) { return weight > 0 ? 1.0 / std::sqrt(weight) : 0.0; }
-
-double Variance(double weight) { return weight > 0 ? 1.0 / weight : 0.0; }
-
 }  // namespace
 
 double SnoopingNumber(double residual_size, double error_estimate) {
@@ -72,7 +68,22 @@ double PartsPerMillion(double residual_size, double length) {
   return 0.0;
 }
 
-VectorResidual ComputeVectorResidual(const Network& network, const Vector& vector, geodesy::Datum datum) {
+solver_steps::StepGeometry AdjustedGeometry(const Network& network, geodesy::Datum datum, bool with_geodetic) {
+  solver_steps::StepGeometry geometry;
+  geometry.datum = datum;
+  geometry.positions.reserve(network.stations.size());
+  for (const Station& s : network.stations) geometry.positions.push_back({s.x, s.y, s.z});
+  geometry.extras.reserve(network.sets.size());
+  for (const DirectionSet& set : network.sets) geometry.extras.push_back(set.orientation);
+  geometry.Refresh(with_geodetic);
+  return geometry;
+}
+
+namespace {
+
+// The description of a vector's residual `r` (adjusted minus observed).
+VectorResidual DescribeVectorResidual(const Network& network, const Vector& vector, const std::array<double, 3>& rv,
+                                      geodesy::Datum datum) {
   const Station& from = network.stations[static_cast<size_t>(vector.from)];
   const Station& to = network.stations[static_cast<size_t>(vector.to)];
   const double ax = to.x - from.x;
@@ -80,9 +91,9 @@ VectorResidual ComputeVectorResidual(const Network& network, const Vector& vecto
   const double az = to.z - from.z;
 
   VectorResidual r;
-  r.rx = ax - vector.dx;
-  r.ry = ay - vector.dy;
-  r.rz = az - vector.dz;
+  r.rx = rv[0];
+  r.ry = rv[1];
+  r.rz = rv[2];
   const double size = std::sqrt(Square(r.rx) + Square(r.ry) + Square(r.rz));
   r.observed_length = std::sqrt(Square(vector.dx) + Square(vector.dy) + Square(vector.dz));
   const double adjusted_length = std::sqrt(Square(ax) + Square(ay) + Square(az));
@@ -95,7 +106,7 @@ VectorResidual ComputeVectorResidual(const Network& network, const Vector& vecto
   r.vertical = point_height - station_height;
   const double horizontal = std::fabs(r.vertical) < size ? std::sqrt(Square(size) - Square(r.vertical)) : 0.0;
 
-  r.error_estimate = std::sqrt(Variance(vector.wx) + Variance(vector.wy) + Variance(vector.wz));
+  r.error_estimate = std::sqrt(VarianceOf(vector.wx) + VarianceOf(vector.wy) + VarianceOf(vector.wz));
   r.snooping = SnoopingNumber(size, r.error_estimate);
   r.flagged = IsSnooped(r.snooping);
   r.ppm = PartsPerMillion(size, r.observed_length);
@@ -107,20 +118,25 @@ VectorResidual ComputeVectorResidual(const Network& network, const Vector& vecto
   return r;
 }
 
-NetworkPrecision SummariseResiduals(const std::vector<Vector>& vectors, const std::vector<VectorResidual>& residuals) {
+}  // namespace
+
+VectorResidual ComputeVectorResidual(const Network& network, const Vector& vector, const Geometry& at,
+                                     geodesy::Datum datum) {
+  return DescribeVectorResidual(network, vector, Residuals(EquationsOf(GnssVector{vector, 0}, at)), datum);
+}
+
+NetworkPrecision SummariseResiduals(const std::vector<VectorResidual>& residuals) {
   NetworkPrecision p;
   if (residuals.empty()) return p;
   double sum_x = 0, sum_y = 0, sum_z = 0, sum_size = 0, sum_length = 0;
   p.largest_vector = 0;
   for (size_t m = 0; m < residuals.size(); ++m) {
     const VectorResidual& r = residuals[m];
-    const Vector& v = vectors[m];
     sum_x += Square(r.rx);
     sum_y += Square(r.ry);
     sum_z += Square(r.rz);
     sum_size += r.Size();
     sum_length += r.observed_length;
-    p.weighted_sum += WeightedSquare(v, r.rx, r.ry, r.rz);
     if (r.Size() > p.largest_residual) {
       p.largest_residual = r.Size();
       p.largest_vector = static_cast<int>(m);
@@ -134,30 +150,10 @@ NetworkPrecision SummariseResiduals(const std::vector<Vector>& vectors, const st
   return p;
 }
 
-ControlResidual ComputeControlResidual(const Network& network, const ControlPoint& control) {
-  const Station& s = network.stations[static_cast<size_t>(control.station)];
-  ControlResidual r;
-  r.dx = control.cx - s.x;
-  r.dy = control.cy - s.y;
-  r.dz = control.cz - s.z;
-  r.ex = ErrorOfWeight(control.wx);
-  r.ey = ErrorOfWeight(control.wy);
-  r.ez = ErrorOfWeight(control.wz);
-  return r;
-}
+int DegreesOfFreedom(int rows, int unknowns) { return rows - unknowns; }
 
-double ControlWeightedSum(const Network& network) {
-  double sum = 0;
-  for (const ControlPoint& c : network.control) {
-    const ControlResidual r = ComputeControlResidual(network, c);
-    sum += c.wx * Square(r.dx) + c.wy * Square(r.dy) + c.wz * Square(r.dz);
-  }
-  return sum;
-}
-
-int DegreesOfFreedom(int vectors, int control_points, int stations, Constraint constraint) {
-  if (constraint == Constraint::kMinimal) return 3 * (vectors - stations) + 3;
-  return 3 * (vectors + control_points - stations);
+int UnknownsOf(const Network& network) {
+  return kAxes * static_cast<int>(network.stations.size()) + static_cast<int>(network.sets.size());
 }
 
 double UnitWeightError(double weighted_sum, int degrees_of_freedom) {
@@ -186,18 +182,35 @@ double FMultiplier(int degrees_of_freedom) {
 
 PassStatistics EvaluatePass(const Network& network, geodesy::Datum datum, Constraint constraint) {
   PassStatistics stats;
+  const solver_steps::StepGeometry geometry = AdjustedGeometry(network, datum);
+  const Geometry at = geometry.View();
+  const std::vector<Observation> list = ObservationsOf(network, constraint, datum);
   stats.vectors.reserve(network.vectors.size());
-  for (const Vector& v : network.vectors) stats.vectors.push_back(ComputeVectorResidual(network, v, datum));
-  stats.precision = SummariseResiduals(network.vectors, stats.vectors);
-  stats.weighted_sum = stats.precision.weighted_sum;
-  if (constraint == Constraint::kAllControl) {
-    stats.weighted_sum += ControlWeightedSum(network);
-    stats.control.reserve(network.control.size());
-    for (const ControlPoint& c : network.control) stats.control.push_back(ComputeControlResidual(network, c));
+  stats.conventional.reserve(network.conventional.size());
+  if (constraint == Constraint::kAllControl) stats.control.reserve(network.control.size());
+  double control_sum = 0, conventional_sum = 0;
+  for (const Observation& o : list) {
+    const Equations e = EquationsOf(o, at);
+    if (const auto* vector = std::get_if<GnssVector>(&o)) {
+      stats.vectors.push_back(DescribeVectorResidual(network, vector->vector, Residuals(e), datum));
+      stats.vector_sum += WeightedSquare(e);
+    } else if (std::holds_alternative<HeldPosition>(o)) {
+      // The firm hold of a minimal constraint has no residual to judge.
+      if (constraint != Constraint::kAllControl) continue;
+      stats.control.push_back({e.misclosure[0], e.misclosure[1], e.misclosure[2], SigmaOf(e.weight[0][0]),
+                               SigmaOf(e.weight[1][1]), SigmaOf(e.weight[2][2])});
+      control_sum += WeightedSquare(e);
+    } else {
+      stats.conventional.push_back({Residuals(e)[0], SigmaOf(e.weight[0][0])});
+      conventional_sum += WeightedSquare(e);
+    }
   }
-  stats.degrees_of_freedom =
-      DegreesOfFreedom(static_cast<int>(network.vectors.size()), static_cast<int>(network.control.size()),
-                       static_cast<int>(network.stations.size()), constraint);
+  stats.precision = SummariseResiduals(stats.vectors);
+  stats.weighted_sum = stats.vector_sum + control_sum;
+  if (!list.empty() && !network.conventional.empty()) stats.weighted_sum += conventional_sum;
+  int rows = 0;
+  for (const Observation& o : list) rows += RowsOf(o);
+  stats.degrees_of_freedom = DegreesOfFreedom(rows, UnknownsOf(network));
   stats.sigma0 = UnitWeightError(stats.weighted_sum, stats.degrees_of_freedom);
   stats.chi_square = ChiSquareTest(stats.sigma0, stats.degrees_of_freedom);
   stats.multiplier = FMultiplier(stats.degrees_of_freedom);

@@ -1,16 +1,22 @@
-// Judging one adjustment pass: vector residuals, network precision, the
-// standard error of unit weight with its degrees of freedom, the chi-square
-// test, the 95 % multiplier and the station error estimates.
+// Judging one adjustment pass: the residuals of every observation (those of
+// the vectors split into horizontal and vertical parts, with their snooping
+// numbers), network precision, the standard error of unit weight with its
+// degrees of freedom, the chi-square test, the 95 % multiplier and the
+// station error estimates.
 //
-// Everything here is recomputed from the tables of the pass; nothing is kept
-// from one pass to the next.
+// Everything here is recomputed from the tables of the pass, walking the one
+// list of its observations (observation_list.hpp); nothing is kept from one
+// pass to the next.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "geodesy/ellipsoid.hpp"
 #include "netadj/error_ellipses.hpp"
 #include "netadj/network.hpp"
+#include "netadj/observation.hpp"
+#include "netadj/solver.hpp"
 
 namespace korval::netadj {
 
@@ -39,8 +45,15 @@ bool IsSnooped(double snooping_number);
 // Parts per million of a length; 0 for a vector of zero observed length.
 double PartsPerMillion(double residual_size, double length);
 
-// The residual values of one vector from the adjusted coordinates of its ends.
-VectorResidual ComputeVectorResidual(const Network& network, const Vector& vector, geodesy::Datum datum);
+// The adjusted network as the equations of its observations see it: the
+// adjusted positions, their latitudes and longitudes on `datum` (unless
+// `with_geodetic` is false: vectors and held positions need none), and the
+// orientation of every direction set.
+solver_steps::StepGeometry AdjustedGeometry(const Network& network, geodesy::Datum datum, bool with_geodetic = true);
+
+// The residual values of one vector at the adjusted positions `at`.
+VectorResidual ComputeVectorResidual(const Network& network, const Vector& vector, const Geometry& at,
+                                     geodesy::Datum datum);
 
 // The network values of the vector residuals of a pass.
 struct NetworkPrecision {
@@ -48,24 +61,26 @@ struct NetworkPrecision {
   double ppm_precision = 0;                // sum of 3-D residuals per million of the observed lengths
   int largest_vector = -1;                 // index of the greatest 3-D residual; -1 without vectors
   double largest_residual = 0;             // its size, metres
-  double weighted_sum = 0;                 // sum of r^T C^-1 r over the vectors (w r^2 over the components without correlations)
 };
 
-NetworkPrecision SummariseResiduals(const std::vector<Vector>& vectors, const std::vector<VectorResidual>& residuals);
+NetworkPrecision SummariseResiduals(const std::vector<VectorResidual>& residuals);
 
-// Control minus adjusted, with the error estimates of the current control weights.
+// Control minus adjusted, with the error estimates of the current control
+// weights: X, Y, Z, or north, east, up where the control is weighted in the
+// local frame (ControlFrameOf).
 struct ControlResidual {
   double dx = 0, dy = 0, dz = 0;  // metres
   double ex = 0, ey = 0, ez = 0;  // 1/sqrt(weight), metres
 };
 
-ControlResidual ComputeControlResidual(const Network& network, const ControlPoint& control);
+// The residual of a conventional observation: adjusted minus observed.
+struct ConventionalResidual {
+  double residual = 0;  // radians or metres
+  double sd = 0;        // the standard deviation of the observation (current weight), its unit
+};
 
-// Sum of w d^2 over the components of every control point.
-double ControlWeightedSum(const Network& network);
-
-// Degrees of freedom of the three component adjustments together.
-int DegreesOfFreedom(int vectors, int control_points, int stations, Constraint constraint);
+// Degrees of freedom: the rows of the observations less the unknowns.
+int DegreesOfFreedom(int rows, int unknowns);
 
 // Standard error of unit weight: sqrt(V / DOF); without redundancy (DOF 0 or
 // less) the weighted sum itself.
@@ -90,7 +105,12 @@ struct PassStatistics {
   std::vector<VectorResidual> vectors;  // in vector order
   NetworkPrecision precision;
   std::vector<ControlResidual> control;  // constrained passes only, in control order
-  double weighted_sum = 0;               // V, vectors and (constrained) control
+  std::vector<ConventionalResidual> conventional;  // in the order of the network's table
+  // V, sum of v^T P v over the vectors, the conventional observations and
+  // (constrained) the control: the firm hold of a minimal constraint has no
+  // residual to judge.
+  double weighted_sum = 0;
+  double vector_sum = 0;  // its part of the vectors
   int degrees_of_freedom = 0;
   double sigma0 = 0;
   ChiSquareResult chi_square;
@@ -98,6 +118,10 @@ struct PassStatistics {
 };
 
 PassStatistics EvaluatePass(const Network& network, geodesy::Datum datum, Constraint constraint);
+
+// The rows of the observations of a pass and its unknowns: the X, Y, Z of
+// every station and the orientation of every direction set.
+int UnknownsOf(const Network& network);
 
 // The adjusted position of a station with its 95 % error estimates.
 struct StationEstimate {

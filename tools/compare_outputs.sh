@@ -17,7 +17,7 @@
 # tools/make_network.py (both record orders, both constraint modes, both
 # datums, a transverse Mercator and a Lambert zone, every output unit, both
 # kinds of elevation, a missing geoid file, a network cut off from control,
-# the largest network in both orders); CIRCUIT, TOLCHECK, LOOK, VIEW and
+# the largest network in both orders, vectors with correlations); CIRCUIT, TOLCHECK, LOOK, VIEW and
 # PTEXPORT on the adjusted projects; the three importers on the test fixtures.
 set -euo pipefail
 
@@ -198,6 +198,16 @@ largest_random=$(network random-largest --order random)
 d=$(generated largest-sweep-nad83-constrained "$largest_sweep" 2 2 2 2 99 4 3 -33.25 "\nY\nY\nN\nN\n")
 run "$d" TOLCHECK "\n"
 generated largest-random-nad27-minimal "$largest_random" 1 1 1 2 99 1 1 0 "\n" >/dev/null
+
+# Vectors that carry correlations: the whole network in one system.
+correlated=$(network random-300-correlated "${small_args[@]}" --order random --seed 4 --correlations)
+d=$(generated correlated-nad83-constrained-lambert-robust "$correlated" 2 2 2 2 99 1 2 0 "\nY\nY\nN\nN\n")
+run "$d" TOLCHECK "\n"
+run "$d" VIEW ""
+run "$d" PTEXPORT "COORDS.TXT\n1\n1\n1\n1\n"
+generated correlated-nad27-minimal-tm "$correlated" 1 1 1 2 37 1 1 0 "\n" >/dev/null
+largest_correlated=$(network sweep-largest-correlated --order sweep --correlations)
+generated largest-sweep-correlated-nad83-constrained "$largest_correlated" 2 2 1 2 99 1 1 0 "\n" >/dev/null
 
 rmdir "$out"
 mv "$work" "$out"

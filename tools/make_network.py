@@ -62,9 +62,12 @@ def control_record(name, latitude, longitude_west, height, last):
                height, 0.02, 1 if last else 0))
 
 
-def vector_record(from_name, to_name, d, sigma):
-    return (" %-8s %-8s%13.4f%7.4f%13.4f%7.4f%13.4f%7.4f"
+def vector_record(from_name, to_name, d, sigma, correlations=None):
+    line = (" %-8s %-8s%13.4f%7.4f%13.4f%7.4f%13.4f%7.4f"
             % (from_name, to_name, d[0], sigma, d[1], sigma, d[2], sigma))
+    if correlations is not None:
+        line += "%10.6f%10.6f%10.6f" % correlations
+    return line
 
 
 def place_stations(count, length_km, width_km, rng):
@@ -144,6 +147,8 @@ def main():
     parser.add_argument("--width-km", type=float, default=30.0, help="north-south extent")
     parser.add_argument("--repeat-fraction", type=float, default=0.03, help="share of lines observed twice")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--correlations", action="store_true",
+                        help="give every vector the correlations of its components (columns 79-108)")
     parser.add_argument("--output", default="INFO.VEC")
     args = parser.parse_args()
     if not 1 <= args.control <= args.stations or args.vectors < args.stations - 1:
@@ -179,6 +184,9 @@ def main():
         control.sort(key=lambda i: points[i][0])
         ties.sort(key=lambda t: min(points[t[0]][0], points[t[1]][0]))
 
+    # The correlations come from a generator of their own, so that a network
+    # with them is the same network as without them.
+    correlation_rng = random.Random(args.seed + 1000)
     lines = []
     for k, i in enumerate(control):
         lines.append(control_record(names[i], *geodetic[i], last=k == len(control) - 1))
@@ -186,7 +194,10 @@ def main():
         length = math.dist(xyz[i], xyz[j])
         sigma = 0.005 + 1e-6 * length
         d = [xyz[j][c] - xyz[i][c] + rng.gauss(0.0, sigma) for c in range(3)]
-        lines.append(vector_record(names[i], names[j], d, sigma))
+        correlations = None
+        if args.correlations:
+            correlations = tuple(round(correlation_rng.uniform(-0.6, 0.6), 6) for _ in range(3))
+        lines.append(vector_record(names[i], names[j], d, sigma, correlations))
     with open(args.output, "w", newline="") as out:
         out.write("".join(line + "\r\n" for line in lines))
 

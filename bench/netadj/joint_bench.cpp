@@ -101,7 +101,7 @@ const korval::netadj::Network& WidestBand() {
         v.dy = 0.5 * reach;
         v.dz = -0.25 * reach;
         v.wx = v.wy = v.wz = 1.0e4;
-        v.correlations = Correlations{-0.5, 0.4, -0.4};
+        v.correlations = korval::VectorCorrelations{-0.5, 0.4, -0.4};
         n.vectors.push_back(v);
       }
     }
@@ -125,10 +125,10 @@ void BM_WidestBandByComponent(benchmark::State& state) {
 
 void BM_WidestBandJoint(benchmark::State& state) {
   using namespace korval::netadj;
-  JointSolution solution;
+  ObservationSolution solution;
   for (auto _ : state) {
     solution = SolveJoint(WidestBand(), 299, Constraint::kAllControl, std::move(solution));
-    benchmark::DoNotOptimize(solution.coordinates.data());
+    benchmark::DoNotOptimize(solution.positions.data());
   }
   state.counters["terms"] = static_cast<double>(JointTermsOf(kMaxStations, 299));
   state.counters["storage_MiB"] = static_cast<double>(solution.inverse.BytesHeld()) / (1024.0 * 1024.0);

@@ -38,6 +38,9 @@ struct Adjusted {
   BandInfo band;
   EllipseCofactors cofactors;
   PassStatistics pass;
+  // The joint solution, whose inverse the cofactors read.
+  SolverSetup setup;
+  ObservationSolution solution;
 };
 
 Adjusted MakeAdjusted(bool joint) {
@@ -45,11 +48,12 @@ Adjusted MakeAdjusted(bool joint) {
   a.network = bench::LoadGeneratedNetwork("sweep");
   a.band = bench::OrderAsTheRun(a.network);
   if (joint) {
-    // Correlations of the size GPS baselines carry.
-    for (Vector& v : a.network.vectors) v.correlations = Correlations{-0.5, 0.4, -0.4};
-    const JointSolution solution = SolveJoint(a.network, a.band.band, Constraint::kAllControl);
-    ApplyJointSolution(a.network, solution);
-    a.cofactors.KeepJoint(a.network, solution.inverse);
+    // VectorCorrelations of the size GPS baselines carry.
+    for (Vector& v : a.network.vectors) v.correlations = VectorCorrelations{-0.5, 0.4, -0.4};
+    a.setup = JointSetupOf(a.network, a.band.band, geodesy::kNad83);
+    a.solution = SolveJoint(a.network, a.setup, Constraint::kAllControl);
+    ApplyJointSolution(a.network, a.solution, a.setup.unknowns);
+    a.cofactors.KeepJoint(a.network, a.solution.inverse, a.setup.unknowns);
   } else {
     SolverWorkArea work;
     for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
@@ -69,8 +73,7 @@ Adjusted& Network(bool joint) {
 }
 
 PassReliability Figures(const Adjusted& a) {
-  return ComputeReliability(a.network, a.cofactors, a.pass.vectors, AdjustedPositions(a.network, geodesy::kNad83),
-                            Constraint::kAllControl);
+  return ComputeReliability(a.network, a.cofactors, geodesy::kNad83, Constraint::kAllControl);
 }
 
 // Arg 0: per component; 1: X, Y and Z together.

@@ -62,14 +62,23 @@ Prepared Prepare(const std::vector<std::string>& info_vec, geodesy::Datum datum)
   return prepared;
 }
 
+// The joint solution of a pass with the numbering of its unknowns.
+struct JointSolution {
+  SolverSetup setup;
+  ObservationSolution solution;
+  const BandMatrix& inverse() const { return solution.inverse; }
+};
+
 // One joint pass as the run makes it: solution and statistics. The
 // stations keep their standard errors of unit weight.
 PassStatistics JointPass(Prepared& p, Constraint constraint, geodesy::Datum datum, JointSolution* kept = nullptr) {
-  JointSolution solution = SolveJoint(p.network, p.band.band, constraint);
-  EXPECT_FALSE(solution.singular_station);
-  ApplyJointSolution(p.network, solution);
+  JointSolution joint;
+  joint.setup = JointSetupOf(p.network, p.band.band, datum);
+  joint.solution = SolveJoint(p.network, joint.setup, constraint);
+  EXPECT_FALSE(joint.solution.singular_station);
+  ApplyJointSolution(p.network, joint.solution, joint.setup.unknowns);
   const PassStatistics stats = EvaluatePass(p.network, datum, constraint);
-  if (kept != nullptr) *kept = std::move(solution);
+  if (kept != nullptr) *kept = std::move(joint);
   return stats;
 }
 
@@ -105,7 +114,7 @@ TEST_P(JointAgainstDense, PositionsSigmaZeroStandardErrorsAndCovarianceBlocks) {
   DenseJointAdjustment dense(info, datum);
   dense.Solve(constraint == Constraint::kMinimal);
   ExpectAgreesWithDense(p, stats, dense);
-  // Correlations change the adjustment: the weighted sum is not the one of
+  // VectorCorrelations change the adjustment: the weighted sum is not the one of
   // the diagonal weights alone.
   double diagonal_sum = 0;
   for (size_t m = 0; m < p.network.vectors.size(); ++m) {
@@ -113,13 +122,13 @@ TEST_P(JointAgainstDense, PositionsSigmaZeroStandardErrorsAndCovarianceBlocks) {
     const VectorResidual& r = stats.vectors[m];
     diagonal_sum += v.wx * r.rx * r.rx + v.wy * r.ry * r.ry + v.wz * r.rz * r.rz;
   }
-  EXPECT_GT(std::fabs(stats.precision.weighted_sum - diagonal_sum), 1e-3 * diagonal_sum);
+  EXPECT_GT(std::fabs(stats.vector_sum - diagonal_sum), 1e-3 * diagonal_sum);
 
   // The 3 x 3 blocks of the inverse, for each station and each joined pair,
   // are those of the dense inverse, seen from either end.
   const auto expect_block = [&](int s, int t) {
-    const Matrix3 block = CovarianceBlock(solution.inverse, s, t);
-    const Matrix3 turned = CovarianceBlock(solution.inverse, t, s);
+    const Matrix3 block = CovarianceBlock(solution.inverse(), solution.setup.unknowns, s, t);
+    const Matrix3 turned = CovarianceBlock(solution.inverse(), solution.setup.unknowns, t, s);
     const size_t ds = dense.Index(p.network.stations[static_cast<size_t>(s)].name);
     const size_t dt = dense.Index(p.network.stations[static_cast<size_t>(t)].name);
     for (size_t a = 0; a < 3; ++a) {
@@ -146,7 +155,7 @@ TEST_P(JointAgainstDense, ErrorEllipsesOfTheWholeBlocks) {
   JointSolution solution;
   const PassStatistics stats = JointPass(p, constraint, datum, &solution);
   EllipseCofactors cofactors;
-  cofactors.KeepJoint(p.network, solution.inverse);
+  cofactors.KeepJoint(p.network, solution.inverse(), solution.setup.unknowns);
   const NetworkEllipses got = ComputeNetworkEllipses(p.network, cofactors, stats.sigma0, stats.multiplier, datum);
   DenseJointAdjustment dense(info, datum);
   dense.Solve(constraint == Constraint::kMinimal);
@@ -289,7 +298,7 @@ TEST_P(PrecisionAgainstDense, StationErrorsAndReliability) {
   if (joint) {
     JointSolution solution;
     stats = JointPass(p, constraint, datum, &solution);
-    cofactors.KeepJoint(p.network, solution.inverse);
+    cofactors.KeepJoint(p.network, solution.inverse(), solution.setup.unknowns);
   } else {
     SolverWorkArea work;
     for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
@@ -325,8 +334,7 @@ TEST_P(PrecisionAgainstDense, StationErrorsAndReliability) {
     }
   }
 
-  const PassReliability got = ComputeReliability(p.network, cofactors, stats.vectors,
-                                                 AdjustedPositions(p.network, datum), constraint);
+  const PassReliability got = ComputeReliability(p.network, cofactors, datum, constraint);
   EXPECT_NEAR(got.RedundancySum(), stats.degrees_of_freedom, 1e-6);
   ASSERT_EQ(got.vectors.size(), dense.vector_count());
   int flagged = 0;
@@ -394,8 +402,8 @@ TEST(JointAdjustmentTest, RobustPassesKeepTheCorrelations) {
   JointPass(p, Constraint::kAllControl, geodesy::kNad83);
   dense.Solve(false);
   for (int pass = 0; pass < 2; ++pass) {
-    ReweightVectors(p.network);
-    ReweightControl(p.network);
+    ReweightObservations(p.network, geodesy::kNad83);
+    ReweightControl(p.network, geodesy::kNad83);
     dense.ReweightVectors();
     dense.ReweightControl();
     ASSERT_EQ(CorrelatedVectorCount(p.network), static_cast<int>(p.network.vectors.size()));
@@ -440,12 +448,20 @@ TEST(JointAdjustmentTest, ZeroCorrelationsGiveTheComponentResultsExactly) {
 
 TEST(JointAdjustmentTest, WeightIsTheInverseOfTheCovariance) {
   Vector v;
+  // r^T P r of the vector's residuals r.
+  const auto WeightedSquareOf = [&v](double rx, double ry, double rz) {
+    Equations e;
+    e.rows = 3;
+    e.weight = VectorWeightMatrix(v);
+    e.misclosure = {-rx, -ry, -rz};
+    return WeightedSquare(e);
+  };
   v.wx = 1.0 / (0.004 * 0.004);
   v.wy = 1.0 / (0.003 * 0.003);
   v.wz = 1.0 / (0.006 * 0.006);
   // Without correlations, and with zero ones, the weights to the last bit.
   for (const bool zero : {false, true}) {
-    if (zero) v.correlations = Correlations{};
+    if (zero) v.correlations = VectorCorrelations{};
     const Matrix3 w = VectorWeightMatrix(v);
     EXPECT_EQ(w[0][0], v.wx);
     EXPECT_EQ(w[1][1], v.wy);
@@ -453,9 +469,9 @@ TEST(JointAdjustmentTest, WeightIsTheInverseOfTheCovariance) {
     EXPECT_EQ(w[0][1], 0.0);
     EXPECT_EQ(w[0][2], 0.0);
     EXPECT_EQ(w[1][2], 0.0);
-    EXPECT_EQ(WeightedSquare(v, 0.01, -0.02, 0.03), v.wx * 1e-4 + v.wy * 4e-4 + v.wz * 9e-4);
+    EXPECT_EQ(WeightedSquareOf(0.01, -0.02, 0.03), v.wx * 1e-4 + v.wy * 4e-4 + v.wz * 9e-4);
   }
-  v.correlations = Correlations{-0.55, 0.41, -0.38};
+  v.correlations = VectorCorrelations{-0.55, 0.41, -0.38};
   const Matrix3 c = VectorCovariance(v);
   EXPECT_NEAR(c[0][1], -0.55 * 0.004 * 0.003, 1e-18);
   EXPECT_NEAR(c[1][2], -0.38 * 0.003 * 0.006, 1e-18);
@@ -473,7 +489,7 @@ TEST(JointAdjustmentTest, WeightIsTheInverseOfTheCovariance) {
   for (size_t i = 0; i < 3; ++i) {
     for (size_t j = 0; j < 3; ++j) expected += r[i] * w[i][j] * r[j];
   }
-  EXPECT_NEAR(WeightedSquare(v, r[0], r[1], r[2]), expected, 1e-12 * expected);
+  EXPECT_NEAR(WeightedSquareOf(r[0], r[1], r[2]), expected, 1e-12 * expected);
 }
 
 TEST(JointAdjustmentTest, BandAndTermsOfTheJointSystem) {
@@ -492,7 +508,7 @@ TEST(JointAdjustmentTest, SingularJointEquationsNameTheStation) {
   const auto info = joint_test::Correlate(e2e::MakeProject(8, 3, 6, 61), 3);
   Prepared p = Prepare(info, geodesy::kNad83);
   p.network.stations.push_back(Station{"LONELY  "});
-  const JointSolution solution = SolveJoint(p.network, p.band.band, Constraint::kMinimal);
+  const ObservationSolution solution = SolveJoint(p.network, p.band.band, Constraint::kMinimal);
   ASSERT_TRUE(solution.singular_station);
   EXPECT_EQ(*solution.singular_station, static_cast<int>(p.network.stations.size()) - 1);
 }

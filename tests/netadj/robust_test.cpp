@@ -42,13 +42,13 @@ Network SmallNetwork() {
 
 TEST(RobustWeightTest, ReweightsEveryComponentWithItsOwnResidual) {
   Network n = SmallNetwork();
-  ReweightVectors(n);
+  ReweightObservations(n, geodesy::kNad83);
   EXPECT_NEAR(n.vectors[0].wx, 2500.0, 1e-6);   // residual 3 cm
   EXPECT_NEAR(n.vectors[0].wy, 10000.0, 1e-6);  // residual -1 cm
   EXPECT_NEAR(n.vectors[0].wz, 40000.0, 1e-6);  // no residual
   EXPECT_EQ(n.control[0].wx, 1e4);
 
-  ReweightControl(n);
+  ReweightControl(n, geodesy::kNad83);
   EXPECT_NEAR(n.control[0].wx, 2500.0, 1e-6);
   EXPECT_NEAR(n.control[0].wy, 40000.0, 1e-6);
 }
@@ -68,7 +68,7 @@ Dialogue Ask(const std::string& answers, Constraint constraint) {
   auto report = RecordFile::Open(project.Path("OUT.VEC"), OpenMode::kUnknown);
   Dialogue d;
   d.network = SmallNetwork();
-  d.another = OfferRobustReweighting(console, *report, d.network, constraint);
+  d.another = OfferRobustReweighting(console, *report, d.network, constraint, geodesy::kNad83);
   d.console = out.str();
   d.report = report->lines();
   return d;

@@ -1,3 +1,4 @@
+#include "netadj/observation_list.hpp"
 #include "netadj/statistics.hpp"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,12 @@ Vector VectorOf(int from, int to, double dx, double dy, double dz, double wx, do
   v.wy = wy;
   v.wz = wz;
   return v;
+}
+
+// The residual values of `v` at the adjusted positions of `n`.
+VectorResidual ComputeVectorResidual(const Network& n, const Vector& v, geodesy::Datum datum) {
+  const solver_steps::StepGeometry at = AdjustedGeometry(n, datum);
+  return korval::netadj::ComputeVectorResidual(n, v, at.View(), datum);
 }
 
 // Two stations whose adjusted X differ by `adjusted_dx`, observed as 1000 m.
@@ -121,7 +128,7 @@ TEST(VectorResidualTest, ZeroLengthVectorHasFiniteValues) {
   EXPECT_EQ(r.observed_length, 0.0);
   EXPECT_NEAR(r.three_d, 0.02, 1e-9);  // adjusted longer than observed
 
-  NetworkPrecision p = SummariseResiduals({VectorOf(0, 1, 0, 0, 0, 1e4, 1e4, 1e4)}, {r});
+  NetworkPrecision p = SummariseResiduals({r});
   EXPECT_EQ(p.ppm_precision, 0.0);
   EXPECT_TRUE(std::isfinite(p.rms_x));
 }
@@ -137,27 +144,37 @@ TEST(NetworkPrecisionTest, SumsResidualsOfAllVectors) {
   c.rz = -0.04;  // as large as b: b stays the largest
   c.three_d = -0.04;
   c.observed_length = 1000;
-  const std::vector<Vector> vectors = {VectorOf(0, 1, 0, 0, 0, 100, 100, 100), VectorOf(1, 2, 0, 0, 0, 100, 100, 100),
-                                       VectorOf(2, 0, 0, 0, 0, 100, 100, 400)};
-  const NetworkPrecision p = SummariseResiduals(vectors, {a, b, c});
+  const NetworkPrecision p = SummariseResiduals({a, b, c});
   EXPECT_NEAR(p.rms_x, std::sqrt(0.0009 / 3), 1e-15);
   EXPECT_NEAR(p.rms_y, std::sqrt(0.0016 / 3), 1e-15);
   EXPECT_NEAR(p.rms_z, std::sqrt(0.0016 / 3), 1e-15);
   EXPECT_NEAR(p.ppm_precision, 0.11 / 4000 * 1e6, 1e-9);  // sizes, not signed values
   EXPECT_EQ(p.largest_vector, 1);
   EXPECT_NEAR(p.largest_residual, 0.04, 1e-15);
-  EXPECT_NEAR(p.weighted_sum, 100 * 0.0009 + 100 * 0.0016 + 400 * 0.0016, 1e-12);
 
-  const NetworkPrecision zero = SummariseResiduals(vectors, {VectorResidual{}, VectorResidual{}, VectorResidual{}});
+  const NetworkPrecision zero = SummariseResiduals({VectorResidual{}, VectorResidual{}, VectorResidual{}});
   EXPECT_EQ(zero.largest_vector, 0);
   EXPECT_EQ(zero.largest_residual, 0.0);
-  EXPECT_EQ(SummariseResiduals({}, {}).largest_vector, -1);
+  EXPECT_EQ(SummariseResiduals({}).largest_vector, -1);
+}
+
+// Observations less unknowns, as the list of a pass counts them: every
+// vector and held control point three rows, the firm hold of a minimal
+// constraint too.
+int DegreesOfFreedomOf(int vectors, int control_points, int stations, Constraint constraint) {
+  Network n;
+  n.stations.resize(static_cast<size_t>(stations));
+  n.control.resize(static_cast<size_t>(control_points));
+  n.vectors.resize(static_cast<size_t>(vectors));
+  int rows = 0;
+  for (const Observation& o : ObservationsOf(n, constraint, kNad83)) rows += RowsOf(o);
+  return DegreesOfFreedom(rows, UnknownsOf(n));
 }
 
 TEST(DegreesOfFreedomTest, CountsBothConstraintModes) {
-  EXPECT_EQ(DegreesOfFreedom(20, 3, 10, Constraint::kAllControl), 39);  // 3 (NM + NC - NS)
-  EXPECT_EQ(DegreesOfFreedom(20, 3, 10, Constraint::kMinimal), 33);   // 3 (NM - NS) + 3
-  EXPECT_EQ(DegreesOfFreedom(2, 1, 3, Constraint::kMinimal), 0);
+  EXPECT_EQ(DegreesOfFreedomOf(20, 3, 10, Constraint::kAllControl), 39);  // 3 (NM + NC - NS)
+  EXPECT_EQ(DegreesOfFreedomOf(20, 3, 10, Constraint::kMinimal), 33);   // 3 (NM - NS) + 3
+  EXPECT_EQ(DegreesOfFreedomOf(2, 1, 3, Constraint::kMinimal), 0);
   EXPECT_DOUBLE_EQ(UnitWeightError(40.0, 10), 2.0);
   // Without redundancy the weighted sum stands for itself.
   EXPECT_EQ(UnitWeightError(0.25, 0), 0.25);

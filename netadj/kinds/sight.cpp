@@ -1,0 +1,116 @@
+#include "netadj/kinds/sight.hpp"
+
+#include <cmath>
+
+#include "geodesy/units.hpp"
+#include "netadj/error_ellipses.hpp"
+
+namespace korval::netadj {
+
+namespace {
+
+geodesy::Cartesian Raised(const geodesy::Cartesian& mark, const geodesy::Geodetic& position, double height) {
+  const geodesy::Cartesian up = UpAt(position);
+  return {mark.x + height * up.x, mark.y + height * up.y, mark.z + height * up.z};
+}
+
+// The row vector `local` (by north, east, up) turned into Earth-centred axes.
+std::array<double, 3> ToEarthCentred(const std::array<double, 3>& local, const Matrix3& turn) {
+  std::array<double, 3> g{};
+  for (size_t j = 0; j < 3; ++j) {
+    for (size_t i = 0; i < 3; ++i) g[j] += local[i] * turn[i][j];
+  }
+  return g;
+}
+
+}  // namespace
+
+geodesy::Cartesian UpAt(const geodesy::Geodetic& position) {
+  const double cos_latitude = std::cos(position.latitude);
+  return {cos_latitude * std::cos(position.longitude), cos_latitude * std::sin(position.longitude),
+          std::sin(position.latitude)};
+}
+
+SightLine LineOf(int from, double hi, int to, double ht, const Geometry& at) {
+  const auto f = static_cast<size_t>(from);
+  const auto t = static_cast<size_t>(to);
+  const geodesy::Cartesian instrument = Raised(at.positions[f], at.geodetic[f], hi);
+  const geodesy::Cartesian target = Raised(at.positions[t], at.geodetic[t], ht);
+  SightLine line;
+  line.delta = {target.x - instrument.x, target.y - instrument.y, target.z - instrument.z};
+  line.turn = LocalFrameRotation(at.geodetic[f].latitude, at.geodetic[f].longitude);
+  const std::array<double, 3> d = {line.delta.x, line.delta.y, line.delta.z};
+  for (size_t i = 0; i < 3; ++i) {
+    line.local[i] = line.turn[i][0] * d[0] + line.turn[i][1] * d[1] + line.turn[i][2] * d[2];
+  }
+  line.horizontal = std::hypot(line.local[0], line.local[1]);
+  line.slope = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  return line;
+}
+
+double AzimuthOf(const SightLine& line) { return FullCircle(std::atan2(line.local[1], line.local[0])); }
+
+double ZenithOf(const SightLine& line) { return std::atan2(line.horizontal, line.local[2]); }
+
+std::array<double, 3> AzimuthGradient(const SightLine& line) {
+  const double h2 = line.horizontal * line.horizontal;
+  if (!(h2 > 0)) return {};
+  return ToEarthCentred({-line.local[1] / h2, line.local[0] / h2, 0.0}, line.turn);
+}
+
+std::array<double, 3> LengthGradient(const SightLine& line) {
+  if (!(line.slope > 0)) return {};
+  return {line.delta.x / line.slope, line.delta.y / line.slope, line.delta.z / line.slope};
+}
+
+std::array<double, 3> ZenithGradient(const SightLine& line) {
+  const double s2 = line.slope * line.slope;
+  if (!(line.horizontal > 0) || !(s2 > 0)) return {};
+  const double k = line.local[2] / (line.horizontal * s2);
+  return ToEarthCentred({line.local[0] * k, line.local[1] * k, -line.horizontal / s2}, line.turn);
+}
+
+double AngleDifference(double angle) {
+  double a = std::remainder(angle, 2.0 * geodesy::kPi);
+  if (a <= -geodesy::kPi) a += 2.0 * geodesy::kPi;
+  return a;
+}
+
+double FullCircle(double angle) {
+  double a = std::fmod(angle, 2.0 * geodesy::kPi);
+  if (a < 0) a += 2.0 * geodesy::kPi;
+  if (a >= 2.0 * geodesy::kPi) a = 0.0;
+  return a;
+}
+
+Equations SightEquations(const Sight& sight, const std::array<double, 3>& gradient, double misclosure) {
+  Equations e;
+  e.rows = 1;
+  e.station_count = 2;
+  e.stations = {sight.from, sight.to, 0};
+  for (size_t axis = 0; axis < 3; ++axis) {
+    e.design[0][axis] = -gradient[axis];
+    e.design[0][3 + axis] = gradient[axis];
+  }
+  e.misclosure[0] = misclosure;
+  e.weight[0][0] = sight.weight;
+  e.covariance[0][0] = VarianceOf(sight.weight);
+  return e;
+}
+
+geodesy::Cartesian PointOfSight(const geodesy::Cartesian& from, double hi, double azimuth, double slope, double zenith,
+                                double refraction, double ht, geodesy::Datum datum) {
+  const geodesy::Geodetic at = geodesy::CartesianToGeodetic(from.x, from.y, from.z, datum);
+  const geodesy::Cartesian instrument = Raised(from, at, hi);
+  const double geometric = zenith + refraction * slope / (2.0 * kRefractionEarthRadius);
+  const double horizontal = slope * std::sin(geometric);
+  const std::array<double, 3> local = {horizontal * std::cos(azimuth), horizontal * std::sin(azimuth),
+                                       slope * std::cos(geometric)};
+  const Matrix3 turn = LocalFrameRotation(at.latitude, at.longitude);
+  const std::array<double, 3> d = ToEarthCentred(local, turn);
+  const geodesy::Cartesian target = {instrument.x + d[0], instrument.y + d[1], instrument.z + d[2]};
+  const geodesy::Geodetic target_position = geodesy::CartesianToGeodetic(target.x, target.y, target.z, datum);
+  return Raised(target, target_position, -ht);
+}
+
+}  // namespace korval::netadj

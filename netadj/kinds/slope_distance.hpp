@@ -1,0 +1,15 @@
+// A slope distance from the instrument point to the target point.
+#pragma once
+
+#include "netadj/kinds/sight.hpp"
+
+namespace korval::netadj {
+
+struct SlopeDistance {
+  static constexpr bool kLinear = false;
+  Sight sight;
+};
+
+Equations EquationsOf(const SlopeDistance& observation, const Geometry& at);
+
+}  // namespace korval::netadj

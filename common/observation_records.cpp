@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <set>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -532,9 +533,8 @@ class ObservationReader {
       } else {
         refraction_ = *k;
       }
-    } else if (std::find(ignored_.begin(), ignored_.end(), keyword) == ignored_.end()) {
+    } else if (ignored_.insert(keyword).second) {
       NoteAt(line_number_, line_, "OPTION " + keyword + " IGNORED", false);
-      ignored_.push_back(keyword);
     }
   }
 
@@ -587,7 +587,7 @@ class ObservationReader {
   LengthUnit unit_ = LengthUnit::kMetre;
   bool open_set_ = false;
   int directions_in_set_ = 0;
-  std::vector<std::string> ignored_;  // the dot-line keywords noted already
+  std::set<std::string> ignored_;  // the dot-line keywords noted already
   std::string_view open_set_text_;  // the DB line of the open set
   int line_number_ = 0;
   std::string_view line_;

@@ -170,6 +170,33 @@ TEST(ObservationRecords, EveryBadLineIsNamedWithItsReasonAndSetAside) {
   }
 }
 
+// A traverse as a data collector's listing gives it: sets of directions, each
+// with its slope distance and zenith angle and every standard error written
+// out, and one azimuth that orients the network.
+TEST(ObservationRecords, ATraverseOfDirectionSetsReadsWithoutANote) {
+  const ObservationFile file = ReadObservationFile(
+      "# every standard error written out\r\n.UNITS METERS\r\n.REFRACTION 0.14\r\n"
+      "DB 100\r\nDM APOG 0-0-0 106.8333 86-41-24.98 4.16 0.0038 6.22\r\n"
+      "DM PEAT 301-35-57.6 30.1874 92-29-12.58 14.53 0.0037 30\r\nDE\r\n"
+      "DB 100\r\nDM APOG 0-0-0 106.8334 86-41-23.73 4.16 0.0038 6.22\r\n"
+      "DM PEAT 301-36-1.1 30.1873 92-29-12.69 14.53 0.0037 30\r\nDE\r\n"
+      "DB 101\r\nDM PEAT 0-0-0 27.953 95-59-38.21 15.74 0.0037 8.14\r\n"
+      "DM 102 137-48-19.6 33.4407 88-2-7.22 13.11 0.0037 20\r\nDE\r\n"
+      "B GPS5-GPS2 323-3-48.33 0.001\r\n");
+  EXPECT_TRUE(file.notes.empty());
+  ASSERT_EQ(file.sets.size(), 3u);
+  ASSERT_EQ(file.records.size(), 7u);
+  for (size_t k = 0; k < 6; ++k) {
+    const ObservationRecord& record = file.records[k];
+    EXPECT_EQ(record.code, Code::kDirectionMeasure);
+    EXPECT_EQ(record.set, static_cast<int>(k / 2));
+    EXPECT_EQ(record.refraction, 0.14);
+    for (const GivenError& error : record.errors) EXPECT_EQ(error.kind, Kind::kGiven);
+  }
+  EXPECT_EQ(file.records[6].code, Code::kAzimuth);
+  EXPECT_TRUE(file.sets[0].closed && file.sets[1].closed && file.sets[2].closed);
+}
+
 TEST(ObservationRecords, AFileKeepsItsSetsDefaultsAndUnitsInLineOrder) {
   const std::string text =
       "\xEF\xBB\xBF# a traverse\r\n"  // 1

@@ -120,6 +120,7 @@ constexpr char kDefaultMark = '&';
 constexpr char kFixedMark = '!';
 constexpr char kHeightSeparator = '/';
 constexpr char kStationSeparator = '-';
+constexpr char kAngleSeparator = '-';  // between degrees, minutes and seconds
 constexpr char kCommentStart = '#';
 constexpr char kDotLineStart = '.';
 // A blank of an INFO.VEC name, as INFO.OBS writes it.
@@ -251,7 +252,7 @@ std::optional<AngleParts> ReadAngleParts(std::string_view field) {
     field.remove_prefix(1);
   }
   std::array<std::string_view, 3> parts;
-  const size_t count = SplitAt(field, kStationSeparator, parts);
+  const size_t count = SplitAt(field, kAngleSeparator, parts);
   if (count > parts.size()) return std::nullopt;
   const std::optional<double> degrees = UnsignedPart(parts[0], count > 1);
   const std::optional<double> minutes = count > 1 ? UnsignedPart(parts[1], count > 2) : 0.0;

@@ -98,15 +98,21 @@ struct ObservationRecord {
 
   // The stations in the order the record names them: DB AT; DN/DM TO; A, M
   // and SS AT, FROM, TO; D, V, B and L FROM, TO; none for DE. Names as typed,
-  // with `_` turned into a blank, at most 8 characters (not padded).
+  // with `_` turned into a blank and trailing blanks dropped (INFO.VEC pads
+  // its names with them), at most 8 characters (not padded). No record names
+  // a station twice, except an A or M whose FROM is its TO; a DN or DM never
+  // names the station of its set.
   std::vector<std::string> stations;
 
   // The values in the order the record lists them: angles in radians
-  // (directions, angles and azimuths reduced to [0, 2 pi)), lengths in metres.
+  // (directions, angles and azimuths reduced to [0, 2 pi), zenith angles
+  // strictly between 0 and pi), lengths in metres (slope distances greater
+  // than 0; an L's run length 0 or more, 0 only with an error not the default).
   std::array<double, 3> values{};
   int value_count = 0;
 
-  // The standard error of each value, in the same order.
+  // The standard error of each value, in the same order (an L has one, of its
+  // height difference; an SS none).
   std::array<GivenError, 3> errors{};
 
   // Heights of the instrument above the mark it stands on and of the target
@@ -131,7 +137,7 @@ struct ObservationRecord {
 struct DirectionSet {
   std::string at;     // the occupied station, as typed (`_` turned into a blank)
   int line = 0;       // the line of its DB
-  bool closed = false;  // a DE closed it (false: the file ended inside it)
+  bool closed = false;  // a DE closed it (false: the file or the next DB came first)
 };
 
 // A line set aside or a dot-line ignored, with what the reader says of it.
@@ -139,26 +145,34 @@ struct ObservationNote {
   int line = 0;
   std::string reason;  // in capitals, as the console prints it
   std::string text;    // the line as it stands in the file
-  bool set_aside = true;  // false: a dot-line noted once and ignored
+  // false: the line is not set aside: a dot-line noted once and ignored, or
+  // the DB of a set that has no DE, whose directions are kept.
+  bool set_aside = true;
 };
 
 struct ObservationFile {
   std::vector<ObservationRecord> records;  // DN, DM, A, D, V, M, B, L and SS, in file order
-  std::vector<DirectionSet> sets;          // every DB that opened a set, in file order
+  // Every DB that opened a set, in file order; a set left without a direction
+  // is named in a note and not kept.
+  std::vector<DirectionSet> sets;
   std::vector<ObservationNote> notes;      // in line order
 };
 
-// Reads the text of INFO.OBS (CR LF or LF line ends; a UTF-8 byte-order mark
-// at its start is passed over).
+// Reads the text of INFO.OBS (CR LF, LF or CR line ends; a UTF-8 byte-order
+// mark at its start is passed over).
 ObservationFile ReadObservationFile(std::string_view text);
 
 // An angle field: `d-m-s`, `d-m` or decimal degrees, a leading `-` negating
-// the whole; radians, or nothing when it is no angle.
+// the whole (a `+` is taken too); degrees, and minutes before seconds, whole;
+// minutes and seconds below 60; no exponent. Radians, (d + m/60 + s/3600) *
+// pi / 180 as geodesy::DmsToRadians makes them (not reduced), or nothing when
+// it is no angle.
 std::optional<double> ParseAngle(std::string_view field);
 
 // A station name as INFO.OBS writes it: blanks inside the name turned into
-// `_`, trailing blanks dropped. Empty when the name cannot be written (it holds
-// `-`, `#`, `&`, `!` or `/`, or a tab).
+// `_`, trailing blanks dropped. Empty when the name cannot be written so that
+// it reads back: it holds `-`, `#`, `&`, `!`, `/` or a control character (a
+// tab among them), or is longer than 8 characters.
 std::string ObservationName(std::string_view name);
 
 }  // namespace korval

@@ -50,6 +50,9 @@ def seeds_of_project(project):
     ellipses = read(project, "ELLIPSE.VEC")
     if info is not None:
         yield "info_vec", info
+    observations = read(project, "INFO.OBS")
+    if observations is not None:
+        yield "info_obs", observations
     if out_vec is not None and b"STATION" in out_vec:
         yield "out_vec", joined(out_vec, info, listing)
         pos_tol = read(project, "POS.TOL")
@@ -147,6 +150,30 @@ def parameter_seeds():
     yield "korval_inf", joined(b"  1  2  1  2 200  4  3  -1.0E+02\n", b"6\n\n")
 
 
+def observation_seeds():
+    """INFO.OBS files written here: a traverse of direction sets, every record
+    form with its defaults, units, held and given errors and HI/HT, a level
+    run in feet, and lines the reader names and sets aside."""
+    yield "info_obs", (b"# traverse\r\n.UNITS METERS\r\n.REFRACTION 0.14\r\n"
+                       b"DB 100\r\nDM APOG 0-0-0 106.8333 86-41-24.98 4.16 0.0038 6.22\r\n"
+                       b"DM PEAT 301-35-57.6 30.1874 92-29-12.58 14.53 0.0037 30\r\nDE\r\n"
+                       b"DB 101\r\nDM PEAT 0-0-0 27.953 95-59-38.21 15.74 0.0037 8.14\r\n"
+                       b"DM 100 137-48-19.6 33.4407 88-2-7.22 13.11 0.0037 20\r\nDE\r\n"
+                       b"B GPS5-GPS2 323-3-48.33 0.001\r\n")
+    yield "info_obs", (b".ERRORS 1 0.003 & 3 0.0005 0.0005 0.001\n.INST TS16\n"
+                       b"DB K_412\nDN A1 0-0-0 & 1.552/1.800\nDN A2 90.5 2.5\ndn a3 -10 !\nDE\n"
+                       b"A K_412-A1-A2 89-59-58 1.5 1.5/1.3/1.4\nD K_412-A1 100.002 0.002 1.5/1.3\n"
+                       b"V K_412-A1 91-0-0 & 1.5/1.3\nM K_412-A1-A2 90 100 90-0-1 2 0.003 5 1.5/1.3/1.4\n"
+                       b"SS K_412-A1-P9 45-30 12.5 89-30-30 1.5/2\n.UNITS USFEET\n"
+                       b"D A1-A2 328.1 & 5/5.5\n.units ifeet\nB A1-A2 45-0-0.5\n")
+    yield "info_obs", (b".UNITS IFEET\nL BM1-BM2 -1.25 1000\nL BM2-BM3 +0.512 0 0.002\n"
+                       b".ERRORS & & & & & & 0.004\nL BM3-BM1 0.738 2500.5 !\n")
+    yield "info_obs", (b"DB S1\nDN S2 0\nDB S2\nDN S3 0\nDE\nDN S4 10\nDE\nX S1-S2 10\nD S1 10\n"
+                       b"D S1-S2 0\nV S1-S2 180-0-0\nA S1-S2-S3 12-60-0\nD ABCDEFGHI-S2 10\nD S1-S1 10\n"
+                       b"B S1-S2 10 1/2\nL S1-S2 1 0\n.ERRORS 0\n.UNITS FEET\n.REFRACTION nan\nDB S9\nDE\nDB S5\n"
+                       b"DM S6 10 20 30 1 2\n")
+
+
 def spread(seeds, count, rng):
     """Up to `count` seeds spread over the range of sizes."""
     seeds = sorted(seeds, key=len)
@@ -169,6 +196,7 @@ def main():
     projects = [p for p in sorted(args.snapshots.iterdir()) if p.is_dir()]
     generated = [seed for project in projects for seed in seeds_of_project(project)]
     generated += list(zone_file_seeds()) + list(parameter_seeds()) + list(geoid_grid_seeds())
+    generated += list(observation_seeds())
     for target, seed in generated:
         if 0 < len(seed) <= LARGEST_SEED or target == "zone_files":
             by_target.setdefault(target, {})[hashlib.sha1(seed).hexdigest()] = seed

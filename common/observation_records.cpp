@@ -1,0 +1,624 @@
+#include "common/observation_records.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <set>
+#include <span>
+#include <system_error>
+#include <utility>
+
+#include "geodesy/dms.hpp"
+
+namespace korval {
+
+namespace {
+
+using geodesy::LengthUnit;
+
+// ---------------------------------------------------------------------------
+// The forms of the records: what each code names and reads, in the order its
+// fields stand.
+
+// How a value field is read and checked.
+enum class ValueKind {
+  kHorizontal,        // direction, angle or azimuth: any angle, taken modulo a whole turn
+  kZenith,            // strictly between 0 and 180 degrees
+  kDistance,          // a length greater than 0
+  kHeightDifference,  // a length of either sign
+  kRunLength,         // a length of 0 or more (0 only with a standard error of its own)
+};
+
+enum class ErrorKind { kAngle, kLength };
+
+struct RecordForm {
+  ObservationCode code;
+  std::string_view text;
+  int station_count;  // names joined by `-` in the field after the code
+  std::string_view stations;  // how the record names them, for the note
+  int value_count;
+  std::array<ValueKind, 3> values;
+  std::array<std::string_view, 3> value_names;  // as the notes name them
+  int error_count;  // errors belong to the values in order; none or all are given
+  std::array<ErrorKind, 3> errors;
+  int target_heights;  // HI/HT: 0 not taken, 1 `HI/HT`, 2 also `HI/HTback/HTfore`
+};
+
+using enum ValueKind;
+using enum ErrorKind;
+
+constexpr std::string_view kAngleName = "ANGLE";
+constexpr std::string_view kDirectionName = "DIRECTION";
+constexpr std::string_view kDistanceName = "SLOPE DISTANCE";
+constexpr std::string_view kZenithName = "ZENITH ANGLE";
+
+// code, text, stations, values with their names, standard errors, HI/HT
+constexpr RecordForm kRecordForms[] = {
+    {ObservationCode::kSetBegin, "DB", 1, "AT", 0, {}, {}, 0, {}, 0},
+    {ObservationCode::kDirection, "DN", 1, "TO",
+     1, {kHorizontal}, {kDirectionName},
+     1, {kAngle}, 1},
+    {ObservationCode::kDirectionMeasure, "DM", 1, "TO",
+     3, {kHorizontal, kDistance, kZenith}, {kDirectionName, kDistanceName, kZenithName},
+     3, {kAngle, kLength, kAngle}, 1},
+    {ObservationCode::kSetEnd, "DE", 0, "", 0, {}, {}, 0, {}, 0},
+    {ObservationCode::kAngle, "A", 3, "AT-FROM-TO",
+     1, {kHorizontal}, {kAngleName},
+     1, {kAngle}, 2},
+    {ObservationCode::kDistance, "D", 2, "FROM-TO",
+     1, {kDistance}, {kDistanceName},
+     1, {kLength}, 1},
+    {ObservationCode::kZenith, "V", 2, "FROM-TO",
+     1, {kZenith}, {kZenithName},
+     1, {kAngle}, 1},
+    {ObservationCode::kMeasure, "M", 3, "AT-FROM-TO",
+     3, {kHorizontal, kDistance, kZenith}, {kAngleName, kDistanceName, kZenithName},
+     3, {kAngle, kLength, kAngle}, 2},
+    {ObservationCode::kAzimuth, "B", 2, "FROM-TO",
+     1, {kHorizontal}, {"AZIMUTH"},
+     1, {kAngle}, 0},
+    {ObservationCode::kLevel, "L", 2, "FROM-TO",
+     2, {kHeightDifference, kRunLength}, {"HEIGHT DIFFERENCE", "RUN LENGTH"},
+     1, {kLength}, 0},
+    {ObservationCode::kSideShot, "SS", 3, "AT-FROM-TO",
+     3, {kHorizontal, kDistance, kZenith}, {kAngleName, kDistanceName, kZenithName},
+     0, {}, 2},
+};
+
+// The `.ERRORS` values in the order the line gives them, with their names for
+// the notes.
+struct DefaultField {
+  double ErrorDefaults::*member;
+  std::string_view name;
+  bool may_be_zero;  // one term of the distance error, which others may carry
+};
+
+constexpr DefaultField kDefaultFields[] = {
+    {&ErrorDefaults::angle_seconds, "ANGLE", false},
+    {&ErrorDefaults::distance_constant, "DISTANCE CONSTANT", true},
+    {&ErrorDefaults::distance_ppm, "DISTANCE PPM", true},
+    {&ErrorDefaults::zenith_seconds, "ZENITH", false},
+    {&ErrorDefaults::instrument_centering, "INSTRUMENT CENTERING", true},
+    {&ErrorDefaults::target_centering, "TARGET CENTERING", true},
+    {&ErrorDefaults::leveling_per_root_km, "LEVELING", false},
+};
+
+struct UnitName {
+  std::string_view text;
+  LengthUnit unit;
+};
+
+constexpr UnitName kUnitNames[] = {
+    {"METERS", LengthUnit::kMetre},
+    {"USFEET", LengthUnit::kUsSurveyFoot},
+    {"IFEET", LengthUnit::kInternationalFoot},
+};
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kDefaultMark = '&';
+constexpr char kFixedMark = '!';
+constexpr char kHeightSeparator = '/';
+constexpr char kStationSeparator = '-';
+constexpr char kAngleSeparator = '-';  // between degrees, minutes and seconds
+constexpr char kCommentStart = '#';
+constexpr char kDotLineStart = '.';
+// A blank of an INFO.VEC name, as INFO.OBS writes it.
+constexpr char kBlankInName = '_';
+
+// ---------------------------------------------------------------------------
+// Text
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperText(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = Upper(c);
+  return upper;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return Upper(x) == Upper(y);
+         });
+}
+
+bool IsFieldSeparator(char c) { return c == ' ' || c == '\t'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A character no station name of INFO.OBS may hold: the marks of its fields
+// and anything that is not printed.
+bool IsForbiddenInName(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return c == kStationSeparator || c == kCommentStart || c == kDefaultMark || c == kFixedMark ||
+         c == kHeightSeparator || byte < 0x20 || byte == 0x7F;
+}
+
+// The blank- or tab-separated fields of a line without its comment.
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  line = line.substr(0, line.find(kCommentStart));
+  size_t k = 0;
+  while (k < line.size()) {
+    while (k < line.size() && IsFieldSeparator(line[k])) ++k;
+    const size_t start = k;
+    while (k < line.size() && !IsFieldSeparator(line[k])) ++k;
+    if (k > start) fields.push_back(line.substr(start, k - start));
+  }
+}
+
+// The pieces of `field` between the separators (empty pieces included).
+template <size_t N>
+size_t SplitAt(std::string_view field, char separator, std::array<std::string_view, N>& pieces) {
+  size_t count = 0;
+  while (true) {
+    const size_t end = field.find(separator);
+    if (count == N) return N + 1;  // more than the caller takes
+    pieces[count++] = field.substr(0, end);
+    if (end == std::string_view::npos) return count;
+    field.remove_prefix(end + 1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+// Digits with at most one decimal point, at least one digit; the count of
+// characters taken from the start of `text`.
+size_t DecimalDigits(std::string_view text) {
+  size_t k = 0, digits = 0;
+  while (k < text.size() && IsDigit(text[k])) ++k, ++digits;
+  if (k < text.size() && text[k] == '.') {
+    ++k;
+    while (k < text.size() && IsDigit(text[k])) ++k, ++digits;
+  }
+  return digits == 0 ? 0 : k;
+}
+
+// A number in plain decimal notation: an optional sign, digits with at most
+// one decimal point and, when `exponent` allows, an exponent (e or E, an
+// optional sign, digits). Nothing else std::from_chars would take (nan, inf,
+// hexadecimal), and no value beyond the range of a double.
+std::optional<double> PlainNumber(std::string_view field, bool exponent = true) {
+  std::string_view body = field;
+  if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
+  size_t k = DecimalDigits(body);
+  if (k == 0) return std::nullopt;
+  if (exponent && k < body.size() && (body[k] == 'e' || body[k] == 'E')) {
+    ++k;
+    if (k < body.size() && (body[k] == '+' || body[k] == '-')) ++k;
+    const size_t digits_start = k;
+    while (k < body.size() && IsDigit(body[k])) ++k;
+    if (k == digits_start) return std::nullopt;
+  }
+  if (k != body.size()) return std::nullopt;
+  // from_chars takes a minus sign but no plus.
+  if (field[0] == '+') field.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (error != std::errc() || end != field.data() + field.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// Unsigned decimal digits, whole (`whole`) or with a decimal point, no exponent.
+std::optional<double> UnsignedPart(std::string_view part, bool whole) {
+  if (part.empty() || (!IsDigit(part[0]) && part[0] != '.')) return std::nullopt;
+  if (whole && !std::all_of(part.begin(), part.end(), IsDigit)) return std::nullopt;
+  return PlainNumber(part, false);
+}
+
+// An angle field as degrees, minutes and seconds of one sense and its sign.
+struct AngleParts {
+  bool negative = false;
+  double degrees = 0, minutes = 0, seconds = 0;
+
+  // Its value in degrees (d + m/60 + s/3600, signed), the sum that the
+  // radians are made of.
+  double Degrees() const {
+    const double size = degrees + minutes / 60.0 + seconds / 3600.0;
+    return negative ? -size : size;
+  }
+  // Radians by the one conversion of degrees, minutes and seconds.
+  double Radians() const { return geodesy::SignedDmsToRadians(negative, degrees, minutes, seconds); }
+};
+
+// `d-m-s` (whole degrees and minutes), `d-m` (whole degrees) or decimal
+// degrees; minutes and seconds below 60; a leading sign for the whole angle.
+std::optional<AngleParts> ReadAngleParts(std::string_view field) {
+  AngleParts angle;
+  if (!field.empty() && (field[0] == '-' || field[0] == '+')) {
+    angle.negative = field[0] == '-';
+    field.remove_prefix(1);
+  }
+  std::array<std::string_view, 3> parts;
+  const size_t count = SplitAt(field, kAngleSeparator, parts);
+  if (count > parts.size()) return std::nullopt;
+  const std::optional<double> degrees = UnsignedPart(parts[0], count > 1);
+  const std::optional<double> minutes = count > 1 ? UnsignedPart(parts[1], count > 2) : 0.0;
+  const std::optional<double> seconds = count > 2 ? UnsignedPart(parts[2], false) : 0.0;
+  if (!degrees || !minutes || !seconds || !(*minutes < 60) || !(*seconds < 60)) return std::nullopt;
+  angle.degrees = *degrees;
+  angle.minutes = *minutes;
+  angle.seconds = *seconds;
+  return angle;
+}
+
+// A direction, angle or azimuth in radians in [0, 2 pi). The angle is taken
+// modulo 360 degrees in degrees, so that an angle already in [0, 360) keeps
+// the very bits of its conversion and -10 reads as 350 does.
+double HorizontalRadians(const AngleParts& angle) {
+  const double degrees = angle.Degrees();
+  if (degrees >= 0 && degrees < 360) return angle.Radians() + 0.0;  // -0-0-0 reads as 0
+  double reduced = std::fmod(degrees, 360.0);
+  if (reduced < 0) reduced += 360.0;
+  if (reduced >= 360.0) reduced = 0;  // a tiny negative angle rounds up to a whole turn
+  const double radians = geodesy::DmsToRadians(reduced, 0, 0);
+  return radians < 2 * geodesy::kPi ? radians : 0.0;
+}
+
+double ArcSecondsToRadians(double seconds) { return seconds * geodesy::kPi / geodesy::kArcSecondsPerHalfTurn; }
+
+double ToMetres(double length, LengthUnit unit) { return geodesy::ConvertLength(length, unit, LengthUnit::kMetre); }
+
+// ---------------------------------------------------------------------------
+// The reader
+
+// A line's fault, as the note names it; empty when the line is sound.
+using Fault = std::string;
+
+// A fault's text made of its pieces (only when there is a fault to name).
+Fault Joined(std::initializer_list<std::string_view> pieces) {
+  Fault fault;
+  for (const std::string_view piece : pieces) fault += piece;
+  return fault;
+}
+
+class ObservationReader {
+ public:
+  ObservationFile Read(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    size_t position = 0;
+    int number = 0;
+    while (position < text.size()) {
+      size_t end = text.find_first_of("\r\n", position);
+      if (end == std::string_view::npos) end = text.size();
+      ReadLine(++number, text.substr(position, end - position));
+      // CR LF, LF, or a CR alone ends a line.
+      position = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
+    }
+    if (open_set_) EndOpenSet();
+    // The notes of a set that ended without its DE stand at its DB line.
+    std::stable_sort(file_.notes.begin(), file_.notes.end(),
+                     [](const ObservationNote& a, const ObservationNote& b) { return a.line < b.line; });
+    return std::move(file_);
+  }
+
+ private:
+  void ReadLine(int number, std::string_view line) {
+    line_number_ = number;
+    line_ = line;
+    if (line.find('\0') != std::string_view::npos) {
+      Note("NUL BYTES IN THE LINE (A FILE SAVED AS UTF-16?)");
+      return;
+    }
+    SplitFields(line, fields_);
+    if (fields_.empty()) return;
+    if (fields_[0][0] == kDotLineStart) {
+      ReadDotLine();
+      return;
+    }
+    const RecordForm* form = FormOf(fields_[0]);
+    if (form == nullptr) {
+      Note("UNKNOWN RECORD CODE");
+      return;
+    }
+    // A DB ends a set left open, whatever else is wrong with it, so that
+    // no direction after it is taken into the earlier set.
+    const bool inside_set = open_set_;
+    if (form->code == ObservationCode::kSetBegin && open_set_) EndOpenSet();
+
+    ObservationRecord record;
+    record.code = form->code;
+    record.line = number;
+    record.defaults = defaults_;
+    record.refraction = refraction_;
+    record.unit = unit_;
+    if (Fault fault = ReadFields(*form, record); !fault.empty()) {
+      Note(fault);
+      return;
+    }
+    if (Fault fault = PlaceInSet(*form, record, inside_set); !fault.empty()) Note(fault);
+  }
+
+  static const RecordForm* FormOf(std::string_view code) {
+    for (const RecordForm& form : kRecordForms) {
+      if (SameIgnoringCase(code, form.text)) return &form;
+    }
+    return nullptr;
+  }
+
+  // Reads the stations, values, standard errors and HI/HT of a record.
+  Fault ReadFields(const RecordForm& form, ObservationRecord& record) const {
+    size_t next = 1;
+    if (form.station_count > 0) {
+      if (fields_.size() < 2) return Joined({"NO STATIONS (", form.text, " NAMES ", form.stations, ")"});
+      if (Fault fault = ReadStations(form, fields_[1], record.stations); !fault.empty()) return fault;
+      next = 2;
+    }
+    std::span<const std::string_view> rest(fields_.begin() + static_cast<std::ptrdiff_t>(next), fields_.end());
+    std::string_view heights;
+    if (!rest.empty() && rest.back().find(kHeightSeparator) != std::string_view::npos) {
+      if (form.target_heights == 0) return Joined({form.text, " TAKES NO HI/HT"});
+      heights = rest.back();
+      rest = rest.first(rest.size() - 1);
+    }
+    const auto value_count = static_cast<size_t>(form.value_count);
+    if (rest.size() < value_count) return Joined({"NO ", form.value_names[rest.size()]});
+    const size_t error_count = rest.size() - value_count;
+    if (error_count > static_cast<size_t>(form.error_count)) return "TOO MANY FIELDS";
+    if (error_count != 0 && error_count != static_cast<size_t>(form.error_count)) {
+      return Joined({form.text, " TAKES ", std::to_string(form.error_count),
+                     " STANDARD ERRORS OR NONE (& FOR A DEFAULT)"});
+    }
+    record.value_count = form.value_count;
+    for (size_t k = 0; k < value_count; ++k) {
+      if (Fault fault = ReadValue(form, k, rest[k], record); !fault.empty()) return fault;
+    }
+    for (size_t k = 0; k < error_count; ++k) {
+      if (Fault fault = ReadError(form, k, rest[value_count + k], record.errors[k]); !fault.empty()) return fault;
+    }
+    // The run length only makes the default standard error of a level run.
+    if (form.code == ObservationCode::kLevel && record.values[1] == 0 &&
+        record.errors[0].kind == GivenError::Kind::kDefault) {
+      return Joined({form.value_names[1], " 0 WITH THE DEFAULT STANDARD ERROR"});
+    }
+    if (!heights.empty()) return ReadHeights(form, heights, record);
+    return {};
+  }
+
+  Fault ReadStations(const RecordForm& form, std::string_view field, std::vector<std::string>& stations) const {
+    std::array<std::string_view, 3> names;
+    const size_t count = SplitAt(field, kStationSeparator, names);
+    if (count != static_cast<size_t>(form.station_count)) {
+      return Joined({"WRONG NUMBER OF STATIONS (", form.text, " NAMES ", form.stations, ")"});
+    }
+    for (size_t k = 0; k < count; ++k) {
+      std::string name(names[k]);
+      std::replace(name.begin(), name.end(), kBlankInName, ' ');
+      // INFO.VEC pads its names with blanks: trailing ones are no part of it.
+      name.erase(name.find_last_not_of(' ') + 1);
+      if (name.empty()) return "STATION NAME EMPTY";
+      if (name.size() > kObservationNameLength) return "STATION NAME LONGER THAN 8 CHARACTERS";
+      if (std::any_of(name.begin(), name.end(), IsForbiddenInName)) {
+        return "STATION NAME HOLDS /, &, ! OR A CONTROL CHARACTER";
+      }
+      stations.push_back(std::move(name));
+    }
+    if (count == 2 && stations[0] == stations[1]) return "FROM AND TO ARE THE SAME STATION";
+    if (count == 3 && stations[0] == stations[1]) return "AT AND FROM ARE THE SAME STATION";
+    if (count == 3 && stations[0] == stations[2]) return "AT AND TO ARE THE SAME STATION";
+    return {};
+  }
+
+  Fault ReadValue(const RecordForm& form, size_t k, std::string_view field, ObservationRecord& record) const {
+    const std::string_view name = form.value_names[k];
+    const ValueKind kind = form.values[k];
+    double& value = record.values[k];
+    if (kind == kHorizontal || kind == kZenith) {
+      const std::optional<AngleParts> angle = ReadAngleParts(field);
+      if (!angle) return Joined({name, " CANNOT BE READ AS AN ANGLE"});
+      if (kind == kHorizontal) {
+        value = HorizontalRadians(*angle);
+        return {};
+      }
+      const double degrees = angle->Degrees();
+      if (!(degrees > 0 && degrees < 180)) return Joined({name, " NOT BETWEEN 0 AND 180 DEGREES"});
+      value = angle->Radians();
+      return {};
+    }
+    const std::optional<double> length = PlainNumber(field);
+    if (!length) return Joined({name, " CANNOT BE READ"});
+    if (kind == kDistance && !(*length > 0)) return Joined({name, " NOT GREATER THAN 0"});
+    if (kind == kRunLength && *length < 0) return Joined({name, " NEGATIVE"});
+    value = ToMetres(*length, unit_) + 0.0;  // -0 turns into 0
+    return {};
+  }
+
+  Fault ReadError(const RecordForm& form, size_t k, std::string_view field, GivenError& error) const {
+    if (field.size() == 1 && field[0] == kDefaultMark) return {};
+    if (field.size() == 1 && field[0] == kFixedMark) {
+      error.kind = GivenError::Kind::kFixed;
+      return {};
+    }
+    const std::optional<double> value = PlainNumber(field);
+    if (!value) return Joined({"STANDARD ERROR OF THE ", form.value_names[k], " CANNOT BE READ"});
+    if (!(*value > 0)) return Joined({"STANDARD ERROR OF THE ", form.value_names[k], " NOT GREATER THAN 0"});
+    error.kind = GivenError::Kind::kGiven;
+    error.value = form.errors[k] == kAngle ? ArcSecondsToRadians(*value) : ToMetres(*value, unit_);
+    return {};
+  }
+
+  Fault ReadHeights(const RecordForm& form, std::string_view field, ObservationRecord& record) const {
+    std::array<std::string_view, 3> parts;
+    const size_t count = SplitAt(field, kHeightSeparator, parts);
+    if (count == 3 && form.target_heights < 2) return Joined({form.text, " TAKES HI/HT, NOT HI/HTBACK/HTFORE"});
+    if (count > 3) return "HI/HT CANNOT BE READ";
+    std::array<double, 3> heights{};
+    for (size_t k = 0; k < count; ++k) {
+      const std::optional<double> height = PlainNumber(parts[k]);
+      if (!height) return "HI/HT CANNOT BE READ";
+      heights[k] = ToMetres(*height, unit_);
+    }
+    record.hi = heights[0];
+    record.ht_back = heights[1];
+    record.ht = count == 3 ? heights[2] : heights[1];
+    return {};
+  }
+
+  // Opens, fills or closes the direction set; keeps every other record.
+  Fault PlaceInSet(const RecordForm& form, ObservationRecord& record, bool inside_set) {
+    switch (form.code) {
+      case ObservationCode::kSetBegin:
+        if (inside_set) return "DB INSIDE AN OPEN SET (THE SET BEFORE IT HAS NO DE)";
+        file_.sets.push_back({record.stations[0], line_number_, false});
+        open_set_ = true;
+        open_set_text_ = line_;
+        directions_in_set_ = 0;
+        return {};
+      case ObservationCode::kSetEnd:
+        if (!open_set_) return "DE OUTSIDE A DIRECTION SET";
+        file_.sets.back().closed = true;
+        EndOpenSet();
+        return {};
+      case ObservationCode::kDirection:
+      case ObservationCode::kDirectionMeasure:
+        if (!open_set_) return Joined({form.text, " OUTSIDE A DIRECTION SET"});
+        if (record.stations[0] == file_.sets.back().at) return "TO IS THE STATION OF THE SET";
+        record.set = static_cast<int>(file_.sets.size()) - 1;
+        ++directions_in_set_;
+        break;
+      default:
+        break;
+    }
+    file_.records.push_back(std::move(record));
+    return {};
+  }
+
+  // Ends the open set: one without its DE is named and kept; one without a
+  // direction is named and dropped (its orientation would have no
+  // observation to fix it).
+  void EndOpenSet() {
+    open_set_ = false;
+    const DirectionSet& set = file_.sets.back();
+    const std::string at = ObservationName(set.at);
+    if (directions_in_set_ == 0) {
+      NoteAt(set.line, open_set_text_, "DIRECTION SET AT " + at + " HOLDS NO DIRECTION", true);
+      file_.sets.pop_back();
+    } else if (!set.closed) {
+      NoteAt(set.line, open_set_text_, "DIRECTION SET AT " + at + " HAS NO DE", false);
+    }
+  }
+
+  void ReadDotLine() {
+    const std::string keyword = UpperText(fields_[0]);
+    const std::span<const std::string_view> values(fields_.begin() + 1, fields_.end());
+    if (keyword == ".UNITS") {
+      ReadUnits(values);
+    } else if (keyword == ".ERRORS") {
+      ReadDefaults(values);
+    } else if (keyword == ".REFRACTION") {
+      const std::optional<double> k = values.size() == 1 ? PlainNumber(values[0]) : std::nullopt;
+      if (!k) {
+        Note(".REFRACTION TAKES ONE NUMBER");
+      } else {
+        refraction_ = *k;
+      }
+    } else if (ignored_.insert(keyword).second) {
+      NoteAt(line_number_, line_, "OPTION " + keyword + " IGNORED", false);
+    }
+  }
+
+  void ReadUnits(std::span<const std::string_view> values) {
+    if (values.size() == 1) {
+      for (const UnitName& name : kUnitNames) {
+        if (SameIgnoringCase(values[0], name.text)) {
+          unit_ = name.unit;
+          return;
+        }
+      }
+    }
+    Note(".UNITS TAKES METERS, USFEET OR IFEET");
+  }
+
+  // The defaults change only when the whole line reads.
+  void ReadDefaults(std::span<const std::string_view> values) {
+    if (values.empty() || values.size() > std::size(kDefaultFields)) {
+      Note(".ERRORS TAKES 1 TO 7 VALUES");
+      return;
+    }
+    ErrorDefaults defaults = defaults_;
+    for (size_t k = 0; k < values.size(); ++k) {
+      const DefaultField& field = kDefaultFields[k];
+      if (values[k].size() == 1 && values[k][0] == kDefaultMark) continue;
+      const std::optional<double> value = PlainNumber(values[k]);
+      const std::string name = std::string(field.name) + " ERROR OF .ERRORS";
+      if (!value) return Note(name + " CANNOT BE READ");
+      if (*value < 0 || (*value == 0 && !field.may_be_zero)) {
+        return Note(name + (field.may_be_zero ? " NEGATIVE" : " NOT GREATER THAN 0"));
+      }
+      defaults.*field.member = *value;
+    }
+    if (defaults.distance_constant == 0 && defaults.distance_ppm == 0 && defaults.instrument_centering == 0 &&
+        defaults.target_centering == 0) {
+      return Note("DISTANCE ERRORS OF .ERRORS ALL 0");
+    }
+    defaults_ = defaults;
+  }
+
+  void Note(const std::string& reason) { NoteAt(line_number_, line_, reason, true); }
+
+  void NoteAt(int line, std::string_view text, const std::string& reason, bool set_aside) {
+    file_.notes.push_back({line, reason, std::string(text), set_aside});
+  }
+
+  ObservationFile file_;
+  ErrorDefaults defaults_;
+  double refraction_ = kDefaultRefraction;
+  LengthUnit unit_ = LengthUnit::kMetre;
+  bool open_set_ = false;
+  int directions_in_set_ = 0;
+  std::set<std::string> ignored_;  // the dot-line keywords noted already
+  std::string_view open_set_text_;  // the DB line of the open set
+  int line_number_ = 0;
+  std::string_view line_;
+  std::vector<std::string_view> fields_;
+};
+
+}  // namespace
+
+std::string_view CodeText(ObservationCode code) {
+  for (const RecordForm& form : kRecordForms) {
+    if (form.code == code) return form.text;
+  }
+  return {};
+}
+
+ObservationFile ReadObservationFile(std::string_view text) { return ObservationReader().Read(text); }
+
+std::optional<double> ParseAngle(std::string_view field) {
+  const std::optional<AngleParts> angle = ReadAngleParts(field);
+  if (!angle) return std::nullopt;
+  return angle->Radians();
+}
+
+std::string ObservationName(std::string_view name) {
+  std::string written(name.substr(0, name.find_last_not_of(' ') + 1));
+  std::replace(written.begin(), written.end(), ' ', kBlankInName);
+  if (written.size() > kObservationNameLength || std::any_of(written.begin(), written.end(), IsForbiddenInName)) {
+    return {};
+  }
+  return written;
+}
+
+}  // namespace korval

@@ -1,0 +1,317 @@
+#include "common/observation_records.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korval {
+namespace {
+
+using Code = ObservationCode;
+using Kind = GivenError::Kind;
+
+// Degrees, minutes and seconds in radians, as every reader of an angle must
+// make them.
+double Dms(double d, double m = 0, double s = 0) { return (d + m / 60.0 + s / 3600.0) * geodesy::kPi / 180.0; }
+double Seconds(double s) { return s * geodesy::kPi / 648000.0; }
+double UsFeet(double feet) { return feet * 1200.0 / 3937.0; }
+double Feet(double feet) { return feet * 0.3048; }
+
+GivenError Given(double value) { return {Kind::kGiven, value}; }
+constexpr GivenError kDefault{};
+constexpr GivenError kFixed{Kind::kFixed, 0};
+
+const ObservationRecord* RecordAt(const ObservationFile& file, int line) {
+  for (const ObservationRecord& record : file.records) {
+    if (record.line == line) return &record;
+  }
+  return nullptr;
+}
+
+struct RecordCase {
+  std::string_view text;  // the record on its last line, or before the DE of its set
+  Code code;
+  std::vector<std::string> stations;
+  std::vector<double> values;
+  std::vector<GivenError> errors;
+  double hi = 0, ht_back = 0, ht = 0;
+};
+
+TEST(ObservationRecords, EveryRecordFormReadsInTheSuitesUnits) {
+  const RecordCase cases[] = {
+      {"DB 100\nDM APOG 0-0-0 106.8333 86-41-24.98 4.16 0.0038 6.22\nDE", Code::kDirectionMeasure, {"APOG"},
+       {0, 106.8333, Dms(86, 41, 24.98)}, {Given(Seconds(4.16)), Given(0.0038), Given(Seconds(6.22))}},
+      {"db K_412\n\tdn  k_413_ 359-59-59.9 & 1.5/1.6  # foresight\nde", Code::kDirection, {"k 413"},
+       {Dms(359, 59, 59.9)}, {kDefault}, 1.5, 1.6, 1.6},
+      {"A S1-S2-S3 -10 ! 1.5/1.2/1.3", Code::kAngle, {"S1", "S2", "S3"}, {Dms(350)}, {kFixed}, 1.5, 1.2, 1.3},
+      {"a S1-S2-S3 370-0-0 2", Code::kAngle, {"S1", "S2", "S3"}, {Dms(10)}, {Given(Seconds(2))}},
+      {"A S1-S2-S3 -0-0-0", Code::kAngle, {"S1", "S2", "S3"}, {0.0}, {kDefault}},
+      {"A S1-S2-S3 -360", Code::kAngle, {"S1", "S2", "S3"}, {0.0}, {kDefault}},
+      {".UNITS USFEET\nD S1-S2 100 0.01 5/5.5", Code::kDistance, {"S1", "S2"}, {UsFeet(100)},
+       {Given(UsFeet(0.01))}, UsFeet(5), UsFeet(5.5), UsFeet(5.5)},
+      {".units ifeet\nV S1-S2 90.5 3", Code::kZenith, {"S1", "S2"}, {Dms(90.5)}, {Given(Seconds(3))}},
+      {"M S1-S2-S2 12-30 50.5 90 & 0.002 !", Code::kMeasure, {"S1", "S2", "S2"}, {Dms(12, 30), 50.5, Dms(90)},
+       {kDefault, Given(0.002), kFixed}},
+      {"B GPS5-GPS2 323-3-48.33 0.001", Code::kAzimuth, {"GPS5", "GPS2"}, {Dms(323, 3, 48.33)},
+       {Given(Seconds(0.001))}},
+      {".UNITS IFEET\nL BM1-BM2 -1.25 1000", Code::kLevel, {"BM1", "BM2"}, {Feet(-1.25), Feet(1000)}, {kDefault}},
+      {"L BM1-BM2 +0.5 0 0.002", Code::kLevel, {"BM1", "BM2"}, {0.5, 0}, {Given(0.002)}},
+      {"SS S1-S2-P9 45-0-0 1e1 91-0-0 1.5/2", Code::kSideShot, {"S1", "S2", "P9"}, {Dms(45), 10, Dms(91)}, {},
+       1.5, 2, 2},
+  };
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ObservationFile file = ReadObservationFile(c.text);
+    EXPECT_TRUE(file.notes.empty()) << file.notes.front().reason;
+    ASSERT_EQ(file.records.size(), 1u);
+    const ObservationRecord& record = file.records.front();
+    EXPECT_EQ(record.code, c.code);
+    const bool in_set = c.code == Code::kDirection || c.code == Code::kDirectionMeasure;
+    EXPECT_EQ(record.line, static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) + (in_set ? 0 : 1));
+    EXPECT_EQ(record.stations, c.stations);
+    ASSERT_EQ(record.value_count, static_cast<int>(c.values.size()));
+    for (size_t k = 0; k < c.values.size(); ++k) {
+      EXPECT_EQ(record.values[k], c.values[k]) << "value " << k;  // to the bit
+      EXPECT_FALSE(std::signbit(record.values[k]) && c.values[k] == 0) << "value " << k << " is -0";
+    }
+    for (size_t k = 0; k < c.errors.size(); ++k) {
+      EXPECT_EQ(record.errors[k].kind, c.errors[k].kind) << "error " << k;
+      EXPECT_EQ(record.errors[k].value, c.errors[k].value) << "error " << k;
+    }
+    EXPECT_EQ(record.hi, c.hi);
+    EXPECT_EQ(record.ht_back, c.ht_back);
+    EXPECT_EQ(record.ht, c.ht);
+    EXPECT_EQ(record.set, in_set ? 0 : -1);
+  }
+}
+
+struct BadCase {
+  std::string_view text;
+  int line;
+  std::string_view reason;
+};
+
+TEST(ObservationRecords, EveryBadLineIsNamedWithItsReasonAndSetAside) {
+  const BadCase cases[] = {
+      {"X S1-S2 10", 1, "UNKNOWN RECORD CODE"},
+      {"D S1 10", 1, "WRONG NUMBER OF STATIONS (D NAMES FROM-TO)"},
+      {"A S1-S2-S3-S4 10", 1, "WRONG NUMBER OF STATIONS (A NAMES AT-FROM-TO)"},
+      {"DB", 1, "NO STATIONS (DB NAMES AT)"},
+      {"D S1-S2", 1, "NO SLOPE DISTANCE"},
+      {"DB S1\nDM S2 0 10", 2, "NO ZENITH ANGLE"},
+      {"D S1-S2 0", 1, "SLOPE DISTANCE NOT GREATER THAN 0"},
+      {"D S1-S2 -5", 1, "SLOPE DISTANCE NOT GREATER THAN 0"},
+      {"D S1-S2 nan", 1, "SLOPE DISTANCE CANNOT BE READ"},
+      {"D S1-S2 inf", 1, "SLOPE DISTANCE CANNOT BE READ"},
+      {"D S1-S2 0x1p3", 1, "SLOPE DISTANCE CANNOT BE READ"},
+      {"D S1-S2 1e999", 1, "SLOPE DISTANCE CANNOT BE READ"},
+      {"D S1-S2 10,5", 1, "SLOPE DISTANCE CANNOT BE READ"},
+      {"D S1-S2 10 0", 1, "STANDARD ERROR OF THE SLOPE DISTANCE NOT GREATER THAN 0"},
+      {"D S1-S2 10 -0.01", 1, "STANDARD ERROR OF THE SLOPE DISTANCE NOT GREATER THAN 0"},
+      {"D S1-S2 10 x", 1, "STANDARD ERROR OF THE SLOPE DISTANCE CANNOT BE READ"},
+      {"D S1-S2 10 0.01 0.02", 1, "TOO MANY FIELDS"},
+      {"M S1-S2-S3 0 10 90 1 2", 1, "M TAKES 3 STANDARD ERRORS OR NONE (& FOR A DEFAULT)"},
+      {"SS S1-S2-P1 0 10 90 0.1", 1, "TOO MANY FIELDS"},
+      {"V S1-S2 0", 1, "ZENITH ANGLE NOT BETWEEN 0 AND 180 DEGREES"},
+      {"V S1-S2 180-0-0", 1, "ZENITH ANGLE NOT BETWEEN 0 AND 180 DEGREES"},
+      {"V S1-S2 -90", 1, "ZENITH ANGLE NOT BETWEEN 0 AND 180 DEGREES"},
+      {"A S1-S2-S3 12-60-0", 1, "ANGLE CANNOT BE READ AS AN ANGLE"},
+      {"A S1-S2-S3 12-30-60", 1, "ANGLE CANNOT BE READ AS AN ANGLE"},
+      {"A S1-S2-S3 12.5-30", 1, "ANGLE CANNOT BE READ AS AN ANGLE"},
+      {"A S1-S2-S3 12-30.5-1", 1, "ANGLE CANNOT BE READ AS AN ANGLE"},
+      {"A S1-S2-S3 1-2-3-4", 1, "ANGLE CANNOT BE READ AS AN ANGLE"},
+      {"A S1-S2-S3 12--30", 1, "ANGLE CANNOT BE READ AS AN ANGLE"},
+      {"A S1-S2-S3 1e1", 1, "ANGLE CANNOT BE READ AS AN ANGLE"},
+      {"B S1-S2 10 1/2", 1, "B TAKES NO HI/HT"},
+      {"L S1-S2 1 10 1/2", 1, "L TAKES NO HI/HT"},
+      {"L S1-S2 1 0", 1, "RUN LENGTH 0 WITH THE DEFAULT STANDARD ERROR"},
+      {"L S1-S2 1 -5 0.01", 1, "RUN LENGTH NEGATIVE"},
+      {"D S1-S2 10 1/2/3", 1, "D TAKES HI/HT, NOT HI/HTBACK/HTFORE"},
+      {"A S1-S2-S3 10 1/nan", 1, "HI/HT CANNOT BE READ"},
+      {"A S1-S2-S3 10 1//2", 1, "HI/HT CANNOT BE READ"},
+      {"A S1-S2-S3 10 1/2/3/4", 1, "HI/HT CANNOT BE READ"},
+      {"D ABCDEFGHI-S2 10", 1, "STATION NAME LONGER THAN 8 CHARACTERS"},
+      {"D __-S2 10", 1, "STATION NAME EMPTY"},
+      {"D S&1-S2 10", 1, "STATION NAME HOLDS /, &, ! OR A CONTROL CHARACTER"},
+      {"D S1-S1 10", 1, "FROM AND TO ARE THE SAME STATION"},
+      {"A S1-S1-S3 10", 1, "AT AND FROM ARE THE SAME STATION"},
+      {"SS S1-S2-S1 0 10 90", 1, "AT AND TO ARE THE SAME STATION"},
+      {"DB S1\nDN S1 10\nDN S2 0", 2, "TO IS THE STATION OF THE SET"},
+      {"DN S2 10", 1, "DN OUTSIDE A DIRECTION SET"},
+      {"DE", 1, "DE OUTSIDE A DIRECTION SET"},
+      {"DB S1\nDN S2 0\nDE X", 3, "TOO MANY FIELDS"},
+      {"DB S1 1/2", 1, "DB TAKES NO HI/HT"},
+      {"DB S1\nDE", 1, "DIRECTION SET AT S1 HOLDS NO DIRECTION"},
+      {".UNITS FEET", 1, ".UNITS TAKES METERS, USFEET OR IFEET"},
+      {".ERRORS", 1, ".ERRORS TAKES 1 TO 7 VALUES"},
+      {".ERRORS 1 2 3 4 5 6 7 8", 1, ".ERRORS TAKES 1 TO 7 VALUES"},
+      {".ERRORS 0", 1, "ANGLE ERROR OF .ERRORS NOT GREATER THAN 0"},
+      {".ERRORS 2 -1", 1, "DISTANCE CONSTANT ERROR OF .ERRORS NEGATIVE"},
+      {".ERRORS & & & & & & nan", 1, "LEVELING ERROR OF .ERRORS CANNOT BE READ"},
+      {".ERRORS & 0 0 & 0 0", 1, "DISTANCE ERRORS OF .ERRORS ALL 0"},
+      {".REFRACTION", 1, ".REFRACTION TAKES ONE NUMBER"},
+      {".REFRACTION inf", 1, ".REFRACTION TAKES ONE NUMBER"},
+      {std::string_view("D\0S1-S2 10", 10), 1, "NUL BYTES IN THE LINE (A FILE SAVED AS UTF-16?)"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ObservationFile file = ReadObservationFile(c.text);
+    const auto note = std::find_if(file.notes.begin(), file.notes.end(),
+                                   [&](const ObservationNote& n) { return n.line == c.line; });
+    ASSERT_NE(note, file.notes.end());
+    EXPECT_EQ(note->reason, c.reason);
+    EXPECT_TRUE(note->set_aside);
+    EXPECT_EQ(RecordAt(file, c.line), nullptr);
+  }
+}
+
+// A traverse as a data collector's listing gives it: sets of directions, each
+// with its slope distance and zenith angle and every standard error written
+// out, and one azimuth that orients the network.
+TEST(ObservationRecords, ATraverseOfDirectionSetsReadsWithoutANote) {
+  const ObservationFile file = ReadObservationFile(
+      "# every standard error written out\r\n.UNITS METERS\r\n.REFRACTION 0.14\r\n"
+      "DB 100\r\nDM APOG 0-0-0 106.8333 86-41-24.98 4.16 0.0038 6.22\r\n"
+      "DM PEAT 301-35-57.6 30.1874 92-29-12.58 14.53 0.0037 30\r\nDE\r\n"
+      "DB 100\r\nDM APOG 0-0-0 106.8334 86-41-23.73 4.16 0.0038 6.22\r\n"
+      "DM PEAT 301-36-1.1 30.1873 92-29-12.69 14.53 0.0037 30\r\nDE\r\n"
+      "DB 101\r\nDM PEAT 0-0-0 27.953 95-59-38.21 15.74 0.0037 8.14\r\n"
+      "DM 102 137-48-19.6 33.4407 88-2-7.22 13.11 0.0037 20\r\nDE\r\n"
+      "B GPS5-GPS2 323-3-48.33 0.001\r\n");
+  EXPECT_TRUE(file.notes.empty());
+  ASSERT_EQ(file.sets.size(), 3u);
+  ASSERT_EQ(file.records.size(), 7u);
+  for (size_t k = 0; k < 6; ++k) {
+    const ObservationRecord& record = file.records[k];
+    EXPECT_EQ(record.code, Code::kDirectionMeasure);
+    EXPECT_EQ(record.set, static_cast<int>(k / 2));
+    EXPECT_EQ(record.refraction, 0.14);
+    for (const GivenError& error : record.errors) EXPECT_EQ(error.kind, Kind::kGiven);
+  }
+  EXPECT_EQ(file.records[6].code, Code::kAzimuth);
+  EXPECT_TRUE(file.sets[0].closed && file.sets[1].closed && file.sets[2].closed);
+}
+
+TEST(ObservationRecords, AFileKeepsItsSetsDefaultsAndUnitsInLineOrder) {
+  const std::string text =
+      "\xEF\xBB\xBF# a traverse\r\n"  // 1
+      ".INST TS16\r\n"                 // 2  noted once, ignored
+      ".ERRORS 1 0.003 & 3\r\n"        // 3
+      "DB 100\r\n"                     // 4  set 0
+      "DN APOG 0-0-0 # backsight\r\n"  // 5
+      "DN PEAT 301-35-57.6\r\n"        // 6
+      "DE\r\n"                         // 7
+      ".inst other\n"                  // 8  the same keyword: not noted again
+      ".UNITS USFEET\n"                // 9
+      ".REFRACTION 0.14\r"             // 10 a CR alone ends the line
+      "DB 101\n"                       // 11 set 1, ended by the next DB without its DE
+      "DM 102 10 100 90\n"             // 12
+      "DB 102\n"                       // 13 inside the open set: set aside
+      "DN 101 0\n"                     // 14 outside a set
+      "DE\n"                           // 15 outside a set
+      "\n"                             // 16
+      "D 100-101 50\n"                 // 17
+      "DB 103\n"                       // 18 no direction: dropped
+      "DE\n"                           // 19
+      "DB 104\n"                       // 20 set 2, open at the end
+      "DN 105 0";                      // 21
+  const ObservationFile file = ReadObservationFile(text);
+
+  std::vector<int> lines;
+  for (const ObservationRecord& record : file.records) lines.push_back(record.line);
+  EXPECT_EQ(lines, (std::vector<int>{5, 6, 12, 17, 21}));
+  ASSERT_EQ(file.sets.size(), 3u);
+  EXPECT_EQ(file.sets[0].at, "100");
+  EXPECT_TRUE(file.sets[0].closed);
+  EXPECT_EQ(file.sets[1].line, 11);
+  EXPECT_FALSE(file.sets[1].closed);
+  EXPECT_EQ(file.sets[2].at, "104");
+  EXPECT_FALSE(file.sets[2].closed);
+  EXPECT_EQ(RecordAt(file, 12)->set, 1);
+  EXPECT_EQ(RecordAt(file, 21)->set, 2);
+
+  struct Expected {
+    int line;
+    std::string_view reason;
+    bool set_aside;
+  };
+  const Expected expected[] = {
+      {2, "OPTION .INST IGNORED", false},
+      {11, "DIRECTION SET AT 101 HAS NO DE", false},
+      {13, "DB INSIDE AN OPEN SET (THE SET BEFORE IT HAS NO DE)", true},
+      {14, "DN OUTSIDE A DIRECTION SET", true},
+      {15, "DE OUTSIDE A DIRECTION SET", true},
+      {18, "DIRECTION SET AT 103 HOLDS NO DIRECTION", true},
+      {20, "DIRECTION SET AT 104 HAS NO DE", false},
+  };
+  ASSERT_EQ(file.notes.size(), std::size(expected));
+  for (size_t k = 0; k < std::size(expected); ++k) {
+    EXPECT_EQ(file.notes[k].line, expected[k].line);
+    EXPECT_EQ(file.notes[k].reason, expected[k].reason);
+    EXPECT_EQ(file.notes[k].set_aside, expected[k].set_aside);
+  }
+  EXPECT_EQ(file.notes[0].text, ".INST TS16");
+  EXPECT_EQ(file.notes[1].text, "DB 101");
+
+  const ObservationRecord& before = *RecordAt(file, 5);
+  EXPECT_EQ(before.unit, geodesy::LengthUnit::kMetre);
+  EXPECT_EQ(before.refraction, kDefaultRefraction);
+  const ObservationRecord& after = *RecordAt(file, 17);
+  EXPECT_EQ(after.unit, geodesy::LengthUnit::kUsSurveyFoot);
+  EXPECT_EQ(after.values[0], UsFeet(50));
+  EXPECT_EQ(after.refraction, 0.14);
+  for (const ObservationRecord* record : {&before, &after}) {
+    EXPECT_EQ(record->defaults.angle_seconds, 1);
+    EXPECT_EQ(record->defaults.distance_constant, 0.003);
+    EXPECT_EQ(record->defaults.distance_ppm, 2);  // `&` keeps it
+    EXPECT_EQ(record->defaults.zenith_seconds, 3);
+    EXPECT_EQ(record->defaults.leveling_per_root_km, 0.002);
+  }
+}
+
+TEST(ObservationRecords, WrittenNamesAndAnglesReadBack) {
+  struct AngleCase {
+    std::string_view field;
+    std::optional<double> radians;
+  };
+  const AngleCase angles[] = {
+      {"86-41-24.98", Dms(86, 41, 24.98)}, {"12-30", Dms(12, 30)}, {"90.5", Dms(90.5)},
+      {"-0-30", -Dms(0, 30)},              {"+1", Dms(1)},         {".5", Dms(0.5)},
+      {"", std::nullopt},                  {"-", std::nullopt},    {"nan", std::nullopt},
+      {"12-", std::nullopt},               {"--1", std::nullopt},  {"12-0-60", std::nullopt},
+  };
+  for (const AngleCase& c : angles) EXPECT_EQ(ParseAngle(c.field), c.radians) << c.field;
+
+  struct NameCase {
+    std::string_view name;
+    std::string_view written;  // empty: cannot be written
+  };
+  const NameCase names[] = {
+      {"K 412", "K_412"}, {"A       ", "A"}, {" A", "_A"}, {"ABCDEFGH", "ABCDEFGH"},
+      {"A-B", ""},        {"A/B", ""},       {"A&", ""},   {"A!", ""},
+      {"A#", ""},         {"A\tB", ""},      {"ABCDEFGHI", ""},
+  };
+  for (const NameCase& c : names) {
+    SCOPED_TRACE(c.name);
+    const std::string written = ObservationName(c.name);
+    EXPECT_EQ(written, c.written);
+    if (written.empty()) continue;
+    const ObservationFile file = ReadObservationFile("D " + written + "-X 1");
+    ASSERT_EQ(file.records.size(), 1u);
+    EXPECT_EQ(file.records[0].stations[0], c.name.substr(0, c.name.find_last_not_of(' ') + 1));
+  }
+  const std::pair<Code, std::string_view> codes[] = {
+      {Code::kSetBegin, "DB"}, {Code::kDirection, "DN"}, {Code::kDirectionMeasure, "DM"}, {Code::kSetEnd, "DE"},
+      {Code::kAngle, "A"},     {Code::kDistance, "D"},   {Code::kZenith, "V"},            {Code::kMeasure, "M"},
+      {Code::kAzimuth, "B"},   {Code::kLevel, "L"},      {Code::kSideShot, "SS"},
+  };
+  for (const auto& [code, text] : codes) EXPECT_EQ(CodeText(code), text);
+}
+
+}  // namespace
+}  // namespace korval

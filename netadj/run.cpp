@@ -7,6 +7,7 @@
 
 #include "common/residual_records.hpp"
 #include "common/stop.hpp"
+#include "netadj/approximate_positions.hpp"
 #include "netadj/band_solver.hpp"
 #include "netadj/connectivity.hpp"
 #include "netadj/elevations.hpp"
@@ -15,6 +16,7 @@
 #include "netadj/joint_weights.hpp"
 #include "netadj/layouts.hpp"
 #include "netadj/network.hpp"
+#include "netadj/observation_file.hpp"
 #include "netadj/parameters.hpp"
 #include "netadj/project_file.hpp"
 #include "netadj/reliability.hpp"
@@ -65,6 +67,12 @@ const std::string& NameOf(const Network& network, int station) {
   return network.stations[static_cast<size_t>(station)].name;
 }
 
+// How many lines of INFO.OBS are named for a station that cannot be placed.
+constexpr size_t kLinesNamed = 8;
+constexpr std::string_view kPlacingAdvice =
+    " A STATION IS PLACED BY A DIRECTION OF AN ORIENTED SET, AN ANGLE FROM A PLACED BACKSIGHT OR AN AZIMUTH,"
+    " WITH A SLOPE DISTANCE AND A ZENITH ANGLE FROM A PLACED STATION";
+
 // Names every station without a path to held control, on the console and in
 // the report, and stops; returns when every station is connected.
 void CheckConnectionToControl(Adjustment& run) {
@@ -75,6 +83,47 @@ void CheckConnectionToControl(Adjustment& run) {
     kNoConnectionLine.Write(run.report, NameOf(run.network, s));
   }
   Stop(kCannotAdjust);
+}
+
+// The start of an adjustment with conventional observations: the
+// approximate positions of every station and the orientation of every
+// direction set, found from the observations, and the standard errors left
+// to the defaults. A station that cannot be placed is named with the lines of
+// INFO.OBS that reach it, and stops the run.
+void PrepareConventional(Adjustment& run, const ObservationsRead& observations) {
+  Network& network = run.network;
+  const ApproximatePositions approximate = FindApproximatePositions(network, run.parameters.datum);
+  if (!approximate.unplaced.empty()) {
+    for (const int s : approximate.unplaced) {
+      std::vector<int> lines;
+      const auto reaches = [&](int line, std::initializer_list<int> stations) {
+        for (const int t : stations) {
+          if (t == s && (lines.empty() || lines.back() != line)) lines.push_back(line);
+        }
+      };
+      for (const Conventional& c : network.conventional) {
+        const Sight& sight = SightOf(c);
+        const auto* angle = std::get_if<HorizontalAngle>(&c);
+        reaches(sight.line, {sight.from, sight.to, angle != nullptr ? angle->back : -1});
+      }
+      for (const DirectionSet& set : network.sets) reaches(set.line, {set.at});
+      for (const SideShot& shot : network.side_shots) reaches(shot.line, {shot.at, shot.back});
+      std::string where;
+      for (size_t k = 0; k < lines.size() && k < kLinesNamed; ++k) where += (k == 0 ? " " : ", ") + std::to_string(lines[k]);
+      if (lines.size() > kLinesNamed) where += ", ...";
+      const std::string line = " *** STATION " + NameOf(network, s) +
+                               " CANNOT BE PLACED FROM THE OBSERVATIONS THAT REACH IT (INFO.OBS LINE" +
+                               (lines.size() == 1 ? "" : "S") + where + ")";
+      run.console().Say(line);
+      run.report.WriteLine(line);
+    }
+    run.console().Say(kPlacingAdvice);
+    Stop(kCannotAdjust);
+  }
+  SettleDefaultErrors(network, observations.pending, approximate.positions, run.parameters.datum);
+  for (size_t e = 0; e < network.sets.size(); ++e) network.sets[e].orientation = approximate.orientations[e];
+  run.setup = JointSetupOf(network, run.band.band, run.parameters.datum, approximate.positions,
+                           approximate.orientations);
 }
 
 // The three component solutions of a pass. Singular normal equations name
@@ -267,12 +316,16 @@ void Run(Session& session) {
   run.network.vectors.reserve(kMaxVectors);
   ReadProjectFile(session, info_vec, parameters.datum, run.network);
   session.Close(info_vec);
+  const ObservationsRead observations = ReadObservations(session, run.network);
 
   run.band = RenumberStations(console, run.network, temp_ppp, report);
   CheckConnectionToControl(run);
+  if (observations.present) PrepareConventional(run, observations);
   run.correlated_vectors = CorrelatedVectorCount(run.network);
   run.joint = run.correlated_vectors > 0 || !run.network.conventional.empty();
-  if (run.joint) run.setup = JointSetupOf(run.network, run.band.band, parameters.datum);
+  if (run.joint && run.setup.unknowns.Stations() == 0) {
+    run.setup = JointSetupOf(run.network, run.band.band, parameters.datum);
+  }
   const long long terms = run.joint ? TermsOf(run.setup.unknowns.Count(), run.setup.band) : run.band.terms;
   WriteToBoth(report, console,
               NetworkSizeBlock(static_cast<int>(run.network.control.size()),

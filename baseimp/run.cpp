@@ -1,11 +1,11 @@
 #include "baseimp/run.hpp"
 
-#include <array>
 #include <optional>
 #include <string>
 
 #include "baseimp/baseline_report.hpp"
 #include "common/fields.hpp"
+#include "common/number_entry.hpp"
 #include "common/project_files.hpp"
 #include "common/project_records.hpp"
 
@@ -17,6 +17,15 @@ namespace {
 constexpr int kListedNameWidth = 20;
 
 enum class NameSource { kKeyboard = 1, kNameList = 2 };
+
+// The answer to the menu of name sources: the number of the source picked.
+struct SourcePick {
+  int number = 0;
+};
+
+const EntryLayout<SourcePick> kSourcePickEntry = {
+    &SourcePick::number,  // 1 keyboard, 2 a file of names
+};
 
 // A name typed: the whole answer, without the blanks after it.
 std::string TypedName(const std::string& answer) { return TrimRight(answer); }
@@ -39,11 +48,12 @@ RecordFile* AskOutputFile(Session& session) {
 }
 
 NameSource AskNameSource(Console& console) {
-  std::array<double, 1> pick{0};
-  const std::array<ListKind, 1> kinds{ListKind::kInteger};
-  console.AskNumbers({" ARE GEODIMETER FILE NAMES READ FROM ", " (1) KEYBOARD OR", " (2) FILE ", " PICK A #"}, pick,
-                     [](std::span<const double> v) { return v[0] == 1.0 || v[0] == 2.0; }, kinds);
-  return pick[0] == 1.0 ? NameSource::kKeyboard : NameSource::kNameList;
+  const SourcePick pick = kSourcePickEntry.Ask(
+      console, {" ARE GEODIMETER FILE NAMES READ FROM ", " (1) KEYBOARD OR", " (2) FILE ", " PICK A #"}, SourcePick{},
+      [](const SourcePick& p) {
+        return p.number == static_cast<int>(NameSource::kKeyboard) || p.number == static_cast<int>(NameSource::kNameList);
+      });
+  return static_cast<NameSource>(pick.number);
 }
 
 RecordFile* AskNameList(Session& session) {

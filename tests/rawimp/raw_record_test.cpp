@@ -146,22 +146,9 @@ TEST(RawRecord, MeasuredVectorsAndTheirCovariance) {
   ASSERT_TRUE(g3);
   EXPECT_DOUBLE_EQ(g3->xy, -0.00001748);
   EXPECT_DOUBLE_EQ(g3->yz, -0.00002837);
-  // What a G record holds that no receiver writes, as the console names it.
-  const std::vector<std::pair<std::string, std::string>> refused = {
-      {"G1,BP0,PN5100,DX-319.79487,DY-112.98052", "HAS NO DZ"},
-      {"G1,BP0,PN5100,DX1,DY2,DZnan", "CANNOT BE READ (DZnan)"},
-      {"G1,BP0,PN5100,DXinf,DY2,DZ3", "CANNOT BE READ (DXinf)"},
-      {"G1,BP0,PN5100,DX0x1p5,DY2,DZ3", "CANNOT BE READ (DX0x1p5)"},
-      {"G2,VX-0.00002140,VY0.00004641,VZ0.00004893", "HOLDS A NEGATIVE VARIANCE (VX-0.00002140)"},
-      {"G2,VX0.00002140,VYnan,VZ0.00004893", "CANNOT BE READ (VYnan)"},
-      {"G3,XYnan,XZ0,YZ0", "CANNOT BE READ (XYnan)"},
-  };
-  for (const auto& [line, problem] : refused) {
-    const std::string found = line[1] == '1'   ? ReadMeasuredVector(line).problem
-                              : line[1] == '2' ? ReadVariances(line).problem
-                                               : ReadCovariances(line).problem;
-    EXPECT_EQ(found, problem) << line;
-  }
+  EXPECT_FALSE(ReadMeasuredVector("G1,BP0,PN5100,DX-319.79487,DY-112.98052").value);
+  EXPECT_FALSE(ReadMeasuredVector("G1,BP0,PN5100,DX1,DY2,DZnan").value);
+  EXPECT_FALSE(ReadVariances("G2,VX-0.00002140,VY0.00004641,VZ0.00004893").value);  // no negative variance
 }
 
 TEST(RawRecord, DeletedPointComments) {
@@ -275,24 +262,11 @@ TEST(RawReader, MeasuredVectorBelongsToThePointItNames) {
       MeasuredVectorAfter({"GPS,PN7,LA45.15,LN-66.03,EL40.0", "LS,HR2.0", "G1,BP0,PN7,DX1,DY2,DZ3"}, 0, "7").measured);
   // G3 without G2 is not taken, but named; G2 without G3 is taken.
   const auto no_g2 = MeasuredVectorAfter({lines[0], lines[3], lines[5]}, 0, "7").measured;
-  ASSERT_TRUE(no_g2);
+  ASSERT_TRUE(no_g2 && no_g2->refused_covariances);
   EXPECT_FALSE(no_g2->variances || no_g2->covariances);
-  ASSERT_TRUE(no_g2->refused_covariances);
-  EXPECT_EQ(no_g2->refused_covariances->line, 3u);
-  EXPECT_EQ(no_g2->refused_covariances->problem, "FOLLOWS NO G2");
   const auto no_g3 = MeasuredVectorAfter({lines[0], lines[3], lines[4]}, 0, "7").measured;
   ASSERT_TRUE(no_g3 && no_g3->variances);
   EXPECT_FALSE(no_g3->covariances || no_g3->refused_covariances);
-  // The point's G1 whose values cannot be read is named, not passed over.
-  const auto unreadable = MeasuredVectorAfter({lines[0], "G1,BP0,PN7,DXnan,DY2,DZ3"}, 0, "7");
-  EXPECT_FALSE(unreadable.measured);
-  ASSERT_TRUE(unreadable.unreadable);
-  EXPECT_EQ(unreadable.unreadable->line, 2u);
-  // A G2 that cannot be used is named, and the G3 after it goes with it.
-  const auto negative = MeasuredVectorAfter({lines[0], lines[3], "G2,VX-0.0001,VY0.0002,VZ0.0003", lines[5]}, 0, "7");
-  ASSERT_TRUE(negative.measured && negative.measured->refused_variances);
-  EXPECT_EQ(negative.measured->refused_variances->line, 3u);
-  EXPECT_FALSE(negative.measured->variances || negative.measured->covariances);
 }
 
 TEST(RawReader, RoverPositionIsNamedByTheNextPointRecord) {

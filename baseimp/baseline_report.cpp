@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "common/fields.hpp"
 #include "common/record.hpp"
+#include "common/typed_layout.hpp"
 
 namespace korval::baseimp {
 
@@ -15,8 +17,12 @@ constexpr std::string_view kPointKey = " POINT NUMBER/INFO.: ";
 constexpr std::string_view kDeltaKey = " DELTAX,";
 constexpr std::string_view kSigmaKey = " SIGMAS (X,Y,Z)..[MM]";
 
+// The three values of a key line: one for each axis, X, Y, Z.
+using ComponentLine = LineLayout<double, double, double>;
+using Components = ComponentLine::Parsed;
+
 // The coordinate differences of a baseline, metres.
-const Layout kDeltaLine = {
+const ComponentLine kDeltaLine = {
     Skip(25),         // 1-25   " DELTAX,DELTAY,DELTAZ: " and blanks
     Decimal(19, 3),   // 26-44  DX
     Decimal(18, 3),   // 45-62  DY
@@ -24,7 +30,7 @@ const Layout kDeltaLine = {
 };
 
 // Their standard errors, millimetres.
-const Layout kSigmaLine = {
+const ComponentLine kSigmaLine = {
     Skip(25),         // 1-25   " SIGMAS (X,Y,Z)..[MM]: " and blanks
     Decimal(19, 1),   // 26-44  SX
     Decimal(18, 1),   // 45-62  SY
@@ -50,12 +56,12 @@ class ReportScanner {
 
   // The three values of the next line that begins with `key` and can be read
   // with `layout`; lines that begin so but cannot be read are passed over.
-  std::optional<Values> NextValues(std::string_view key, const Layout& layout) {
-    Values values;
+  std::optional<Components> NextValues(std::string_view key, const ComponentLine& layout) {
     for (; next_ < lines_.size(); ++next_) {
       const std::string& line = lines_[next_];
       if (Columns(line, 1, static_cast<int>(key.size())) != key) continue;
-      if (ParseLine(layout, line, values) != ReadStatus::kOk) continue;
+      const std::optional<Components> values = layout.Parse(line);
+      if (!values) continue;
       ++next_;
       return values;
     }
@@ -81,19 +87,18 @@ std::vector<VectorRecord> ExtractBaselines(const std::vector<std::string>& lines
     if (!from) break;
     const std::optional<std::string> to = scanner.NextPointName();
     if (!to) break;
-    const std::optional<Values> deltas = scanner.NextValues(kDeltaKey, kDeltaLine);
+    const std::optional<Components> deltas = scanner.NextValues(kDeltaKey, kDeltaLine);
     if (!deltas) break;
-    const std::optional<Values> sigmas = scanner.NextValues(kSigmaKey, kSigmaLine);
+    const std::optional<Components> sigmas = scanner.NextValues(kSigmaKey, kSigmaLine);
     if (!sigmas) break;
     VectorRecord record;
     record.from = *from;
     record.to = *to;
-    record.dx = deltas->Real(0);
-    record.dy = deltas->Real(1);
-    record.dz = deltas->Real(2);
-    record.sx = SigmaInMetres(sigmas->Real(0));
-    record.sy = SigmaInMetres(sigmas->Real(1));
-    record.sz = SigmaInMetres(sigmas->Real(2));
+    std::tie(record.dx, record.dy, record.dz) = *deltas;
+    const auto [sx, sy, sz] = *sigmas;
+    record.sx = SigmaInMetres(sx);
+    record.sy = SigmaInMetres(sy);
+    record.sz = SigmaInMetres(sz);
     baselines.push_back(record);
   }
   return baselines;

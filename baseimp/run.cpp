@@ -1,11 +1,12 @@
 #include "baseimp/run.hpp"
 
-#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "baseimp/baseline_report.hpp"
 #include "common/fields.hpp"
+#include "common/number_entry.hpp"
 #include "common/project_files.hpp"
 #include "common/project_records.hpp"
 
@@ -17,6 +18,15 @@ namespace {
 constexpr int kListedNameWidth = 20;
 
 enum class NameSource { kKeyboard = 1, kNameList = 2 };
+
+// The answer to the menu of name sources: the number of the source picked.
+struct SourcePick {
+  int number = 0;
+};
+
+const EntryLayout<SourcePick> kSourcePickEntry = {
+    &SourcePick::number,  // 1 keyboard, 2 a file of names
+};
 
 // A name typed: the whole answer, without the blanks after it.
 std::string TypedName(const std::string& answer) { return TrimRight(answer); }
@@ -39,11 +49,12 @@ RecordFile* AskOutputFile(Session& session) {
 }
 
 NameSource AskNameSource(Console& console) {
-  std::array<double, 1> pick{0};
-  const std::array<ListKind, 1> kinds{ListKind::kInteger};
-  console.AskNumbers({" ARE GEODIMETER FILE NAMES READ FROM ", " (1) KEYBOARD OR", " (2) FILE ", " PICK A #"}, pick,
-                     [](std::span<const double> v) { return v[0] == 1.0 || v[0] == 2.0; }, kinds);
-  return pick[0] == 1.0 ? NameSource::kKeyboard : NameSource::kNameList;
+  const SourcePick pick = kSourcePickEntry.Ask(
+      console, {" ARE GEODIMETER FILE NAMES READ FROM ", " (1) KEYBOARD OR", " (2) FILE ", " PICK A #"}, SourcePick{},
+      [](const SourcePick& p) {
+        return p.number == static_cast<int>(NameSource::kKeyboard) || p.number == static_cast<int>(NameSource::kNameList);
+      });
+  return static_cast<NameSource>(pick.number);
 }
 
 RecordFile* AskNameList(Session& session) {
@@ -65,9 +76,10 @@ class Importer {
   Importer(Session& session, RecordFile& output, RecordFile& report)
       : session_(session), console_(session.console()), appender_(output), report_(report) {}
 
-  // Appends the baselines of one report; a report that cannot be opened is
-  // logged and passed over.
+  // Appends the baselines of one report; a report that cannot be opened, or
+  // holds no baseline, is logged and passed over.
   void ImportReport(const std::string& name) {
+    ++named_;
     RecordFile* geodimeter = session_.Open(name, OpenMode::kExisting);
     if (geodimeter == nullptr) {
       Log(console_, report_, " COULD NOT READ THAT FILE");
@@ -76,7 +88,13 @@ class Importer {
       Log(console_, report_, "");
       return;
     }
-    for (const VectorRecord& baseline : ExtractBaselines(geodimeter->lines())) {
+    const std::vector<VectorRecord> baselines = ExtractBaselines(geodimeter->lines());
+    if (baselines.empty()) {
+      const size_t lines = geodimeter->size();
+      Log(console_, report_, " NO BASELINE FOUND IN " + name + " (" + std::to_string(lines) +
+                                 (lines == 1 ? " LINE READ)" : " LINES READ)"));
+    }
+    for (const VectorRecord& baseline : baselines) {
       // A baseline no survey measures, or one too wide for its columns, would
       // be written as a record that no program reads back.
       if (const std::string problem = WriteProblem(baseline); !problem.empty()) {
@@ -86,8 +104,21 @@ class Importer {
       }
       console_.WriteLine(FormatVectorRecord(baseline));
       appender_.Append(baseline);
+      ++imported_;
     }
     session_.Close(geodimeter);
+  }
+
+  // Ends the import: with status 1 when reports were named but gave no
+  // baseline (none could be read, or none is a baseline report), so that a
+  // script sees that nothing came of it. Enter at the first name ends an
+  // import of nothing, as asked.
+  [[noreturn]] void End(const std::string& output_name) {
+    if (named_ > 0 && imported_ == 0) {
+      Log(console_, report_, " NO BASELINE IMPORTED - " + output_name + " IS AS IT WAS");
+      Stop();
+    }
+    korval::Finish();
   }
 
  private:
@@ -95,6 +126,8 @@ class Importer {
   Console& console_;
   VectorAppender appender_;
   RecordFile& report_;
+  size_t named_ = 0;     // reports named
+  size_t imported_ = 0;  // baselines added
 };
 
 
@@ -104,6 +137,7 @@ void Run(Session& session) {
   Console& console = session.console();
   RecordFile& report = session.OpenOrStop("REPORT", OpenMode::kUnknown, " REPORT COULD NOT BE OPENED - STOP");
   RecordFile* output = AskOutputFile(session);
+  const std::string output_name = output->path().filename().string();
   const NameSource source = AskNameSource(console);
   RecordFile* name_list = source == NameSource::kNameList ? AskNameList(session) : nullptr;
   // The output file and REPORT are saved together when the import ends.
@@ -114,12 +148,12 @@ void Run(Session& session) {
     std::string name;
     if (name_list != nullptr) {
       const std::optional<std::string> listed = name_list->ReadLine();
-      if (!listed) Finish();  // the end of the list
+      if (!listed) importer.End(output_name);  // the end of the list
       name = TrimRight(Columns(*listed, 1, kListedNameWidth));
     } else {
       name = TypedName(console.ReadAnswer());
     }
-    if (name.empty()) Finish();
+    if (name.empty()) importer.End(output_name);
     Log(console, report, " " + name);
     importer.ImportReport(name);
   }

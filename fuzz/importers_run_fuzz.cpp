@@ -100,6 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_REQUIRE(after.complete);
   FUZZ_REQUIRE(after.vectors >= before.vectors);
   FUZZ_REQUIRE(after.control_names.size() >= before.control_names.size());
-  FUZZ_REQUIRE(std::equal(before.control_names.begin(), before.control_names.end(), after.control_names.begin()));
+  // Control records stay in their order; RAWIMP may add those of its bases
+  // among them when the answers say so.
+  auto next = after.control_names.begin();
+  for (const std::string& name : before.control_names) {
+    next = std::find(next, after.control_names.end(), name);
+    FUZZ_REQUIRE(next != after.control_names.end());
+    ++next;
+  }
   return 0;
 }

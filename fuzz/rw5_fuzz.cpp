@@ -26,8 +26,12 @@ void RequireFinite(const geodesy::Cartesian& xyz) {
   FUZZ_REQUIRE(std::isfinite(xyz.x) && std::isfinite(xyz.y) && std::isfinite(xyz.z));
 }
 
-void RequirePosition(const std::optional<rawimp::RawPosition>& position) {
+// A position read is within the globe; one refused says why.
+void RequireReading(const rawimp::Reading<rawimp::RawPosition>& reading) {
+  FUZZ_REQUIRE(reading.value.has_value() == reading.problem.empty());
+  const std::optional<rawimp::RawPosition>& position = reading.value;
   if (!position) return;
+  FUZZ_REQUIRE(position->latitude.degrees <= 90 && std::fabs(position->height) <= kLargestHeight);
   // (A packed angle may hold up to 99 minutes: the file's digits, taken as they stand.)
   FUZZ_REQUIRE(position->latitude.minutes >= 0 && position->latitude.minutes < 100);
   FUZZ_REQUIRE(position->longitude.degrees >= 0 && position->longitude.degrees < 360);
@@ -39,7 +43,8 @@ void CheckVector(const rawimp::ImportedVector& vector, bool check_output) {
   const std::string line = rawimp::FormatImportedVector(vector);
   FUZZ_REQUIRE(line.size() == (vector.correlations ? 108u : 78u));
   if (vector.correlations) {
-    for (double rho : *vector.correlations) FUZZ_REQUIRE(std::fabs(rho) < 1.0);
+    const VectorCorrelations& rho = *vector.correlations;
+    for (double r : {rho.xy, rho.xz, rho.yz}) FUZZ_REQUIRE(std::fabs(r) < 1.0);
   }
   if (check_output) fuzz::CheckNoNonFinite(line, "INFO.VEC");
 }
@@ -55,14 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)rawimp::KindOf(line);
     const std::optional<rawimp::PointName> name = rawimp::FindPointName(line);
     if (name) FUZZ_REQUIRE(name->name.size() == 8 && name->first_column >= 1 && name->last_column >= name->first_column);
-    RequirePosition(rawimp::ParsePosition(line, name));
-    RequirePosition(rawimp::ParseBasePosition(line, name));
-    RequirePosition(rawimp::ParseFieldPosition(line, name));
-    (void)rawimp::ParseMeasuredVector(line);
-    if (const auto variances = rawimp::ParseVariances(line)) {
-      for (double v : *variances) FUZZ_REQUIRE(v >= 0.0 && std::isfinite(v));
+    RequireReading(rawimp::ReadPosition(line, name));
+    RequireReading(rawimp::ReadBasePosition(line, name));
+    RequireReading(rawimp::ReadFieldPosition(line, name));
+    if (!name) FUZZ_REQUIRE(!rawimp::PointNameProblem(line).empty());
+    const auto g1 = rawimp::ReadMeasuredVector(line);
+    FUZZ_REQUIRE(g1.value.has_value() == g1.problem.empty());
+    if (const auto variances = rawimp::ReadVariances(line).value) {
+      for (double v : {variances->xx, variances->yy, variances->zz}) FUZZ_REQUIRE(v >= 0.0 && std::isfinite(v));
     }
-    (void)rawimp::ParseCovariances(line);
+    const auto g3 = rawimp::ReadCovariances(line);
+    FUZZ_REQUIRE(g3.value.has_value() == g3.problem.empty());
     if (const auto ids = rawimp::DeletedPointIds(line)) {
       for (const std::string& id : *ids) FUZZ_REQUIRE(!id.empty());
     }
@@ -75,18 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RequireFinite(base.xyz);
       },
       [&](const std::optional<rawimp::Base>& base, const rawimp::RoverPoint& point) {
-        FUZZ_REQUIRE(point.name.size() == 8);
-        RequireFinite(point.xyz);
+        FUZZ_REQUIRE(point.name.size() == 8 && point.line >= 1);
+        FUZZ_REQUIRE(point.xyz.has_value() == point.position_problem.empty());
+        if (point.xyz) RequireFinite(*point.xyz);
         if (!base) return;
-        CheckVector(rawimp::VectorFromPositions(base->name, point.name, base->xyz, point.xyz, model), check_output);
-        if (point.measured) {
+        if (point.xyz) {
+          CheckVector(rawimp::VectorFromPositions(base->name, point.name, base->xyz, *point.xyz, model), check_output);
+        }
+        if (point.measurement.measured) {
           rawimp::CovarianceUse use = rawimp::CovarianceUse::kErrorModelOnly;
-          CheckVector(rawimp::VectorFromMeasurement(base->name, point.name, *point.measured, model, use),
+          CheckVector(rawimp::VectorFromMeasurement(base->name, point.name, *point.measurement.measured, model, use),
                       check_output);
         }
       },
       [&](const std::vector<std::string>& ids) { FUZZ_REQUIRE(ids.size() <= text.size()); },
-      [&](size_t line_number, const std::string&) { FUZZ_REQUIRE(line_number >= 1); }});
+      [&](rawimp::RecordKind, size_t line_number, const std::string&, const std::string& problem) {
+        FUZZ_REQUIRE(line_number >= 1 && !problem.empty());
+      }});
   reader.ReadFile(lines, rawimp::ReaderMode::kBase);
   reader.ReadFile(lines, rawimp::ReaderMode::kRover);
   return 0;

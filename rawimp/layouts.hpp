@@ -3,12 +3,16 @@
 // suite's (common/project_records.hpp).
 #pragma once
 
-#include "common/record.hpp"
+#include <string>
+
+#include "common/typed_layout.hpp"
 
 namespace korval::rawimp {
 
-// The base as shown on the console after " BASE STATION IS ".
-inline const Layout kBaseLine = {
+// The base as shown on the console after " BASE STATION IS ": its name, the
+// sign of its latitude, the latitude's degrees, minutes and seconds, the west
+// longitude's, and its height.
+inline const LineLayout<std::string, char, int, int, double, int, int, double, double> kBaseLine = {
     Skip(1),          // 1
     Text(8),          // 2-9    name
     Character(),      // 10     '-' for a latitude south of the equator

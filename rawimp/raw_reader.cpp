@@ -17,6 +17,11 @@ void RawReader::ReadFile(const std::vector<std::string>& lines, ReaderMode mode)
   }
 }
 
+void RawReader::Unusable(RecordKind kind, const std::vector<std::string>& lines, size_t k,
+                         const std::string& problem) {
+  if (events_.unusable) events_.unusable(kind, k + 1, lines[k], problem);
+}
+
 bool RawReader::ReadInEitherMode(const std::vector<std::string>& lines, size_t k) {
   switch (KindOf(lines[k])) {
     case RecordKind::kFieldPoint:
@@ -32,10 +37,14 @@ bool RawReader::ReadInEitherMode(const std::vector<std::string>& lines, size_t k
 
 void RawReader::ReadFieldPoint(const std::vector<std::string>& lines, size_t k) {
   const std::optional<PointName> name = FindPointName(lines[k]);
-  if (!name) return;
-  const std::optional<RawPosition> position = ParseFieldPosition(lines[k], name);
-  if (!position) return;
-  RoverPoint point{name->name, name->full_name, ToCartesian(*position), MeasuredVectorAfter(lines, k, name->full_name)};
+  if (!name) {
+    Unusable(RecordKind::kFieldPoint, lines, k, PointNameProblem(lines[k]));
+    return;
+  }
+  const Reading<RawPosition> position = ReadFieldPosition(lines[k], name);
+  RoverPoint point{name->name, name->full_name, k + 1, lines[k], std::nullopt, position.problem,
+                   MeasuredVectorAfter(lines, k, name->full_name)};
+  if (position.value) point.xyz = ToCartesian(*position.value);
   if (events_.point) events_.point(base_, point);
 }
 
@@ -48,15 +57,14 @@ size_t RawReader::ReadInBaseMode(const std::vector<std::string>& lines, size_t k
       return k;  // read again in rover mode
     case RecordKind::kBasePosition: {
       const std::optional<PointName> name = FindPointName(line);
-      if (!name) break;
-      if (LacksBaseHeight(line, name)) {
+      const Reading<RawPosition> position =
+          name ? ReadBasePosition(line, name) : Reading<RawPosition>{std::nullopt, PointNameProblem(line)};
+      if (!position.value) {
         base_.reset();
-        if (events_.base_without_height) events_.base_without_height(k + 1, line);
+        Unusable(RecordKind::kBasePosition, lines, k, position.problem);
         break;
       }
-      const std::optional<RawPosition> position = ParseBasePosition(line, name);
-      if (!position) break;
-      base_ = Base{name->name, name->full_name, *position, ToCartesian(*position)};
+      base_ = Base{name->name, name->full_name, *position.value, ToCartesian(*position.value)};
       if (events_.base) events_.base(*base_);
       break;
     }
@@ -74,8 +82,11 @@ size_t RawReader::ReadInRoverMode(const std::vector<std::string>& lines, size_t 
     return k;  // read again in base mode
   }
   if (kind != RecordKind::kRoverPosition) return k + 1;
-  const std::optional<RawPosition> position = ParsePosition(lines[k], std::nullopt);
-  if (!position) return k + 1;
+  const Reading<RawPosition> position = ReadPosition(lines[k], std::nullopt);
+  if (!position.value) {
+    Unusable(RecordKind::kRoverPosition, lines, k, position.problem);
+    return k + 1;
+  }
   // Look for the point record that names this position. A newer rover
   // position, of either family, replaces this one.
   for (size_t next = k + 1; next < lines.size(); ++next) {
@@ -84,35 +95,54 @@ size_t RawReader::ReadInRoverMode(const std::vector<std::string>& lines, size_t 
     if (next_kind != RecordKind::kPointRecord) continue;
     const std::optional<PointName> name = FindPointName(lines[next]);
     if (!name) continue;
-    if (events_.point) events_.point(base_, RoverPoint{name->name, name->full_name, ToCartesian(*position), {}});
+    if (events_.point) {
+      events_.point(base_, RoverPoint{name->name, name->full_name, k + 1, lines[k], ToCartesian(*position.value), {}, {}});
+    }
     return next + 1;
   }
   return lines.size();
 }
 
-std::optional<FieldVector> MeasuredVectorAfter(const std::vector<std::string>& lines, size_t k,
-                                               const std::string& full_name) {
+MeasuredAfter MeasuredVectorAfter(const std::vector<std::string>& lines, size_t k, const std::string& full_name) {
   std::optional<FieldVector> found;
   for (size_t next = k + 1; next < lines.size(); ++next) {
     const RecordKind kind = KindOf(lines[next]);
+    const size_t number = next + 1;
     if (kind == RecordKind::kComment) continue;
     if (!found) {
       if (kind == RecordKind::kOtherVectorRecord) continue;
-      if (kind != RecordKind::kMeasuredVector) return std::nullopt;
-      const std::optional<MeasuredVector> vector = ParseMeasuredVector(lines[next]);
-      if (!vector || vector->point != full_name) return std::nullopt;
-      found = FieldVector{*vector, std::nullopt, std::nullopt};
+      if (kind != RecordKind::kMeasuredVector) return {};
+      // A G1 of another point is not this point's vector.
+      const std::optional<std::string> point = MeasuredPointName(lines[next]);
+      if (point && *point != full_name) return {};
+      const Reading<MeasuredVector> vector = ReadMeasuredVector(lines[next]);
+      if (!vector.value) return MeasuredAfter{std::nullopt, RecordNote{number, vector.problem}};
+      found = FieldVector{*vector.value, number, std::nullopt, std::nullopt, 0, std::nullopt, std::nullopt};
     } else if (kind == RecordKind::kVectorVariances && !found->variances && !found->covariances) {
-      found->variances = ParseVariances(lines[next]);
-      if (!found->variances) break;
-    } else if (kind == RecordKind::kVectorCovariances && found->variances && !found->covariances) {
-      found->covariances = ParseCovariances(lines[next]);
+      const Reading<VectorVariances> variances = ReadVariances(lines[next]);
+      if (!variances.value) {
+        found->refused_variances = RecordNote{number, variances.problem};
+        break;
+      }
+      found->variances = variances.value;
+    } else if (kind == RecordKind::kVectorCovariances && !found->covariances) {
+      if (!found->variances) {
+        found->refused_covariances = RecordNote{number, "FOLLOWS NO G2"};
+        break;
+      }
+      const Reading<VectorCovariances> covariances = ReadCovariances(lines[next]);
+      if (covariances.value) {
+        found->covariances = covariances.value;
+        found->covariances_line = number;
+      } else {
+        found->refused_covariances = RecordNote{number, covariances.problem};
+      }
       break;
     } else {
       break;
     }
   }
-  return found;
+  return MeasuredAfter{found, std::nullopt};
 }
 
 }  // namespace korval::rawimp

@@ -15,12 +15,13 @@
 // point carries that measured vector, with the variances of a G2 and the
 // covariances of a G3 record right after it.
 //
-// Unusable records are passed over without a message, but for a base position
-// record without any height, which is named and leaves no base in force. The
-// base found last stays in force from one raw file to the next.
+// A record that gives nothing (a base or rover position that cannot be read,
+// a G record that cannot be used) is named with its number and its problem.
+// A base position record that gives no base leaves none in force until the
+// next usable one, so that its vectors are not taken from the base before it.
+// The base found last stays in force from one raw file to the next.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,19 +39,42 @@ struct Base {
   geodesy::Cartesian xyz;
 };
 
+// A record of the raw file that cannot be used as it stands: its number in
+// the file (from 1) and its problem (raw_record.hpp, Reading).
+struct RecordNote {
+  size_t line = 0;
+  std::string problem;
+};
+
 // A vector measured by the receiver (G1), with the variances (G2) and
-// covariances (G3) that followed it.
+// covariances (G3) that followed it, and those of them that could not be used.
 struct FieldVector {
   MeasuredVector vector;
-  std::optional<std::array<double, 3>> variances;    // of dX, dY, dZ
-  std::optional<std::array<double, 3>> covariances;  // of dX dY, dX dZ, dY dZ
+  size_t line = 0;  // of the G1
+  std::optional<VectorVariances> variances;
+  std::optional<VectorCovariances> covariances;
+  size_t covariances_line = 0;                     // of the G3
+  std::optional<RecordNote> refused_variances;     // a G2 that cannot be read or holds a negative variance
+  std::optional<RecordNote> refused_covariances;   // a G3 that cannot be read, or follows no G2
+};
+
+// What follows a GPS record: the vector measured to its point, or the G1 of
+// that point whose values cannot be read.
+struct MeasuredAfter {
+  std::optional<FieldVector> measured;
+  std::optional<RecordNote> unreadable;
 };
 
 struct RoverPoint {
   std::string name;       // 8 characters
   std::string full_name;  // as written in the raw file
-  geodesy::Cartesian xyz;
-  std::optional<FieldVector> measured;
+  size_t line = 0;        // the number of the record that gives its position, from 1
+  std::string record;     // that record
+  // Its position; nothing when the record's position cannot be read (the
+  // problem says why), so that its measured vector may still be used.
+  std::optional<geodesy::Cartesian> xyz;
+  std::string position_problem;
+  MeasuredAfter measurement;
 };
 
 enum class ReaderMode { kBase, kRover };
@@ -60,14 +84,15 @@ struct RawEvents {
   // Each new base.
   std::function<void(const Base&)> base;
   // Each named rover point, with the base in force (none before the first
-  // usable base of the run).
+  // usable base of the run, and none after a base position record that gives
+  // no base).
   std::function<void(const std::optional<Base>&, const RoverPoint&)> point;
   // The names of a "Deleted Point ID(s)" comment.
   std::function<void(const std::vector<std::string>&)> deleted;
-  // A base position record without a height (its number in the file, from
-  // 1, and the line): no base is in force until the next usable one, so that
-  // its vectors are not taken from the base before it.
-  std::function<void(size_t, const std::string&)> base_without_height;
+  // A base position record (kBasePosition) or a rover position record
+  // (kRoverPosition, kFieldPoint) that gives nothing: its number in the file,
+  // from 1, the line, and its problem.
+  std::function<void(RecordKind, size_t, const std::string&, const std::string&)> unusable;
 };
 
 class RawReader {
@@ -88,6 +113,7 @@ class RawReader {
   // Records that read the same in either mode; false when `k` is none of them.
   bool ReadInEitherMode(const std::vector<std::string>& lines, size_t k);
   void ReadFieldPoint(const std::vector<std::string>& lines, size_t k);
+  void Unusable(RecordKind kind, const std::vector<std::string>& lines, size_t k, const std::string& problem);
 
   RawEvents events_;
   std::optional<Base> base_;
@@ -95,7 +121,7 @@ class RawReader {
 
 // The G1, G2 and G3 records that belong to the GPS record at `k` for the point
 // named `full_name`; nothing when no G1 for that point follows it.
-std::optional<FieldVector> MeasuredVectorAfter(const std::vector<std::string>& lines, size_t k,
+MeasuredAfter MeasuredVectorAfter(const std::vector<std::string>& lines, size_t k,
                                                const std::string& full_name);
 
 }  // namespace korval::rawimp

@@ -1,11 +1,15 @@
 #include "rawimp/raw_record.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "common/fields.hpp"
 #include "common/free_format.hpp"
+#include "common/project_records.hpp"
 #include "geodesy/ellipsoid.hpp"
 
 namespace korval::rawimp {
@@ -25,6 +29,10 @@ constexpr double kUnitsPerSecond = 1e8;
 constexpr long long kSexagesimalUnitsPerMinute = 60 * 100'000'000LL;
 constexpr long long kSexagesimalUnitsPerDegree = 60 * kSexagesimalUnitsPerMinute;
 constexpr long long kSexagesimalUnitsPerCircle = 360 * kSexagesimalUnitsPerDegree;
+// The largest latitude, and the full circle of longitudes, degrees. A packed
+// angle of a full circle or more is no angle of a position.
+constexpr double kLargestLatitude = 90.0;
+constexpr double kFullCircle = 360.0;
 // The comment of the field software that records a deletion from its
 // coordinate file, and the words that end its list of names.
 constexpr std::string_view kDeletedPointsComment = "--Deleted Point ID(s):";
@@ -43,10 +51,20 @@ int FindKey(const std::string& line, std::string_view key, int from, const std::
 // The value after the key at `column`: a free-format number from the column
 // after the key to column 150.
 std::optional<double> ValueAfterKey(const std::string& line, int column) {
-  std::array<double, 1> value{};
-  const ListResult result = ReadListFromText(line.substr(static_cast<size_t>(column + 1)), value);
+  double value = 0;
+  const ListResult result = ReadListFromText(line.substr(static_cast<size_t>(column + 1)), std::span<double>(&value, 1));
   if (result.status != ListStatus::kOk || result.assigned != 1) return std::nullopt;
-  return value[0];
+  return value;
+}
+
+// The key at `column` and its value as they stand in the line, for a message:
+// up to the comma or blank after the value (at most 24 characters).
+std::string KeyAsWritten(const std::string& line, int column) {
+  constexpr size_t kLongestShown = 24;
+  const size_t start = static_cast<size_t>(column - 1);
+  size_t end = line.find_first_of(", ", start + 2);
+  if (end == std::string::npos) end = line.size();
+  return TrimRight(line.substr(start, std::min(end - start, kLongestShown)));
 }
 
 // How the sign of a longitude is read.
@@ -55,49 +73,70 @@ enum class LongitudeSign {
   kEastPositive,  // today's field software: negative west, positive east
 };
 
-// A latitude: negative south of the equator; 0 is no latitude.
-bool LatitudeAfterKey(const std::string& line, int column, RawPosition& position) {
-  const std::optional<double> value = ValueAfterKey(line, column);
-  if (!value || !(std::fabs(*value) > 0.0) || std::fabs(*value) >= 360.0) return false;
-  position.latitude = SplitPackedAngle(std::fabs(*value));
-  position.south = *value < 0.0;
-  return true;
-}
-
-bool LongitudeAfterKey(const std::string& line, int column, LongitudeSign sign, RawPosition& position) {
-  const std::optional<double> value = ValueAfterKey(line, column);
-  if (!value) return false;
-  const double packed = std::fabs(*value);
-  if (packed >= 360.0) return false;
-  if (sign == LongitudeSign::kAlwaysWest && !(packed > 0.0)) return false;
-  position.longitude = SplitPackedAngle(packed);
-  position.east = sign == LongitudeSign::kEastPositive && *value > 0.0;
-  return true;
-}
-
-// LA, then LN after it, then the height key `height_key` after that.
-std::optional<RawPosition> ParseKeys(std::string_view text, const std::optional<PointName>& name,
-                                     LongitudeSign sign, std::string_view height_key) {
-  const std::string line = Columns(text, 1, kRawLineWidth);
-  RawPosition position;
-  const int latitude_key = FindKey(line, "LA", kFirstKeyColumn, name);
-  if (latitude_key == 0) return std::nullopt;
-  if (!LatitudeAfterKey(line, latitude_key, position)) return std::nullopt;
-
-  const int longitude_key = FindKey(line, "LN", latitude_key + 3, name);
-  if (longitude_key == 0 || !LongitudeAfterKey(line, longitude_key, sign, position)) return std::nullopt;
-
-  const int height_column = FindKey(line, height_key, longitude_key + 3, name);
-  if (height_column == 0) return std::nullopt;
-  const auto height = ValueAfterKey(line, height_column);
-  if (!height) return std::nullopt;
-  position.height = *height;
-  return position;
-}
-
 double Degrees(const PackedAngle& angle) {
   return angle.minutes / 60.0 + angle.seconds / 3600.0 + angle.degrees;
 }
+
+// A latitude: negative south of the equator; 0 is no latitude.
+std::string ReadLatitude(const std::string& line, int column, RawPosition& position) {
+  const std::optional<double> value = ValueAfterKey(line, column);
+  const std::string written = KeyAsWritten(line, column);
+  if (!value) return "WHOSE LATITUDE CANNOT BE READ (" + written + ")";
+  if (!(std::fabs(*value) > 0.0)) return "WITHOUT A LATITUDE (" + written + ")";
+  if (std::fabs(*value) >= kFullCircle) return "WHOSE LATITUDE IS BEYOND 90 DEGREES (" + written + ")";
+  position.latitude = SplitPackedAngle(std::fabs(*value));
+  position.south = *value < 0.0;
+  if (Degrees(position.latitude) > kLargestLatitude) return "WHOSE LATITUDE IS BEYOND 90 DEGREES (" + written + ")";
+  return {};
+}
+
+std::string ReadLongitude(const std::string& line, int column, LongitudeSign sign, RawPosition& position) {
+  const std::optional<double> value = ValueAfterKey(line, column);
+  const std::string written = KeyAsWritten(line, column);
+  if (!value) return "WHOSE LONGITUDE CANNOT BE READ (" + written + ")";
+  const double packed = std::fabs(*value);
+  if (sign == LongitudeSign::kAlwaysWest && !(packed > 0.0)) return "WITHOUT A LONGITUDE (" + written + ")";
+  if (packed >= kFullCircle) return "WHOSE LONGITUDE IS BEYOND 360 DEGREES (" + written + ")";
+  position.longitude = SplitPackedAngle(packed);
+  position.east = sign == LongitudeSign::kEastPositive && *value > 0.0;
+  if (Degrees(position.longitude) >= kFullCircle) return "WHOSE LONGITUDE IS BEYOND 360 DEGREES (" + written + ")";
+  return {};
+}
+
+std::string HeightProblem(double height, const std::string& written) {
+  if (std::fabs(height) > kLargestHeight) return "WHOSE HEIGHT IS MORE THAN 100 KM FROM THE ELLIPSOID (" + written + ")";
+  return {};
+}
+
+Reading<RawPosition> Refused(std::string problem) { return Reading<RawPosition>{std::nullopt, std::move(problem)}; }
+
+// LA, then LN after it, then the height key `height_key` after that; without
+// the height key, `no_height` is the problem.
+Reading<RawPosition> ReadKeys(std::string_view text, const std::optional<PointName>& name, LongitudeSign sign,
+                              std::string_view height_key, const std::string& no_height) {
+  const std::string line = Columns(text, 1, kRawLineWidth);
+  RawPosition position;
+  const int latitude_key = FindKey(line, "LA", kFirstKeyColumn, name);
+  if (latitude_key == 0) return Refused("WITHOUT A LATITUDE (NO LA)");
+  if (std::string problem = ReadLatitude(line, latitude_key, position); !problem.empty()) return Refused(problem);
+
+  const int longitude_key = FindKey(line, "LN", latitude_key + 3, name);
+  if (longitude_key == 0) return Refused("WITHOUT A LONGITUDE (NO LN AFTER LA)");
+  if (std::string problem = ReadLongitude(line, longitude_key, sign, position); !problem.empty()) {
+    return Refused(problem);
+  }
+
+  const int height_column = FindKey(line, height_key, longitude_key + 3, name);
+  if (height_column == 0) return Refused(no_height);
+  const std::string written = KeyAsWritten(line, height_column);
+  const std::optional<double> height = ValueAfterKey(line, height_column);
+  if (!height) return Refused("WHOSE HEIGHT CANNOT BE READ (" + written + ")");
+  if (std::string problem = HeightProblem(*height, written); !problem.empty()) return Refused(problem);
+  position.height = *height;
+  return Reading<RawPosition>{position, {}};
+}
+
+std::string NoHeight(std::string_view keys) { return "WITHOUT A HEIGHT (NO " + std::string(keys) + ")"; }
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -131,16 +170,34 @@ std::optional<std::string_view> TaggedValue(std::string_view line, std::string_v
   return std::nullopt;
 }
 
-std::optional<std::array<double, 3>> ThreeTaggedValues(std::string_view line, const std::array<std::string_view, 3>& tags) {
-  std::array<double, 3> values{};
-  for (size_t k = 0; k < tags.size(); ++k) {
-    const std::optional<std::string_view> text = TaggedValue(line, tags[k]);
-    if (!text) return std::nullopt;
-    const std::optional<double> value = Number(*text);
-    if (!value) return std::nullopt;
-    values[k] = *value;
+// The tagged numbers of one G record, read one by one: the first that is
+// missing or cannot be read is the record's problem.
+class TaggedNumbers {
+ public:
+  explicit TaggedNumbers(std::string_view line) : line_(line) {}
+
+  double operator()(std::string_view tag) {
+    const std::optional<std::string_view> text = TaggedValue(line_, tag);
+    const std::optional<double> value = text ? Number(*text) : std::nullopt;
+    if (value) return *value;
+    if (problem_.empty()) {
+      problem_ = text ? "CANNOT BE READ (" + std::string(tag) + std::string(Trimmed(*text)) + ")"
+                      : "HAS NO " + std::string(tag);
+    }
+    return 0.0;
   }
-  return values;
+
+  const std::string& problem() const { return problem_; }
+
+ private:
+  std::string_view line_;
+  std::string problem_;
+};
+
+template <class T>
+Reading<T> Read(const TaggedNumbers& numbers, const T& value) {
+  if (!numbers.problem().empty()) return Reading<T>{std::nullopt, numbers.problem()};
+  return Reading<T>{value, {}};
 }
 
 }  // namespace
@@ -206,61 +263,82 @@ std::optional<PointName> FindPointName(std::string_view text) {
   return PointName{FormatText(whole, 8), whole, key, static_cast<int>(end)};
 }
 
-std::optional<RawPosition> ParsePosition(std::string_view text, const std::optional<PointName>& name) {
-  return ParseKeys(text, name, LongitudeSign::kAlwaysWest, "HT");
+std::string PointNameProblem(std::string_view text) {
+  const std::string line = Columns(text, 1, kRawLineWidth);
+  if (FindKey(line, "PN", kFirstKeyColumn, std::nullopt) == 0) return "WITHOUT A NAME (NO PN)";
+  return "WHOSE NAME RUNS TO THE END OF THE LINE";
 }
 
-std::optional<RawPosition> ParseBasePosition(std::string_view text, const std::optional<PointName>& name) {
+Reading<RawPosition> ReadPosition(std::string_view text, const std::optional<PointName>& name) {
+  return ReadKeys(text, name, LongitudeSign::kAlwaysWest, "HT", NoHeight("HT"));
+}
+
+Reading<RawPosition> ReadBasePosition(std::string_view text, const std::optional<PointName>& name) {
   const std::string line = Columns(text, 1, kRawLineWidth);
+  const std::string no_height = NoHeight("HT, EL OR ET");
   const int latitude_key = FindKey(line, "LA", kFirstKeyColumn, name);
   const int longitude_key = latitude_key == 0 ? 0 : FindKey(line, "LN", latitude_key + 3, name);
-  if (longitude_key == 0) return std::nullopt;
+  // Without LA or LN, the problem is theirs.
+  if (longitude_key == 0) return ReadKeys(text, name, LongitudeSign::kEastPositive, "EL", no_height);
   const int ht = FindKey(line, "HT", longitude_key + 3, name);
   const int el = FindKey(line, "EL", longitude_key + 3, name);
-  if (el != 0 && (ht == 0 || el < ht)) return ParseKeys(text, name, LongitudeSign::kEastPositive, "EL");
-  if (ht != 0) return ParsePosition(text, name);
+  if (el != 0 && (ht == 0 || el < ht)) return ReadKeys(text, name, LongitudeSign::kEastPositive, "EL", no_height);
+  if (ht != 0) return ReadKeys(text, name, LongitudeSign::kAlwaysWest, "HT", no_height);
   // The antenna phase centre's ellipsoidal height: the mark lies PA below it.
+  Reading<RawPosition> position = ReadKeys(text, name, LongitudeSign::kEastPositive, "ET", no_height);
+  if (!position.value) return position;
   const int pa = FindKey(line, "PA", kFirstKeyColumn, name);
-  if (pa == 0) return std::nullopt;
+  if (pa == 0) return Refused("WITH THE HEIGHT OF ITS PHASE CENTRE ET BUT NO PA");
   const std::optional<double> phase_centre_height = ValueAfterKey(line, pa);
-  std::optional<RawPosition> position = ParseKeys(text, name, LongitudeSign::kEastPositive, "ET");
-  if (!position || !phase_centre_height) return std::nullopt;
-  position->height -= *phase_centre_height;
+  if (!phase_centre_height) return Refused("WHOSE PA CANNOT BE READ (" + KeyAsWritten(line, pa) + ")");
+  position.value->height -= *phase_centre_height;
+  const int et = FindKey(line, "ET", longitude_key + 3, name);
+  if (std::string problem = HeightProblem(position.value->height, KeyAsWritten(line, et) + " LESS " +
+                                                                      KeyAsWritten(line, pa));
+      !problem.empty()) {
+    return Refused(problem);
+  }
   return position;
 }
 
-bool LacksBaseHeight(std::string_view text, const std::optional<PointName>& name) {
-  const std::string line = Columns(text, 1, kRawLineWidth);
-  const int latitude_key = FindKey(line, "LA", kFirstKeyColumn, name);
-  const int longitude_key = latitude_key == 0 ? 0 : FindKey(line, "LN", latitude_key + 3, name);
-  if (longitude_key == 0) return false;
-  for (const std::string_view key : {"HT", "EL", "ET"}) {
-    if (FindKey(line, key, longitude_key + 3, name) != 0) return false;
-  }
-  return true;
+Reading<RawPosition> ReadFieldPosition(std::string_view text, const std::optional<PointName>& name) {
+  return ReadKeys(text, name, LongitudeSign::kEastPositive, "EL", NoHeight("EL"));
 }
 
-std::optional<RawPosition> ParseFieldPosition(std::string_view text, const std::optional<PointName>& name) {
-  return ParseKeys(text, name, LongitudeSign::kEastPositive, "EL");
-}
-
-std::optional<MeasuredVector> ParseMeasuredVector(std::string_view line) {
+Reading<MeasuredVector> ReadMeasuredVector(std::string_view line) {
   const std::optional<std::string_view> base = TaggedValue(line, "BP");
   const std::optional<std::string_view> point = TaggedValue(line, "PN");
-  const auto delta = ThreeTaggedValues(line, {"DX", "DY", "DZ"});
-  if (!base || !point || !delta) return std::nullopt;
-  return MeasuredVector{std::string(Trimmed(*base)), std::string(Trimmed(*point)), (*delta)[0], (*delta)[1],
-                        (*delta)[2]};
+  if (!base) return Reading<MeasuredVector>{std::nullopt, "HAS NO BP"};
+  if (!point) return Reading<MeasuredVector>{std::nullopt, "HAS NO PN"};
+  TaggedNumbers number(line);
+  const MeasuredVector vector{std::string(Trimmed(*base)), std::string(Trimmed(*point)), number("DX"), number("DY"),
+                              number("DZ")};
+  return Read(number, vector);
 }
 
-std::optional<std::array<double, 3>> ParseVariances(std::string_view line) {
-  const auto values = ThreeTaggedValues(line, {"VX", "VY", "VZ"});
-  if (!values || (*values)[0] < 0.0 || (*values)[1] < 0.0 || (*values)[2] < 0.0) return std::nullopt;
-  return values;
+std::optional<std::string> MeasuredPointName(std::string_view line) {
+  const std::optional<std::string_view> point = TaggedValue(line, "PN");
+  if (!point) return std::nullopt;
+  return std::string(Trimmed(*point));
 }
 
-std::optional<std::array<double, 3>> ParseCovariances(std::string_view line) {
-  return ThreeTaggedValues(line, {"XY", "XZ", "YZ"});
+Reading<VectorVariances> ReadVariances(std::string_view line) {
+  TaggedNumbers number(line);
+  const VectorVariances variances{number("VX"), number("VY"), number("VZ")};
+  if (!number.problem().empty()) return Read(number, variances);
+  for (const auto& [tag, variance] : {std::pair{"VX", variances.xx}, {"VY", variances.yy}, {"VZ", variances.zz}}) {
+    if (variance < 0.0) {
+      return Reading<VectorVariances>{std::nullopt, "HOLDS A NEGATIVE VARIANCE (" + std::string(tag) +
+                                                        std::string(Trimmed(*TaggedValue(line, tag))) + ")"};
+    }
+  }
+  return Reading<VectorVariances>{variances, {}};
+}
+
+Reading<VectorCovariances> ReadCovariances(std::string_view line) {
+  TaggedNumbers number(line);
+  const VectorCovariances covariances{number("XY"), number("XZ"), number("YZ")};
+  return Read(number, covariances);
 }
 
 std::optional<std::vector<std::string>> DeletedPointIds(std::string_view line) {

@@ -25,7 +25,6 @@
 // ellipsoidal, in metres. Lines beginning with "--" are comments.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +75,16 @@ struct RawPosition {
   double height = 0;      // ellipsoidal, metres
 };
 
+// What a record gives, or why it gives nothing: what it holds that no
+// receiver writes, in words that follow "IS A BASE" or "IS A POINT" ("WHOSE
+// LATITUDE CANNOT BE READ (LAnan)"), or that follow the record's kind and
+// point for a G record ("CANNOT BE READ (DXnan)").
+template <class T>
+struct Reading {
+  std::optional<T> value;
+  std::string problem;  // empty when `value` is given
+};
+
 // Earth-centred X, Y, Z of a position on the NAD 83 ellipsoid of the
 // conversions. A west longitude is turned into radians exactly as the
 // adjustment has always done it, so western files give the same vectors.
@@ -95,30 +104,29 @@ struct PointName {
   int last_column = 0;
 };
 std::optional<PointName> FindPointName(std::string_view line);
+// Why FindPointName finds no name in `line`.
+std::string PointNameProblem(std::string_view line);
 
-// The position of an older base or rover position record: LA (signed, not
-// 0), then LN after it (not 0, its absolute value, west), then HT after that.
-// The keys are searched from column 3 and never inside the point name of a
-// base position record, so that a name such as LAKE or HTOWN is read like any
-// other. Nothing when a key is missing or its value cannot be read or is out
-// of range.
-std::optional<RawPosition> ParsePosition(std::string_view line, const std::optional<PointName>& name);
+// A position is read from the keys LA, then LN after it, then the height after
+// that, searched from column 3 and never inside the point name of the record,
+// so that a name such as LAKE or HTOWN is read like any other. A latitude is
+// signed (negative south), not 0 and not beyond 90 degrees; a longitude is
+// below 360 degrees; a height within 100 km of the ellipsoid.
 
-// The position of a base position record of either family: the first of HT
-// and EL after the longitude decides. With HT it is read as ParsePosition
-// does; with EL (today's field software) the longitude keeps its sign and EL
-// is the height. A record with neither, but with ET (the antenna phase
-// centre's ellipsoidal height, as some field software writes it), is read as
-// one with EL whose mark lies PA (the mark-to-phase-centre height) below ET.
-std::optional<RawPosition> ParseBasePosition(std::string_view line, const std::optional<PointName>& name);
+// An older base or rover position record: LN not 0, its absolute value, west;
+// HT the height.
+Reading<RawPosition> ReadPosition(std::string_view line, const std::optional<PointName>& name);
 
-// True when a base position record has its latitude and longitude but no
-// height key (HT, EL or ET) after them.
-bool LacksBaseHeight(std::string_view line, const std::optional<PointName>& name);
+// A base position record of either family: the first of HT and EL after the
+// longitude decides. With HT it is read as ReadPosition does; with EL (today's
+// field software) the longitude keeps its sign and EL is the height. A record
+// with neither, but with ET (the antenna phase centre's ellipsoidal height, as
+// some field software writes it), is read as one with EL whose mark lies PA
+// (the mark-to-phase-centre height) below ET.
+Reading<RawPosition> ReadBasePosition(std::string_view line, const std::optional<PointName>& name);
 
-// The position of a GPS record: LA (signed, north positive, not 0), LN
-// (signed, east positive), EL.
-std::optional<RawPosition> ParseFieldPosition(std::string_view line, const std::optional<PointName>& name);
+// A GPS record: LN signed (east positive), EL the height.
+Reading<RawPosition> ReadFieldPosition(std::string_view line, const std::optional<PointName>& name);
 
 // A G1 record: the vector from the base to the point as the receiver measured
 // it, with the names it gives them (whole, as written).
@@ -129,13 +137,25 @@ struct MeasuredVector {
   double dy = 0;
   double dz = 0;
 };
-std::optional<MeasuredVector> ParseMeasuredVector(std::string_view line);
+Reading<MeasuredVector> ReadMeasuredVector(std::string_view line);
+// The point a G1 record names (PN), even when its other fields cannot be read.
+std::optional<std::string> MeasuredPointName(std::string_view line);
 
-// The three values of a G2 (VX, VY, VZ: variances, none negative) or G3 (XY,
-// XZ, YZ: covariances) record, in that order. Nothing when one is missing or
-// cannot be read.
-std::optional<std::array<double, 3>> ParseVariances(std::string_view line);
-std::optional<std::array<double, 3>> ParseCovariances(std::string_view line);
+// A G2 record: the variances of dX, dY, dZ (square metres), none negative.
+struct VectorVariances {
+  double xx = 0;
+  double yy = 0;
+  double zz = 0;
+};
+Reading<VectorVariances> ReadVariances(std::string_view line);
+
+// A G3 record: the covariances of dX dY, dX dZ and dY dZ (square metres).
+struct VectorCovariances {
+  double xy = 0;
+  double xz = 0;
+  double yz = 0;
+};
+Reading<VectorCovariances> ReadCovariances(std::string_view line);
 
 // The names of a comment "--Deleted Point ID(s): 5201 from the coordinate
 // file ...": the field software's record that a point was deleted from its

@@ -1,7 +1,6 @@
 #include "rawimp/run.hpp"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,29 +85,51 @@ RawFile AskNextRawFile(Session& session) {
   }
 }
 
-// INFO.VEC without its blank lines, ready for vectors to be added. Every other
-// line stays whole, its columns after 78 included.
-RecordFile& OpenAndTidyProject(Session& session) {
-  session.console().Say(" PREPARING INFO.VEC FOR ADDITIONS - BE PATIENT");
-  RecordFile& info_vec =
-      session.OpenOrStop("INFO.VEC", OpenMode::kUnknown, " INFO.VEC COULD NOT BE OPENED - STOP");
-  const std::vector<std::string> tidy = WithoutBlankLines(info_vec.lines());
-  if (tidy.size() != info_vec.size()) {
-    info_vec.Rewind();
-    info_vec.TruncateHere();
-    for (const std::string& line : tidy) info_vec.WriteLine(line);
+// INFO.VEC, opened so that vectors can be added to it. It is tidied (its
+// blank lines removed; every other line stays whole, its columns after 78
+// included) and positioned for new vectors when the first vector of the run
+// is added: a run that adds nothing leaves it as it was.
+class ProjectFile {
+ public:
+  explicit ProjectFile(Session& session) {
+    session.console().Say(" PREPARING INFO.VEC FOR ADDITIONS - BE PATIENT");
+    file_ = &session.OpenOrStop("INFO.VEC", OpenMode::kUnknown, " INFO.VEC COULD NOT BE OPENED - STOP");
   }
-  return info_vec;
-}
+
+  void AppendLine(const std::string& line) {
+    if (!tidied_) {
+      const std::vector<std::string> tidy = WithoutBlankLines(file_->lines());
+      if (tidy.size() != file_->size()) Rewrite(tidy);
+      tidied_ = true;
+    }
+    if (!appender_) appender_.emplace(*file_);
+    appender_->AppendLine(line);
+  }
+
+  const std::vector<std::string>& lines() const { return file_->lines(); }
+
+  // Replaces every line; vectors added after it go in front of the end mark
+  // of the new lines.
+  void Rewrite(const std::vector<std::string>& lines) {
+    file_->Rewind();
+    file_->TruncateHere();
+    for (const std::string& line : lines) file_->WriteLine(line);
+    appender_.reset();
+  }
+
+ private:
+  RecordFile* file_ = nullptr;
+  bool tidied_ = false;
+  std::optional<VectorAppender> appender_;
+};
 
 void ShowBase(Console& console, const Base& base) {
   const RawPosition& p = base.position;
   // The console shows west longitudes, as INFO.VEC holds them: 0 to 360.
   const PackedAngle west = p.east ? FullCircleLess(p.longitude) : p.longitude;
   console.Say(" BASE STATION IS ");
-  console.Write(kBaseLine, Values{base.name, p.south ? '-' : ' ', p.latitude.degrees, p.latitude.minutes,
-                                  p.latitude.seconds,
-                                  west.degrees, west.minutes, west.seconds, p.height});
+  kBaseLine.Write(console, base.name, p.south ? '-' : ' ', p.latitude.degrees, p.latitude.minutes, p.latitude.seconds,
+                  west.degrees, west.minutes, west.seconds, p.height);
 }
 
 std::string Counted(size_t count, std::string_view one, std::string_view many) {
@@ -119,6 +140,43 @@ bool IsUnusableBaseName(const std::string& name) {
   return name == kEndMarkName || name.find_first_not_of(' ') == std::string::npos;
 }
 
+// The standard deviation of a base offered as control: held, as the
+// adjustment holds a station at its smallest standard deviation.
+constexpr double kHeldSigma = 0.0001;
+
+// A base as a control record of INFO.VEC (more control records follow).
+ControlRecord BaseControlRecord(const std::string& name, const RawPosition& p) {
+  const PackedAngle west = p.east ? FullCircleLess(p.longitude) : p.longitude;
+  ControlRecord record;
+  record.name = name;
+  record.south = p.south;
+  record.latitude_degrees = p.latitude.degrees;
+  record.latitude_minutes = p.latitude.minutes;
+  record.latitude_seconds = p.latitude.seconds;
+  record.latitude_sd = kHeldSigma;
+  record.longitude_degrees = west.degrees;
+  record.longitude_minutes = west.minutes;
+  record.longitude_seconds = west.seconds;
+  record.longitude_sd = kHeldSigma;
+  record.height = p.height;
+  record.height_sd = kHeldSigma;
+  return record;
+}
+
+// The last question of a run: an answer is read if one is given, and the end
+// of console input answers No, so that scripts of answers written before the
+// question was asked run as they did.
+bool AskLastYesNo(Console& console, std::string_view question) {
+  for (;;) {
+    console.Say(question);
+    const std::optional<std::string> answer = console.ReadLine();
+    if (!answer) return false;
+    const char first = answer->empty() ? ' ' : (*answer)[0];
+    if (first == ' ' || first == 'N' || first == 'n') return false;
+    if (first == 'Y' || first == 'y') return true;
+  }
+}
+
 // One import run: the error model, the names of the bases, the register of
 // names, and the vectors of the raw file being read.
 class Import {
@@ -126,28 +184,30 @@ class Import {
   Import(Console& console, const VectorErrorModel& model) : console_(console), model_(model) {}
 
   RawEvents Events() {
-    return RawEvents{[this](const Base& base) { OnBase(base); },
-                     [this](const std::optional<Base>& base, const RoverPoint& point) { OnPoint(base, point); },
-                     [this](const std::vector<std::string>& ids) { OnDeleted(ids); },
-                     [this](size_t number, const std::string& line) {
-                       console_.Say(" LINE " + std::to_string(number) + " IS A BASE WITHOUT A HEIGHT (NO HT, EL OR ET)" +
-                                    " - ITS VECTORS SKIPPED: " + TrimRight(line));
-                     }};
+    return RawEvents{
+        [this](const Base& base) { OnBase(base); },
+        [this](const std::optional<Base>& base, const RoverPoint& point) { OnPoint(base, point); },
+        [this](const std::vector<std::string>& ids) { OnDeleted(ids); },
+        [this](RecordKind kind, size_t number, const std::string& line, const std::string& problem) {
+          OnUnusable(kind, number, line, problem);
+        }};
   }
 
+  void StartFile(const std::string& name) { file_name_ = name; }
+
   // Adds the vectors of the file just read to INFO.VEC.
-  void EndFile(VectorAppender& appender, const RawFile& raw) {
+  void EndFile(ProjectFile& project, const RawFile& raw) {
     if (points_in_file_ == 0) {
       console_.Say(" NO GPS VECTORS FOUND IN " + raw.name + " (" + Counted(raw.file->size(), "LINE", "LINES") +
                    " READ)");
     }
     for (const Pending& pending : pending_) {
-      appender.AppendLine(FormatImportedVector(pending.vector));
+      project.AppendLine(FormatImportedVector(pending.vector));
       ++vectors_added_;
-      const auto used = std::find_if(bases_used_.begin(), bases_used_.end(), [&](const WrittenBase& b) {
-        return b.name == pending.vector.record.from && Distance(b.xyz, pending.base_xyz) <= kSamePlaceDistance;
-      });
-      if (used == bases_used_.end()) bases_used_.push_back(WrittenBase{pending.vector.record.from, pending.base_xyz});
+      const std::string& base = pending.vector.record.from;
+      const auto used = std::find_if(bases_used_.begin(), bases_used_.end(),
+                                     [&](const WrittenBase& b) { return b.name == base; });
+      if (used == bases_used_.end()) bases_used_.push_back(WrittenBase{base, pending.base_position});
     }
     pending_.clear();
     points_in_file_ = 0;
@@ -159,22 +219,73 @@ class Import {
     if (withdrawn_ > 0) {
       console_.Say(" " + Counted(withdrawn_, "VECTOR", "VECTORS") + " WITHDRAWN: POINTS DELETED IN THE FIELD");
     }
-    if (conflicts_ > 0) {
-      console_.Say(" " + Counted(conflicts_, "NAME CONFLICT", "NAME CONFLICTS") +
+    if (names_.second_places() > 0) {
+      console_.Say(" " + Counted(names_.second_places(), "NAME CONFLICT", "NAME CONFLICTS") +
                    ": NAMES CUT TO 8 CHARACTERS OR POSITIONS MORE THAN 1 M APART");
     }
+  }
+
+  bool imported() const { return vectors_added_ > 0; }
+
+  // The adjustment holds at least one station of every part of the network:
+  // RAWIMP writes vectors only, so a base without a control record in
+  // INFO.VEC is offered as one, in INFO.VEC's columns, and written to its
+  // control section when the user says so.
+  void OfferBaseControl(ProjectFile& project) {
+    const std::vector<std::string>& lines = project.lines();
+    const size_t vectors = VectorSectionStart(lines);
+    const bool has_control = vectors > 0 && vectors <= lines.size() &&
+                             AdjustmentControlLine(lines[vectors - 1]).kind == ControlLine::kLastControl;
+    std::vector<std::string> controlled;
+    for (size_t k = 0; has_control && k < vectors; ++k) {
+      const ControlLine control = AdjustmentControlLine(lines[k]);
+      if (control.kind != ControlLine::kIgnored) controlled.push_back(control.record.name);
+    }
+    std::vector<const WrittenBase*> lacking;
+    for (const WrittenBase& base : bases_used_) {
+      if (std::find(controlled.begin(), controlled.end(), base.name) == controlled.end()) lacking.push_back(&base);
+    }
+    if (lacking.empty()) return;
+    // In a file without a control section the new records come first, the
+    // last of them marked; otherwise they go in front of its last record.
+    std::vector<ControlRecord> writable;
+    for (const WrittenBase* base : lacking) {
+      const ControlRecord record = BaseControlRecord(base->name, base->position);
+      if (const std::string problem = WriteProblem(record); !problem.empty()) {
+        console_.Say(" BASE " + TrimRight(base->name) + " CANNOT BE A CONTROL RECORD: " + problem);
+        continue;
+      }
+      writable.push_back(record);
+    }
+    if (!has_control && !writable.empty()) writable.back().last_control_mark = 1;
+    std::vector<std::string> records;
+    for (const ControlRecord& record : writable) records.push_back(FormatControlRecord(record));
+    console_.Say(" THE ADJUSTMENT NEEDS A CONTROL RECORD IN EACH PART OF THE NETWORK; INFO.VEC HAS NONE FOR " +
+                 Counted(lacking.size(), "BASE", "BASES") + " OF THESE VECTORS");
+    if (records.empty()) return;
+    const bool one = records.size() == 1;
+    const std::string held = WithoutBlanks(FormatDecimal(kHeldSigma, 8, 4));
+    console_.Say(std::string(one ? " ITS POSITION" : " THEIR POSITIONS") + " IN THE RAW FILE AS " +
+                 (one ? "A CONTROL RECORD" : "CONTROL RECORDS") + ", HELD TO " + held + " M:");
+    for (const std::string& record : records) console_.WriteLine(record);
+    if (!AskLastYesNo(console_, std::string(one ? " WRITE IT" : " WRITE THEM") + " TO INFO.VEC? <N>")) return;
+    std::vector<std::string> rewritten = lines;
+    const size_t at = has_control ? vectors - 1 : 0;
+    rewritten.insert(rewritten.begin() + static_cast<std::ptrdiff_t>(at), records.begin(), records.end());
+    project.Rewrite(rewritten);
+    console_.Say(" " + Counted(records.size(), "CONTROL RECORD", "CONTROL RECORDS") + " WRITTEN TO INFO.VEC");
   }
 
  private:
   struct Pending {
     ImportedVector vector;
     std::string point_full_name;
-    geodesy::Cartesian base_xyz;
+    RawPosition base_position;
   };
   // A base as written to INFO.VEC: its name there and its position.
   struct WrittenBase {
     std::string name;
-    geodesy::Cartesian xyz;
+    RawPosition position;
   };
   // A base whose own name cannot be written, and the name typed for it.
   struct RenamedBase {
@@ -185,19 +296,15 @@ class Import {
 
   void OnBase(const Base& base) {
     ShowBase(console_, base);
-    base_name_ = base.name;
-    std::string full_name = base.full_name;
-    if (!IsUnusableBaseName(base.name)) base_name_ = WrittenName(base.name, base.full_name);
-    if (IsUnusableBaseName(base.name)) {
-      base_name_ = NameForUnusableBase(base);
-      full_name = TrimRight(base_name_);
-    }
-    Register(base_name_, full_name, base.xyz);
+    unusable_base_.clear();
+    base_full_name_ = base.full_name;
+    if (IsUnusableBaseName(base.name)) base_full_name_ = TrimRight(NameForUnusableBase(base));
   }
 
   // A base named 0 would make every vector from it an end mark of INFO.VEC,
   // and one without a name a vector from nowhere: the user names it, once for
-  // each base of the run.
+  // each base of the run. A name typed for two places is written apart as
+  // any name is (NameRegister).
   std::string NameForUnusableBase(const Base& base) {
     const std::string shown = base.name.find_first_not_of(' ') == std::string::npos ? "(NO NAME)" : TrimRight(base.name);
     for (const RenamedBase& renamed : renamed_) {
@@ -217,66 +324,104 @@ class Import {
     }
   }
 
-  // The 8 columns that INFO.VEC holds for a name of the raw file: the name
-  // itself when it fits and no other name of the run was written so. A name
-  // too long for them, or whose 8 columns another name holds already, is
-  // written as its first 8 characters, or as its first ones and ~1, ~2, ...
-  // when those are taken, and the console says so: two points never merge.
-  std::string WrittenName(const std::string& name, const std::string& full_name) {
-    const auto known = written_names_.find(full_name);
-    if (known != written_names_.end()) return known->second;
-    std::string written = name;
-    for (int n = 1; writers_.count(written) > 0; ++n) {
-      std::string suffix(1, '~');
-      suffix += std::to_string(n);
-      written = FormatText(full_name.substr(0, 8 - suffix.size()) + suffix, 8);
+  // A base position record that gives no base: its vectors are skipped until
+  // the next usable base. A rover position that cannot be read is skipped.
+  void OnUnusable(RecordKind kind, size_t number, const std::string& line, const std::string& problem) {
+    const std::string where = " LINE " + std::to_string(number);
+    if (kind == RecordKind::kBasePosition) {
+      console_.Say(where + " IS A BASE " + problem + " - ITS VECTORS SKIPPED: " + TrimRight(line));
+      unusable_base_ = "LINE " + std::to_string(number) + " OF " + file_name_;
+      return;
     }
-    if (written != FormatText(full_name, 8) || full_name.size() > 8) {
-      console_.Say(" NAME " + full_name + " IS WRITTEN AS " + TrimRight(written));
-    }
-    written_names_[full_name] = written;
-    writers_[written] = full_name;
-    return written;
+    const std::string what = kind == RecordKind::kRoverPosition ? " IS A ROVER POSITION " : " IS A POINT ";
+    console_.Say(where + what + problem + " - SKIPPED: " + TrimRight(line));
   }
 
   void OnPoint(const std::optional<Base>& base, const RoverPoint& point) {
     if (!base) {
-      console_.Say(" NO BASE STATION YET - POINT " + point.name + " SKIPPED");
+      if (!unusable_base_.empty()) {
+        console_.Say(" POINT " + point.full_name + " SKIPPED: ITS BASE (" + unusable_base_ + ") IS UNUSABLE");
+      } else {
+        console_.Say(" NO BASE STATION YET - POINT " + point.name + " SKIPPED");
+      }
       return;
     }
     ++points_in_file_;
-    // The receiver's vector counts only when it was measured from the base in
-    // force; otherwise the two positions give the vector.
-    const bool measured = point.measured && point.measured->vector.base == base->full_name;
-    if (point.measured && !measured) {
-      console_.Say(" G1 OF POINT " + point.full_name + " IS FROM BASE " + point.measured->vector.base +
-                   ", NOT FROM " + base->full_name + " - POSITIONS USED");
-    }
-    const std::string point_name = WrittenName(point.name, point.full_name);
-    ImportedVector vector;
-    if (measured) {
-      CovarianceUse use = CovarianceUse::kErrorModelOnly;
-      vector = VectorFromMeasurement(base_name_, point_name, *point.measured, model_, use);
-      if (use == CovarianceUse::kNotPositiveDefinite) {
-        console_.Say(" G3 OF POINT " + point.full_name + " IS NO VALID COVARIANCE - VARIANCES USED ALONE");
-      }
-    } else {
-      vector = VectorFromPositions(base_name_, point_name, base->xyz, point.xyz, model_);
-    }
+    const std::optional<ImportedVector> vector = VectorOf(*base, point);
+    if (!vector) return;
+    // The receiver's vector from the base places a point whose own position
+    // cannot be read.
+    const geodesy::Cartesian point_xyz =
+        point.xyz ? *point.xyz
+                  : geodesy::Cartesian{base->xyz.x + vector->record.dx, base->xyz.y + vector->record.dy,
+                                       base->xyz.z + vector->record.dz};
+    const NameRegister::Written from = names_.Use(base_full_name_, base->xyz);
+    const NameRegister::Written to = names_.Use(point.full_name, point_xyz);
+    ImportedVector named = *vector;
+    named.record.from = from.name;
+    named.record.to = to.name;
     // A vector no survey measures, or one too wide for its columns, would be
     // written as a record that no program reads back.
-    if (const std::string problem = WriteProblem(vector.record); !problem.empty()) {
+    if (const std::string problem = WriteProblem(named.record); !problem.empty()) {
       console_.Say(" POINT " + point.full_name + " SKIPPED: " + problem);
+      names_.Withdraw(from.name);
+      names_.Withdraw(to.name);
       return;
     }
-    console_.WriteLine(FormatImportedVector(vector));
-    Register(point_name, point.full_name, point.xyz);
-    pending_.push_back(Pending{vector, point.full_name, base->xyz});
+    if (!from.note.empty()) console_.Say(from.note);
+    if (!to.note.empty()) console_.Say(to.note);
+    console_.WriteLine(FormatImportedVector(named));
+    pending_.push_back(Pending{named, point.full_name, base->position});
   }
+
+  // The vector from the base to the point: the receiver's (G1) when it was
+  // measured from the base in force and can be read, else the difference of
+  // the two positions. Each G record that cannot be used as it stands is named
+  // with what is done instead. Nothing when the point gives neither.
+  std::optional<ImportedVector> VectorOf(const Base& base, const RoverPoint& point) {
+    const MeasuredAfter& measurement = point.measurement;
+    const std::string instead = point.xyz ? "POSITIONS USED" : "POINT SKIPPED";
+    const std::optional<FieldVector>& field = measurement.measured;
+    const bool measured = field && field->vector.base == base.full_name;
+    if (field && !measured) {
+      Note(field->line, " G1 OF POINT " + point.full_name + " IS FROM BASE " + field->vector.base + ", NOT FROM " +
+                            base.full_name + " - " + instead);
+    }
+    if (measurement.unreadable) {
+      Note(measurement.unreadable->line, " G1 OF POINT " + point.full_name + " " + measurement.unreadable->problem +
+                                             " - " + instead + (point.xyz ? ", WEIGHTED BY THE ERROR MODEL" : ""));
+    }
+    if (!point.xyz) {
+      console_.Say(" LINE " + std::to_string(point.line) + " IS A POINT " + point.position_problem + " - " +
+                   (measured ? "ITS MEASURED VECTOR (G1) USED" : "SKIPPED") + ": " + TrimRight(point.record));
+      if (!measured) return std::nullopt;
+    }
+    if (!measured) return VectorFromPositions({}, {}, base.xyz, *point.xyz, model_);
+    if (field->refused_variances) {
+      Note(field->refused_variances->line, " G2 OF POINT " + point.full_name + " " + field->refused_variances->problem +
+                                               " - ERROR MODEL USED ALONE, NO CORRELATIONS");
+    }
+    if (field->refused_covariances) {
+      Note(field->refused_covariances->line, " G3 OF POINT " + point.full_name + " " +
+                                                 field->refused_covariances->problem + " - " +
+                                                 (field->variances ? "VARIANCES USED ALONE" : "ERROR MODEL USED ALONE"));
+    }
+    CovarianceUse use = CovarianceUse::kErrorModelOnly;
+    ImportedVector vector = VectorFromMeasurement({}, {}, *field, model_, use);
+    if (use == CovarianceUse::kNotPositiveDefinite) {
+      Note(field->covariances_line,
+           " G3 OF POINT " + point.full_name + " IS NO VALID COVARIANCE - VARIANCES USED ALONE");
+    }
+    return vector;
+  }
+
+  // A console line about the record at `number` of the file being read.
+  void Note(size_t number, const std::string& text) { console_.Say(" LINE " + std::to_string(number) + ":" + text); }
 
   // The points named in a "Deleted Point ID(s)" comment were deleted from the
   // field software's coordinate file: the shots of them read so far in this
-  // file are withdrawn. A later shot of the same name is used.
+  // file are withdrawn, and their names with them. A later shot of the same
+  // name is used.
   void OnDeleted(const std::vector<std::string>& ids) {
     for (auto it = pending_.begin(); it != pending_.end();) {
       if (std::find(ids.begin(), ids.end(), it->point_full_name) == ids.end()) {
@@ -285,30 +430,24 @@ class Import {
       }
       console_.Say(" POINT " + it->point_full_name + " DELETED IN THE FIELD: VECTOR " +
                    TrimRight(it->vector.record.from) + " TO " + TrimRight(it->vector.record.to) + " WITHDRAWN");
+      names_.Withdraw(it->vector.record.from);
+      names_.Withdraw(it->vector.record.to);
       ++withdrawn_;
       it = pending_.erase(it);
     }
   }
 
-  void Register(const std::string& name, const std::string& full_name, const geodesy::Cartesian& xyz) {
-    if (const std::optional<NameConflict> conflict = names_.Add(name, full_name, xyz)) {
-      console_.Say(ConflictMessage(*conflict));
-      ++conflicts_;
-    }
-  }
-
   Console& console_;
   VectorErrorModel model_;
-  std::string base_name_;  // the base in force as written to INFO.VEC
+  std::string file_name_;       // the raw file being read
+  std::string base_full_name_;  // the base in force: its name whole, or the one typed for it
+  std::string unusable_base_;   // where the base position record that gave no base stands, if one did
   std::vector<RenamedBase> renamed_;
-  std::map<std::string, std::string> written_names_;  // name whole -> the 8 columns written
-  std::map<std::string, std::string> writers_;        // the 8 columns written -> name whole
   NameRegister names_;
   std::vector<Pending> pending_;
   size_t points_in_file_ = 0;
   size_t vectors_added_ = 0;
   size_t withdrawn_ = 0;
-  size_t conflicts_ = 0;
   std::vector<WrittenBase> bases_used_;
 };
 
@@ -318,8 +457,7 @@ void Run(Session& session) {
   Console& console = session.console();
   const VectorErrorModel model = AskVectorErrorModel(console, VectorErrorModel{});
   RawFile raw = AskFirstRawFile(session);
-  RecordFile& info_vec = OpenAndTidyProject(session);
-  VectorAppender appender(info_vec);
+  ProjectFile project(session);
 
   Import import(console, model);
   RawReader reader(import.Events());
@@ -327,13 +465,19 @@ void Run(Session& session) {
   // of the files before them.
   ReaderMode mode = ReaderMode::kBase;
   while (raw.file != nullptr) {
+    import.StartFile(raw.name);
     reader.ReadFile(raw.file->lines(), mode);
-    import.EndFile(appender, raw);
+    import.EndFile(project, raw);
     session.Close(raw.file);
     mode = ReaderMode::kRover;
     raw = AskNextRawFile(session);
   }
   import.Summary();
+  if (!import.imported()) {
+    console.Say(" NOTHING IMPORTED - INFO.VEC IS AS IT WAS");
+    Stop();
+  }
+  import.OfferBaseControl(project);
   // INFO.VEC is saved at the end of the run, whole or not at all.
   Finish();
 }

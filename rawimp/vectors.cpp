@@ -44,10 +44,10 @@ ImportedVector VectorFromMeasurement(const std::string& from, const std::string&
     use = CovarianceUse::kErrorModelOnly;
     return vector;
   }
-  const std::array<double, 3>& v = *measured.variances;
-  const double cxx = v[0] + s * s;
-  const double cyy = v[1] + s * s;
-  const double czz = v[2] + s * s;
+  const VectorVariances& v = *measured.variances;
+  const double cxx = v.xx + s * s;
+  const double cyy = v.yy + s * s;
+  const double czz = v.zz + s * s;
   r.sx = std::sqrt(cxx);
   r.sy = std::sqrt(cyy);
   r.sz = std::sqrt(czz);
@@ -55,11 +55,10 @@ ImportedVector VectorFromMeasurement(const std::string& from, const std::string&
     use = CovarianceUse::kVariances;
     return vector;
   }
-  const std::array<double, 3>& c = *measured.covariances;
-  const std::array<double, 3> correlations = {AsWritten(c[0] / std::sqrt(cxx * cyy)),
-                                              AsWritten(c[1] / std::sqrt(cxx * czz)),
-                                              AsWritten(c[2] / std::sqrt(cyy * czz))};
-  if (!PositiveDefinite(VectorCorrelations{correlations[0], correlations[1], correlations[2]})) {
+  const VectorCovariances& c = *measured.covariances;
+  const VectorCorrelations correlations{AsWritten(c.xy / std::sqrt(cxx * cyy)), AsWritten(c.xz / std::sqrt(cxx * czz)),
+                                        AsWritten(c.yz / std::sqrt(cyy * czz))};
+  if (!PositiveDefinite(correlations)) {
     use = CovarianceUse::kNotPositiveDefinite;
     return vector;
   }
@@ -70,8 +69,7 @@ ImportedVector VectorFromMeasurement(const std::string& from, const std::string&
 
 std::string FormatImportedVector(const ImportedVector& vector) {
   if (!vector.correlations) return FormatVectorRecord(vector.record);
-  const std::array<double, 3>& rho = *vector.correlations;
-  return FormatVectorRecord(vector.record, VectorCorrelations{rho[0], rho[1], rho[2]});
+  return FormatVectorRecord(vector.record, *vector.correlations);
 }
 
 }  // namespace korval::rawimp

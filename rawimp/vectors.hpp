@@ -4,7 +4,6 @@
 // receiver gave its full covariance, the correlations of the components.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -17,9 +16,8 @@ namespace korval::rawimp {
 
 struct ImportedVector {
   VectorRecord record;
-  // Correlation coefficients of dX dY, dX dZ and dY dZ; none for a vector
-  // whose components are weighted apart.
-  std::optional<std::array<double, 3>> correlations;
+  // None for a vector whose components are weighted apart.
+  std::optional<VectorCorrelations> correlations;
 };
 
 // The vector from `base` to `point` as the difference of their positions;

@@ -13,6 +13,10 @@ own (under a temporary folder, or DIR with --keep), with the programs of
   whose position equals the report's first (NAD 83) frame to 0.00001" and
   0.001 m, with the accuracies as standard deviations; a station south of the
   equator has the '-' of its latitude in column 10.
+- Every station name RAWIMP writes stands for one place: a second place under
+  a name already written (more than 1 m away, or another name cut to the same
+  8 columns) is written with ~1, ~2, ..., as this script expects independently;
+  a file with no GPS vector to import ends with status 1 and writes no INFO.VEC.
 - Each vector RAWIMP writes is compared with a computation from the raw file's
   own records: the receiver's G1 vector where one follows the point, else the
   difference of the two positions turned into X, Y, Z by GeographicLib's
@@ -243,6 +247,35 @@ def adjusted_stations(out_vec):
     return stations
 
 
+SAME_PLACE = 1.0  # metres: shots of one point closer than this are one place
+
+
+def written_names(used, renamed, xyz):
+    """The 8 columns of every base and point of the used vectors, one name for
+    each place: (from names, to names), in the order of the vectors."""
+    places = []  # [full name, xyz, written]
+
+    def use(full, where):
+        for name, at, written in places:
+            if name == full and math.dist(at, where) <= SAME_PLACE:
+                return written
+        written = full[:8].ljust(8)
+        n = 1
+        while any(p[2] == written for p in places):
+            written = (full[:8 - len(f"~{n}")] + f"~{n}").ljust(8)
+            n += 1
+        places.append([full, where, written])
+        return written
+
+    n = len(used)
+    froms, tos = [], []
+    for k, point in enumerate(used):
+        base = point["base"]
+        froms.append(use(renamed.get((base["name"], base["la"], base["ln"]), base["name"]), xyz[k]))
+        tos.append(use(point["name"], xyz[n + k]))
+    return froms, tos
+
+
 def check_raw_file(path, work, binaries):
     lines = lines_of(path)
     bases, points = read_raw_file(lines)
@@ -264,26 +297,35 @@ def check_raw_file(path, work, binaries):
                                                                  + answers + ["", ""]))
     info = lines_of(folder / "INFO.VEC") if (folder / "INFO.VEC").exists() else []
     used = [p for p in points if p["base"] is not None and not p["deleted"]]
+    if not used:
+        # Nothing to import: said so, status 1, and no INFO.VEC made.
+        print(f"{path.name:48s} no GPS vectors ({len(lines)} lines): "
+              + ("said so" if "NO GPS VECTORS FOUND" in console else "NOT SAID") + f", status {status}")
+        if "NO GPS VECTORS FOUND" not in console or status != 1 or info:
+            fail(f"{path.name}: a file without vectors gave status {status} and {len(info)} records")
+        return
     if status != 0 or len(info) != len(used):
         fail(f"{path.name}: RAWIMP status {status}, {len(info)} vectors for {len(used)} points")
         return
-    if not used:
-        print(f"{path.name:48s} no GPS vectors ({len(lines)} lines): "
-              + ("said so" if "NO GPS VECTORS FOUND" in console else "NOT SAID"))
-        if "NO GPS VECTORS FOUND" not in console:
-            fail(f"{path.name}: no message for a file without vectors")
-        return
     xyz = cart_convert([geodetic(p["base"]) for p in used] + [geodetic(p) for p in used])
     n = len(used)
+    froms, tos = written_names(used, renamed, xyz)
+    # Every name written stands for one place.
+    places = {}
+    for k, record in enumerate(info):
+        places.setdefault(record[1:9], []).append(xyz[k])
+        places.setdefault(record[10:18], []).append(xyz[n + k])
+    for name, where in places.items():
+        if any(math.dist(where[0], at) > SAME_PLACE for at in where):
+            fail(f"{path.name}: the name {name.strip()} stands for places "
+                 f"{max(math.dist(where[0], at) for at in where):.3f} m apart")
     largest, largest_rho, measured, unequal, from_tie = 0.0, 0.0, 0, 0, 0.0
     for k, (point, record) in enumerate(zip(used, info)):
-        base = point["base"]
-        from_name = renamed.get((base["name"], base["la"], base["ln"]), base["name"])[:8].ljust(8)
         delta, sds, rhos = expected_vector(point, xyz[k], xyz[n + k])
         written = [float(record[18:31]), float(record[38:51]), float(record[58:71])]
         written_sds = [float(record[31:38]), float(record[51:58]), float(record[71:78])]
-        if record[1:9] != from_name or record[10:18] != point["name"][:8].ljust(8):
-            fail(f"{path.name}: vector {record[1:18]!r} for {from_name} to {point['name']}")
+        if record[1:9] != froms[k] or record[10:18] != tos[k]:
+            fail(f"{path.name}: vector {record[1:18]!r} for {froms[k]} to {tos[k]} ({point['name']})")
         largest = max(largest, *(abs(a - b) for a, b in zip(written, delta)))
         # Components whose written value is not the independent one rounded to 0.1 mm.
         # (Such a value lies next to a rounding tie: how far from it tells how
@@ -305,14 +347,15 @@ def check_raw_file(path, work, binaries):
         fail(f"{path.name}: a vector differs by {largest * 1000:.3f} mm")
     if largest_rho > CORRELATION_TOLERANCE:
         fail(f"{path.name}: a correlation differs by {largest_rho:.2e}")
-    conflicts = re.findall(r"^ NAMES? .*(?:STANDS FOR|ARE BOTH WRITTEN).*$", console, re.M)
+    conflicts = re.findall(r"^ NAME .* STANDS FOR TWO POSITIONS .*$", console, re.M)
     withdrawn = len([p for p in points if p["deleted"] and p["base"] is not None])
     print(f"{path.name:48s} {n:4d} vectors ({measured} from G1), largest difference {largest * 1000:.3f} mm,"
           f" {3 * n - unequal}/{3 * n} components as the independent value rounded"
           + (f" (the others {from_tie * 1e6:.2f} um from a tie)" if unequal else "")
           + (f", correlations within {largest_rho:.1e}" if measured else "")
-          + (f", {withdrawn} withdrawn" if withdrawn else "") + (f", {len(conflicts)} name conflicts" if conflicts else ""))
-    adjust_job(path, folder, info, used, renamed, conflicts)
+          + (f", {withdrawn} withdrawn" if withdrawn else "")
+          + (f", {len(conflicts)} names written apart for a second place" if conflicts else ""))
+    adjust_job(path, folder, info, used, renamed, froms, tos)
 
 
 def connected_parts(info):
@@ -350,45 +393,37 @@ def adjust(folder, control, records):
     return (adjusted_stations(out_vec), int(dof.group(1)), float(sigma.group(1))), None
 
 
-def adjust_job(path, folder, info, used, renamed, conflicts):
+def adjust_job(path, folder, info, used, renamed, froms, tos):
     """Adjusts the job with its first base held; a job whose bases share no
     station is adjusted part by part, each part with its own first base held."""
-    def written_base(point):
-        base = point["base"]
-        return renamed.get((base["name"], base["la"], base["ln"]), base["name"])[:8], base
+    def held(k):
+        return froms[k], used[k]["base"]
 
-    result, reason = adjust(folder, control_record(*written_base(used[0])), info)
+    result, reason = adjust(folder, control_record(*held(0)), info)
     parts = [list(range(len(info)))]
     results = [result]
     if result is None:
-        print(f"{'':48s} NETADJ with base {written_base(used[0])[0]} held: {reason}")
+        print(f"{'':48s} NETADJ with base {froms[0].strip()} held: {reason}")
         parts = connected_parts(info)
         results = []
         for part in parts:
-            result, reason = adjust(folder, control_record(*written_base(used[part[0]])), [info[k] for k in part])
+            result, reason = adjust(folder, control_record(*held(part[0])), [info[k] for k in part])
             if result is None:
                 fail(f"{path.name}: NETADJ did not adjust a part of the job: {reason}")
                 return
             results.append(result)
-    conflict_names = {c for line in conflicts for c in re.findall(r"\S+", line)}
-    largest, stations, dof, sigma, unprinted, skipped = 0.0, 0, 0, 0.0, 0, 0
+    largest, stations, dof, sigma, unprinted = 0.0, 0, 0, 0.0, 0
     for part, (adjusted, part_dof, part_sigma) in zip(parts, results):
         stations += len(adjusted)
         dof += part_dof
         sigma = max(sigma, part_sigma)
+        # Each written name is one place: the file's shots of it are compared
+        # with its adjusted position.
         by_name = {}
         for k in part:
-            by_name.setdefault(used[k]["name"][:8].ljust(8), []).append(used[k])
+            by_name.setdefault(tos[k], []).append(used[k])
         unprinted += sum(1 for n in by_name if n in adjusted and adjusted[n][1] is None)
-        # A part joined through a name that stands for two positions places
-        # its stations from whichever of them the adjustment takes: not compared.
-        tied = any(used[k]["name"][:8].strip() in conflict_names
-                   or written_base(used[k])[0].strip() in conflict_names for k in part)
-        from_conflict = set(by_name) if tied else set()
-        names = [n for n in by_name
-                 if n in adjusted and adjusted[n][1] is not None and n.strip() not in conflict_names
-                 and n not in from_conflict]
-        skipped += len([n for n in by_name if n in from_conflict and n.strip() not in conflict_names])
+        names = [n for n in by_name if n in adjusted and adjusted[n][1] is not None]
         file_xyz = cart_convert([geodetic(p) for n in names for p in by_name[n]])
         adjusted_xyz = cart_convert([(adjusted[n][0], -adjusted[n][1], adjusted[n][2]) for n in names])
         k = 0
@@ -397,12 +432,10 @@ def adjust_job(path, folder, info, used, renamed, conflicts):
             k += len(by_name[n])
             mean = [sum(c) / len(shots) for c in zip(*shots)]
             largest = max(largest, math.dist(mean, position))
-    held = "its first base held" if len(parts) == 1 else f"{len(parts)} parts, each with its own base held"
+    held_text = "its first base held" if len(parts) == 1 else f"{len(parts)} parts, each with its own base held"
     compared = (f"adjusted stations within {largest * 1000:.1f} mm of the file's positions" if not unprinted
                 else f"the report prints no longitude for the {unprinted} stations east of Greenwich")
-    if skipped:
-        compared += f" ({skipped} stations joined through a name for two positions not compared)"
-    print(f"{'':48s} NETADJ, {held}: {stations} stations, DOF {dof}, sigma0 {sigma:.3f}; {compared}")
+    print(f"{'':48s} NETADJ, {held_text}: {stations} stations, DOF {dof}, sigma0 {sigma:.3f}; {compared}")
 
 
 def main():

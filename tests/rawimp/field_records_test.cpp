@@ -44,7 +44,7 @@ const std::vector<std::string> kEastVectors = {
     " 3991     LONGNAME    -138.9783 0.0059     112.1854 0.0059     108.8327 0.0059",
     " 3991     LONGNA~1    -138.9746 0.0059     112.1781 0.0059     108.8326 0.0059",
     " 3991     12           380.3195 0.0061     317.4601 0.0061    -392.5681 0.0061",
-    " 12       20           -65.0631 0.0059     116.5005 0.0059      42.7074 0.0059",
+    " 12~1     20           -65.0631 0.0059     116.5005 0.0059      42.7074 0.0059",
 };
 
 void CopyFieldJobs(const TempProject& project) {
@@ -78,8 +78,8 @@ TEST(FieldRecords, JobOfTodaysFieldSoftwareGivesItsVectors) {
   EXPECT_TRUE(Has(lines, " 0        45 15  23.45679  66  3  12.34568    42.1234"));
   EXPECT_TRUE(Has(lines, kWithdrawn7003));  // shown as read, then withdrawn
   EXPECT_TRUE(Has(lines, " POINT 7003 DELETED IN THE FIELD: VECTOR BASE0 TO 7003 WITHDRAWN"));
-  EXPECT_TRUE(Has(lines, " G1 OF POINT 7004 IS FROM BASE 5, NOT FROM 0 - POSITIONS USED"));
-  EXPECT_TRUE(Has(lines, " G3 OF POINT 7005 IS NO VALID COVARIANCE - VARIANCES USED ALONE"));
+  EXPECT_TRUE(Has(lines, " LINE 51: G1 OF POINT 7004 IS FROM BASE 5, NOT FROM 0 - POSITIONS USED"));
+  EXPECT_TRUE(Has(lines, " LINE 58: G3 OF POINT 7005 IS NO VALID COVARIANCE - VARIANCES USED ALONE"));
   EXPECT_TRUE(Has(lines, " 5 VECTORS FROM 1 BASE ADDED TO INFO.VEC"));
   EXPECT_TRUE(Has(lines, " 1 VECTOR WITHDRAWN: POINTS DELETED IN THE FIELD"));
   for (const std::string& line : project.Lines("INFO.VEC")) {
@@ -104,10 +104,11 @@ TEST(FieldRecords, NamesThatJoinDifferentPlacesAreNamedAndCounted) {
   TempProject project;
   CopyFieldJobs(project);
   const auto result = RunWithAnswers(project, rawimp::Run, {"0.01 1", "EAST", ""});
-  // Two names that would become one are written apart, and said so.
+  // Two names that would become one are written apart, and so are a point
+  // and a base of one name 298 m apart; the console says so.
   EXPECT_TRUE(Has(result.lines, " NAME LONGNAME0001 IS WRITTEN AS LONGNAME"));
   EXPECT_TRUE(Has(result.lines, " NAME LONGNAME0002 IS WRITTEN AS LONGNA~1"));
-  EXPECT_TRUE(Has(result.lines, " NAME 12 STANDS FOR TWO POSITIONS 298.521 M APART"));
+  EXPECT_TRUE(Has(result.lines, " NAME 12 STANDS FOR TWO POSITIONS 298.521 M APART: THE LATER IS WRITTEN AS 12~1"));
   EXPECT_TRUE(Has(result.lines, " 5 VECTORS FROM 2 BASES ADDED TO INFO.VEC"));
   EXPECT_TRUE(
       Has(result.lines, " 1 NAME CONFLICT: NAMES CUT TO 8 CHARACTERS OR POSITIONS MORE THAN 1 M APART"));
@@ -202,7 +203,7 @@ TEST(FieldRecords, SouthernJobWithPhaseCentreHeightsAndNamesWithBlanks) {
   EXPECT_TRUE(Has(result.lines, " BASE ONE-37 33  12.34568 214 47  14.32110   100.4299"));
   EXPECT_TRUE(Has(result.lines, " LINE 3 IS A BASE WITHOUT A HEIGHT (NO HT, EL OR ET) - ITS VECTORS SKIPPED: "
                                 "BP,PNNOHEIGHT,LA-37.331234567800,LN145.124567890000,AG1.5000,PA0.0701,ATAPC,SRBASE,--"));
-  EXPECT_TRUE(Has(result.lines, " NO BASE STATION YET - POINT PT 2     SKIPPED"));
+  EXPECT_TRUE(Has(result.lines, " POINT PT 2 SKIPPED: ITS BASE (LINE 3 OF SOUTH.RW5) IS UNUSABLE"));
 }
 
 }  // namespace

@@ -78,6 +78,12 @@ TEST(Rawimp, TwoRawFilesAddTheirVectorsInFrontOfTheEndMark) {
       " INPUT A NEW .RW5 FILE NAME (NO EXTENSION)",
       " PRESS ENTER IF FINISHED",
       " 6 VECTORS FROM 2 BASES ADDED TO INFO.VEC",
+      // KRV1 is a control station of INFO.VEC, LAKE is not.
+      " THE ADJUSTMENT NEEDS A CONTROL RECORD IN EACH PART OF THE NETWORK; INFO.VEC HAS NONE FOR 1 BASE OF THESE"
+      " VECTORS",
+      " ITS POSITION IN THE RAW FILE AS A CONTROL RECORD, HELD TO 0.0001 M:",
+      " LAKE     40  6 30.00000  0.0001 105 12  0.00000  0.0001   1702.0000  0.0001 0",
+      " WRITE IT TO INFO.VEC? <N>",
       "Stop - Program terminated.",
   };
   EXPECT_EQ(result.lines, console);

@@ -39,7 +39,12 @@ TEST(WideValues, AreRefusedWhereTheyEnterAndNeverWrittenAsAsterisks) {
        {" POINT NUMBER/INFO.: KRV1         ANTENNA HEIGHT [M]....:  1.602",
         " POINT NUMBER/INFO.: 101          ANTENNA HEIGHT [M]....:  1.800",
         " DELTAX,DELTAY,DELTAZ:                1.0E30           143.979           405.984",
-        " SIGMAS (X,Y,Z)..[MM]:                   3.2               4.1               3.6"},
+        " SIGMAS (X,Y,Z)..[MM]:                   3.2               4.1               3.6",
+        // A sound baseline after it, so that the import is not one of nothing.
+        " POINT NUMBER/INFO.: 101          ANTENNA HEIGHT [M]....:  1.800",
+        " POINT NUMBER/INFO.: 102          ANTENNA HEIGHT [M]....:  1.750",
+        " DELTAX,DELTAY,DELTAZ:               410.609           194.334           361.275",
+        " SIGMAS (X,Y,Z)..[MM]:                   2.8               3.9               3.1"},
        {"INFO.VEC", "1", "GEO.TXT", ""},
        "INFO.VEC",
        {" BASELINE KRV1 TO 101 SKIPPED: DELTA X 1.0000E+30 M IS BEYOND THE EARTH'S DIAMETER"}},

@@ -111,7 +111,7 @@ class Page {
     Add("<header>");
     Add("<h1 id=\"project-name\">" + Escape(ProjectName()) + "</h1>");
     std::string subtitle = "GPS network adjustment";
-    subtitle += facts_.datum ? ", NAD " + std::to_string(*facts_.datum) : ", datum not known";
+    subtitle += facts_.datum ? ", NAD " + std::to_string(geodesy::DatumYear(*facts_.datum)) : ", datum not known";
     if (!facts_.zone.empty()) subtitle += ", state plane zone " + facts_.zone;
     subtitle += pass_ != nullptr ? ", OUT.VEC of " + facts_.report_date : "";
     Add("<p class=\"subtitle\">" + Escape(subtitle) + "</p>");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/fields.hpp"
+#include "common/file_datum.hpp"
 #include "common/grid_listing.hpp"
 #include "common/stop.hpp"
 #include "common/view_job.hpp"
@@ -162,21 +163,20 @@ std::string ZoneName(Session& session, int zone) {
 void SetDatumAndZone(Session& session, const Results& results, PictureFacts& facts) {
   if (results.report && results.report->state_plane) {
     const StatePlaneSection& listing = *results.report->state_plane;
-    facts.datum = listing.datum != 0 ? std::optional<int>(listing.datum) : results.report->datum;
+    facts.datum = DatumOfYear(listing.datum != 0 ? std::optional<int>(listing.datum) : results.report->datum);
     facts.zone = listing.zone;
-    facts.unit = GridUnitOfDatum(listing.feet ? 1 : 2);
+    facts.unit = GridUnitOf(listing.feet ? geodesy::LengthUnit::kUsSurveyFoot : geodesy::LengthUnit::kMetre);
     return;
   }
   RecordFile* parameters = session.Open(kParameterFileName, OpenMode::kExisting);
   if (parameters == nullptr) {
-    facts.unit = GridUnitOfDatum(std::nullopt);
+    facts.unit = GridUnitOf(std::nullopt);
     return;
   }
-  const std::optional<long long> datum_code = ReadDatumCode(*parameters);
+  facts.datum = ReadDatum(*parameters);
   const std::optional<int> zone = ReadZonePick(*parameters);
   session.Close(parameters);
-  facts.unit = GridUnitOfDatum(datum_code);
-  if (datum_code) facts.datum = DatumNumber(*datum_code);
+  facts.unit = GridUnitOf(facts.datum ? std::optional(GridListingUnit(*facts.datum)) : std::nullopt);
   if (zone) facts.zone = ZoneName(session, *zone);
 }
 

@@ -618,7 +618,7 @@ class Drawing {
     size_t control = 0;
     for (const Station& station : network_.stations) control += station.control ? 1 : 0;
     std::vector<std::pair<std::string, std::string>> rows;
-    rows.emplace_back("DATUM", facts_.datum ? "NAD " + std::to_string(*facts_.datum) : "NOT KNOWN");
+    rows.emplace_back("DATUM", facts_.datum ? "NAD " + std::to_string(geodesy::DatumYear(*facts_.datum)) : "NOT KNOWN");
     rows.emplace_back("ZONE", facts_.zone.empty() ? "NOT KNOWN" : facts_.zone);
     if (facts_.pass != nullptr) {
       const ReportPass& pass = *facts_.pass;

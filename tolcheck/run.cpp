@@ -65,8 +65,11 @@ Tolerances SettleTolerances(Session& session) {
   RecordFile& stored = session.OpenOrStop("POS.TOL", OpenMode::kUnknown, kNoStoredTolerance, kClosingText);
   Tolerances tolerances;
   tolerances.positional = ReadStoredTolerance(stored);
-  tolerances.relative = ReadStoredRelativePrecision(stored);
+  const StoredRelativePrecision relative = ReadStoredRelativePrecision(stored);
+  tolerances.relative = relative.precision;
   tolerances.positional = AskTolerance(session.console(), tolerances.positional);
+  if (relative.nothing_allowed) session.console().Say(kNothingAllowed);
+  kRelativePrecisionShown.Write(session.console(), tolerances.relative.constant, tolerances.relative.ppm);
   StoreTolerance(stored, tolerances.positional, tolerances.relative);
   session.Close(stored);
   return tolerances;

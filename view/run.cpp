@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/a_priori_errors.hpp"
 #include "common/fields.hpp"
 #include "common/file_datum.hpp"
 #include "common/grid_listing.hpp"
@@ -131,6 +132,7 @@ Results ReadResults(Session& session, const std::optional<std::vector<std::strin
   }
   results.report_date = DateOf(session.PathOf(kReportFileName));
   results.report = std::move(report);
+  if (WithoutRedundancy(results.report->LastPass()->dof)) console.Say(AprioriErrorsLine());
 
   results.residuals = ReadResiduals(session, *results.report->LastPass());
   RecordFile* ellipse_file = session.Open(kEllipseFileName, OpenMode::kExisting);
@@ -142,6 +144,10 @@ Results ReadResults(Session& session, const std::optional<std::vector<std::strin
                 " OF ELLIPSE.VEC CANNOT BE READ - PICTURE DRAWN WITHOUT IT");
   } else if (!EllipsesBelongToReport(reading.file, *results.report->LastPass())) {
     console.Say(" ELLIPSE.VEC DOES NOT BELONG TO OUT.VEC - PICTURE DRAWN WITHOUT IT");
+  } else if (WithoutRedundancy(results.report->LastPass()->dof)) {
+    // The ellipses at the report's F multiplier of no degrees of freedom
+    // would show nothing: the a priori errors stand for them.
+    results.ellipses = AprioriEllipseFile(reading.file);
   } else {
     results.ellipses = std::move(reading.file);
   }

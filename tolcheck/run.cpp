@@ -232,7 +232,8 @@ void Run(Session& session) {
   const ProjectEllipses ellipses = ReadProjectEllipses(session, reported, a_priori);
   if (a_priori) TakeAprioriErrors(session, listing, ellipses, stations);
 
-  WriteToleranceListing(listing, console, tolerances.positional, stations, a_priori ? AprioriErrorsLine() : std::string());
+  WriteToleranceListing(listing, console, tolerances.positional, stations,
+                        a_priori ? AprioriErrorsLine() : std::string());
   TestRelativePrecision(session, listing, ellipses, tolerances.relative);
   NormalEnd();
 }

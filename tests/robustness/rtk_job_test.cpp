@@ -106,6 +106,14 @@ TEST(RtkJobWithoutRedundancy, TolcheckAndViewTakeTheAprioriErrorsAndSaySo) {
   char actual_of_5100[32];
   std::snprintf(actual_of_5100, sizeof actual_of_5100, "<td>%.4f</td>", actual.at("5100    "));
   EXPECT_NE(page.find(actual_of_5100), std::string::npos);
+
+  // Without the error ellipses there are no errors to test: TOLCHECK says so
+  // and ends early instead of passing every station on the report's zeros.
+  std::filesystem::remove(project.Path("ELLIPSE.VEC"));
+  const ProcessRun without = RunBuilt(project, "TOLCHECK", {""});
+  EXPECT_EQ(without.status, 1);
+  EXPECT_TRUE(without.Says(" ELLIPSE.VEC OF THIS ADJUSTMENT - NO POSITIONAL TOLERANCE TEST")) << without.out;
+  EXPECT_FALSE(without.Says("CONGRATULATIONS")) << without.out;
 }
 
 }  // namespace

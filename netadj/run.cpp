@@ -220,6 +220,7 @@ void WriteElevations(Adjustment& run) {
     }
     ReadGeoidHeights(*geoid_out, run.network);
     run.session.Close(geoid_out);
+    WriteLines(run.console(), StationsWithoutGeoidHeight(run.network));
     WriteLines(run.report, GeoidElevationSection(run.network, parameters.datum));
   } else if (parameters.elevation == Elevation::kOneSeparation && parameters.separation != 0.0) {
     WriteLines(run.report, SeparationElevationSection(run.network, parameters.datum, parameters.separation));

@@ -9,6 +9,7 @@
 #include "common/stop.hpp"
 #include "netadj/band_solver.hpp"
 #include "netadj/connectivity.hpp"
+#include "netadj/control_check.hpp"
 #include "netadj/elevations.hpp"
 #include "netadj/ellipse_file.hpp"
 #include "netadj/joint_solver.hpp"
@@ -260,6 +261,7 @@ void Run(Session& session) {
   run.network.vectors.reserve(kMaxVectors);
   ReadProjectFile(session, info_vec, parameters.datum, run.network);
   session.Close(info_vec);
+  CheckControlAgainstVectors(console, report, run.network, parameters.constraint);
 
   run.band = RenumberStations(console, run.network, temp_ppp, report);
   CheckConnectionToControl(run);

@@ -23,21 +23,33 @@ struct Step {
   double dx = 0, dy = 0, dz = 0;
 };
 
-// The positions the vectors carry from `start` (at `at`) to every station they
-// reach, along the fewest vectors; nothing for a station they do not reach.
-std::vector<std::optional<Position>> CarriedPositions(const std::vector<std::vector<Step>>& steps, int start,
-                                                      const Position& at) {
-  std::vector<std::optional<Position>> carried(steps.size());
-  std::vector<int> queue = {start};
-  carried[static_cast<size_t>(start)] = at;
-  for (size_t next = 0; next < queue.size(); ++next) {
-    const int s = queue[next];
-    const Position here = *carried[static_cast<size_t>(s)];
-    for (const Step& step : steps[static_cast<size_t>(s)]) {
-      std::optional<Position>& there = carried[static_cast<size_t>(step.to)];
-      if (there) continue;
-      there = Position{here.x + step.dx, here.y + step.dy, here.z + step.dz};
-      queue.push_back(step.to);
+// Each station's position relative to the first station of its part of the
+// network, as the vectors carry it along the fewest vectors from there, and
+// that part's number. The vectors carry a position from one station to
+// another as the difference of their relative positions.
+struct Carried {
+  std::vector<Position> offset;  // [station]
+  std::vector<int> part;         // [station]
+};
+
+Carried CarriedPositions(const std::vector<std::vector<Step>>& steps) {
+  Carried carried{std::vector<Position>(steps.size()), std::vector<int>(steps.size(), -1)};
+  std::vector<int> queue;
+  queue.reserve(steps.size());
+  for (size_t root = 0; root < steps.size(); ++root) {
+    if (carried.part[root] >= 0) continue;
+    carried.part[root] = static_cast<int>(root);
+    queue.assign(1, static_cast<int>(root));
+    for (size_t next = 0; next < queue.size(); ++next) {
+      const size_t s = static_cast<size_t>(queue[next]);
+      for (const Step& step : steps[s]) {
+        const size_t t = static_cast<size_t>(step.to);
+        if (carried.part[t] >= 0) continue;
+        carried.part[t] = carried.part[s];
+        const Position& here = carried.offset[s];
+        carried.offset[t] = Position{here.x + step.dx, here.y + step.dy, here.z + step.dz};
+        queue.push_back(step.to);
+      }
     }
   }
   return carried;
@@ -64,18 +76,22 @@ std::vector<ControlDisagreement> ControlDisagreements(const Network& network) {
     steps[static_cast<size_t>(v.from)].push_back({v.to, v.dx, v.dy, v.dz});
     steps[static_cast<size_t>(v.to)].push_back({v.from, -v.dx, -v.dy, -v.dz});
   }
+  const Carried carried = CarriedPositions(steps);
   // first[k]: the first control station whose vectors put control station k
   // beyond the limit, with the distance; against[k]: how many do.
   std::vector<std::optional<ControlDisagreement>> first(count);
   std::vector<int> against(count, 0);
-  for (size_t j = 0; j < count; ++j) {
-    const ControlPoint& start = network.control[j];
-    const auto carried = CarriedPositions(steps, start.station, {start.cx, start.cy, start.cz});
-    for (size_t k = 0; k < count; ++k) {
-      const ControlPoint& c = network.control[k];
-      const std::optional<Position>& there = carried[static_cast<size_t>(c.station)];
-      if (k == j || !there) continue;
-      const double distance = Distance(*there, {c.cx, c.cy, c.cz});
+  for (size_t k = 0; k < count; ++k) {
+    const ControlPoint& c = network.control[k];
+    const size_t at = static_cast<size_t>(c.station);
+    for (size_t j = 0; j < count; ++j) {
+      const ControlPoint& start = network.control[j];
+      const size_t from = static_cast<size_t>(start.station);
+      if (k == j || carried.part[from] != carried.part[at]) continue;
+      const Position there{start.cx + carried.offset[at].x - carried.offset[from].x,
+                           start.cy + carried.offset[at].y - carried.offset[from].y,
+                           start.cz + carried.offset[at].z - carried.offset[from].z};
+      const double distance = Distance(there, {c.cx, c.cy, c.cz});
       // Not "<=": a distance that is no number disagrees too.
       if (!(distance > kControlDisagreementLimit) && std::isfinite(distance)) continue;
       ++against[k];

@@ -32,8 +32,9 @@ struct ControlDisagreement {
 // The control stations that disagree with the vectors from more of the other
 // control stations than any other does (each with the first control station
 // it disagrees with, in control order); none when all agree. The vectors
-// carry a position from a control station along the fewest vectors to each
-// station they reach. Pure numerics.
+// carry positions from station to station along one tree of them through each
+// part of the network (the fewest vectors from its first station). Pure
+// numerics.
 std::vector<ControlDisagreement> ControlDisagreements(const Network& network);
 
 // With all control held: names on the console and in the report each control

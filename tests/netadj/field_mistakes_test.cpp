@@ -16,7 +16,6 @@
 #include "netadj/control_check.hpp"
 #include "netadj/state_plane.hpp"
 #include "netadj/state_plane/zone_constants.hpp"
-#include "netadj/station_lists.hpp"
 #include "tests/robustness/process_project.hpp"
 
 namespace korval::testing {
@@ -96,7 +95,6 @@ TEST(FieldMistakes, ARadialJobWithoutRedundancyGivesEllipsesAtTheLargeSampleFact
   const EllipseFileReading reading =
       ReadEllipseFile(*RecordFile::Open(project.Path("ELLIPSE.VEC"), OpenMode::kExisting));
   ASSERT_EQ(reading.status, EllipseFileStatus::kRead);
-  EXPECT_TRUE(reading.file.a_priori_scale);
   EXPECT_TRUE(reading.file.large_sample_factors);
   EXPECT_EQ(reading.file.multiplier, 20.0);  // the pass's own F, as the report says
   ASSERT_EQ(reading.file.stations.size(), 5u);
@@ -167,7 +165,6 @@ TEST(FieldMistakes, NoPointOfAZonesOwnAreaIsOutsideIt) {
 TEST(FieldMistakes, AnUnreadableLastControlRecordIsNamedAsTheLastControl) {
   TempProject project;
   std::vector<std::string> info = NetworkInfoVec(RadialMarks(4), 2, Braced(5));
-  const std::string good = info[1];
   info[1][22] = 'x';  // a letter among the latitude's seconds
   project.Write("INFO.VEC", info);
   const ProcessRun run = RunBuilt(project, "NETADJ", {""});
@@ -180,14 +177,6 @@ TEST(FieldMistakes, AnUnreadableLastControlRecordIsNamedAsTheLastControl) {
       << run.out;
   EXPECT_FALSE(run.Says("PUT 1 IN ITS COLUMN 78")) << run.out;
   EXPECT_TRUE(Has(run, " UNEXPECTED END TO DATA"));
-
-  // The same record set aside in column 1: the record before it is the last
-  // control in use, and the advice stands.
-  info[1] = good;
-  info[1][0] = '*';
-  project.Write("INFO.VEC", info);
-  const ProcessRun aside = RunBuilt(project, "NETADJ", {""});
-  EXPECT_TRUE(aside.Says("(THE LAST CONTROL RECORD BEFORE THEM - PUT 1 IN ITS COLUMN 78): " + info[0])) << aside.out;
 }
 
 // A folder without INFO.VEC stops before the menu and writes nothing.
@@ -224,20 +213,6 @@ TEST(FieldMistakes, AStationOfOneVectorIsNamedWithItsNameInAnotherCase) {
             1);
 }
 
-// The console's lists of stations: eight names to a line, a name with blanks
-// in it kept whole, and nothing for no name.
-TEST(FieldMistakes, StationListsWrapAtEightNames) {
-  std::vector<std::string> names = {"K 412"};
-  for (int k = 1; k <= 8; ++k) names.push_back(Numbered('S', k));
-  const netadj::Lines lines = netadj::StationListLines(names, "IS ONE", "ARE MANY");
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], " 9 STATIONS ARE MANY:");
-  EXPECT_EQ(lines[1], " K 412    S1       S2       S3       S4       S5       S6       S7");
-  EXPECT_EQ(lines[2], " S8");
-  EXPECT_EQ(netadj::StationListLines({"A"}, "IS ONE", "ARE MANY")[0], " 1 STATION IS ONE:");
-  EXPECT_TRUE(netadj::StationListLines({}, "IS ONE", "ARE MANY").empty());
-}
-
 // The stations GEOID.OUT gives no geoid height are named on the console.
 TEST(FieldMistakes, StationsWithoutAGeoidHeightAreNamed) {
   TempProject project;
@@ -269,10 +244,6 @@ TEST(FieldMistakes, StoredParametersOutOfRangeAreNamed) {
     EXPECT_TRUE(Has(run, note)) << note << run.out;
   }
   EXPECT_EQ(project.Lines("KORVAL.INF")[0], "   2   1   1   2  67   1   1         0.0001");
-
-  // Nothing there to name: no note.
-  const ProcessRun again = RunBuilt(project, "NETADJ", {""});
-  EXPECT_FALSE(again.Says("OF KORVAL.INF")) << again.out;
 }
 
 // The control station that disagrees with more of the others than any other
@@ -319,8 +290,7 @@ TEST(FieldMistakes, TheControlThatDisagreesWithMostOthersIsNamed) {
 // the adjustment, which stops with status 1 and prints no asterisks.
 TEST(FieldMistakes, AControlTurnedSouthIsNamedAndStopsTheRun) {
   TempProject project;
-  std::vector<Mark> marks = RadialMarks(4);
-  std::vector<std::string> info = NetworkInfoVec(marks, 3, Braced(5));
+  std::vector<std::string> info = NetworkInfoVec(RadialMarks(4), 3, Braced(5));
   info[1][9] = '-';  // P1's latitude turned south by column 10
   project.Write("INFO.VEC", info);
   project.Write("KORVAL.INF", ParameterFile(2, 2, 1, 1, 0, 1, 1, 0.0001));

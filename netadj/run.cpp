@@ -10,6 +10,7 @@
 #include "netadj/approximate_positions.hpp"
 #include "netadj/band_solver.hpp"
 #include "netadj/connectivity.hpp"
+#include "netadj/control_check.hpp"
 #include "netadj/elevations.hpp"
 #include "netadj/ellipse_file.hpp"
 #include "netadj/joint_solver.hpp"
@@ -288,6 +289,7 @@ void WriteElevations(Adjustment& run) {
     }
     ReadGeoidHeights(*geoid_out, run.network);
     run.session.Close(geoid_out);
+    WriteLines(run.console(), StationsWithoutGeoidHeight(run.network));
     WriteLines(run.report, GeoidElevationSection(run.network, parameters.datum));
   } else if (parameters.elevation == Elevation::kOneSeparation && parameters.separation != 0.0) {
     WriteLines(run.report, SeparationElevationSection(run.network, parameters.datum, parameters.separation));
@@ -311,11 +313,12 @@ void Run(Session& session) {
   console.Say(kBanner);
   console.EmptyLine();
 
+  // A folder without INFO.VEC is no project: it stops before the menu, with nothing written.
+  RecordFile& info_vec = session.OpenOrStop("INFO.VEC", OpenMode::kExisting, " INFO.VEC NOT FOUND - STOP");
   RecordFile& temp_ppp = session.OpenOrStop("TEMP.PPP", OpenMode::kUnknown, " TEMP.PPP CANNOT BE OPENED - STOP");
   const Parameters parameters = SettleParameters(session, temp_ppp);
   session.KeepTogether(ResultFiles(parameters));
   RecordFile& report = session.OpenOrStop("OUT.VEC", OpenMode::kUnknown, " OUT.VEC CANNOT BE OPENED - STOP");
-  RecordFile& info_vec = session.OpenOrStop("INFO.VEC", OpenMode::kExisting, " INFO.VEC NOT FOUND - STOP");
 
   WriteLines(report, DatumLines(parameters.datum));
   if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
@@ -326,6 +329,7 @@ void Run(Session& session) {
   run.network.vectors.reserve(kMaxVectors);
   ReadProjectFile(session, info_vec, parameters.datum, run.network);
   session.Close(info_vec);
+  CheckControlAgainstVectors(console, report, run.network, parameters.constraint);
   const ObservationsRead observations = ReadObservations(session, run.network);
 
   run.band = RenumberStations(console, run.network, temp_ppp, report);

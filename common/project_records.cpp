@@ -315,7 +315,6 @@ std::vector<std::string> LargeSigmaReasons(const ControlRecord& record) {
 std::string TextProblem(const RecordFile& file) {
   for (const std::string& line : file.lines()) {
     if (line.find('\0') != std::string::npos) return "IT HOLDS NUL BYTES (A FILE SAVED AS UTF-16?)";
-    if (line.find('\r') != std::string::npos) return "ITS LINES END WITH A CARRIAGE RETURN ALONE";
   }
   return {};
 }

@@ -180,7 +180,8 @@ void RecordFile::MarkSaved() {
 
 bool RecordFile::Save() {
   if (scratch_ || !changed_) return true;
-  return !ReplaceTogether({this}, {}, SaveSettings{path_.parent_path(), {}, {}}).has_value();
+  const std::optional<SaveFailure> failed = ReplaceTogether({this}, {}, SaveSettings{path_.parent_path(), {}, {}});
+  return !failed || failed->saved;
 }
 
 }  // namespace korval

@@ -2,6 +2,9 @@
 // (a rename that fails half-way puts back what it had replaced), and what the
 // session saves at each ending of a run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "common/replace_together.hpp"
 #include "common/session.hpp"
@@ -91,42 +94,128 @@ TEST(ReplaceTogether, AllChangesMadeLeaveNothingElse) {
 
 // A journal planted in a project folder (or left by a save of another
 // version) is followed only as far as the save's own files beside their
-// targets allow: it replaces or removes no other file, in the folder or out
-// of it. One that cannot be read stops the program before it reads anything.
+// targets allow: it replaces or removes no other file in the folder. One
+// that names a file outside the folder is refused whole: nothing is touched,
+// the journal stays for a person to look at. One that cannot be read stops
+// the program before it reads anything; one cut short as it was written goes,
+// with a line.
 TEST(Recovery, AJournalReachesNoFileWithoutTheSavesOwnNamesBesideIt) {
   TempProject outside;
-  outside.Write("KEEP.TXT", {"someone else's"});
+  const std::string victim = "someone else's\r\n";
+  outside.WriteRaw("KEEP.TXT", victim);
   const std::string away = "../" + outside.dir().filename().string() + "/KEEP.TXT";
+  const std::string digest = ContentDigest(victim);
   const std::string head = "KORVAL SAVE JOURNAL\r\nPROGRAM NETADJ\r\nTOKEN 1-2-3\r\n";
+  const std::string refused_line =
+      " NAMES A FILE OUTSIDE THIS FOLDER - NOTHING DONE, IT IS LEFT FOR YOU TO LOOK AT - STOP";
   const struct {
     std::string name;
     std::string text;
+    int status;
+    std::string line;  // the recovery's line
   } planted[] = {
-      {"KORVAL.JNL", head + "REMOVE KEPT INFO.VEC\r\nREMOVE KEPT " + away + "\r\nEND OF JOURNAL\r\n"},
-      {"KORVAL.JNU", head + "WRITE NEW 0123456789abcdef INFO.VEC\r\nWRITE NEW 0123456789abcdef " + away +
-                         "\r\nWRITE KEPT 0123456789abcdef OUT.VEC\r\nEND OF JOURNAL\r\n"},
-      {"KORVAL.JNS", head + "WRITE NEW 0123456789abcdef INFO.VEC\r\nEND OF JOURNAL\r\n"},
-      {"KORVAL.JNS", "KORVAL SAVE JOURNAL\r\nPROGRAM NET"},  // cut short while it was written
+      {"KORVAL.JNL", head + "REMOVE KEPT INFO.VEC\r\nREMOVE KEPT " + away + "\r\nEND OF JOURNAL\r\n", 1,
+       " THE JOURNAL KORVAL.JNL" + refused_line},
+      {"KORVAL.JNU", head + "WRITE NEW 0123456789abcdef INFO.VEC\r\nWRITE NEW " + digest + " " + away +
+                         "\r\nWRITE KEPT 0123456789abcdef OUT.VEC\r\nEND OF JOURNAL\r\n", 1,
+       " THE JOURNAL KORVAL.JNU" + refused_line},
+      {"KORVAL.JNL", head + "WRITE NEW " + digest + " " + (outside.dir() / "KEEP.TXT").string() +
+                         "\r\nEND OF JOURNAL\r\n", 1,
+       " THE JOURNAL KORVAL.JNL" + refused_line},
+      {"KORVAL.JNS", head + "WRITE NEW " + digest + " " + away + "\r\nEND OF JOURNAL\r\n", 1,
+       " THE JOURNAL KORVAL.JNS" + refused_line},
+      {"KORVAL.JNL", head + "REMOVE KEPT KORVAL.LCK\r\nEND OF JOURNAL\r\n", 1,
+       " AN INTERRUPTED SAVE COULD NOT BE FINISHED OR UNDONE (KORVAL.JNL) - STOP"},
+      {"KORVAL.JNL", "NO JOURNAL\r\n", 1, " AN INTERRUPTED SAVE COULD NOT BE FINISHED OR UNDONE (KORVAL.JNL) - STOP"},
+      {"KORVAL.JNS", "GARBAGE\r\nEND OF JOURNAL\r\n", 1,
+       " AN INTERRUPTED SAVE COULD NOT BE FINISHED OR UNDONE (KORVAL.JNS) - STOP"},
+      {"KORVAL.JNS", head + "WRITE NEW 0123456789abcdef INFO.VEC\r\nEND OF JOURNAL\r\n", 0,
+       " THE SAVE OF AN INTERRUPTED RUN OF NETADJ WAS UNDONE, ITS FILES ARE AS BEFORE IT: INFO.VEC"},
+      {"KORVAL.JNS", "KORVAL SAVE JOURNAL\r\nPROGRAM NET", 0,  // cut short while it was written
+       " THE JOURNAL OF A SAVE CUT SHORT AS IT WAS WRITTEN (KORVAL.JNS) REMOVED - NO FILE OF THE PROJECT HAD BEEN "
+       "CHANGED"},
   };
   for (const auto& p : planted) {
     SCOPED_TRACE(p.text);
     TempProject project;
     project.Write("INFO.VEC", {"the project's own"});
     project.WriteRaw(p.name, p.text);
-    const RunResult run = RunWithAnswers(project, [](Session&) {}, {});
-    EXPECT_EQ(run.exit_status, 0) << run.console;
+    const RunResult run = RunWithAnswers(project, [&](Session&) { EXPECT_EQ(p.status, 0) << "the run went on"; }, {});
+    EXPECT_EQ(run.exit_status, p.status) << run.console;
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines.front(), p.line);
     EXPECT_EQ(project.Lines("INFO.VEC"), std::vector<std::string>{"the project's own"});
-    EXPECT_EQ(outside.Lines("KEEP.TXT"), std::vector<std::string>{"someone else's"});
-    EXPECT_EQ(Entries(project), std::vector<std::string>{"INFO.VEC"});
+    EXPECT_EQ(outside.ReadRaw("KEEP.TXT"), victim);
+    const std::vector<std::string> left = {"INFO.VEC", p.name};
+    EXPECT_EQ(Entries(project), p.status == 0 ? std::vector<std::string>{"INFO.VEC"} : left);
   }
+}
+
+// A save whose journal cannot be removed once every file is in place: the
+// run says its files are saved but the journal stays, and ends with 1; the
+// next program removes the journal and the kept old files, and says the save
+// was complete, not that it finished an interrupted one.
+TEST(Recovery, AJournalLeftAfterACompleteSaveIsRemovedByTheNextProgram) {
   TempProject project;
-  project.Write("INFO.VEC", {"the project's own"});
-  project.WriteRaw("KORVAL.JNL", "NO JOURNAL\r\n");
-  const RunResult refused = RunWithAnswers(project, [](Session&) { ADD_FAILURE() << "the run went on"; }, {});
-  EXPECT_EQ(refused.exit_status, 1);
-  EXPECT_EQ(refused.lines, (std::vector<std::string>{" AN INTERRUPTED SAVE COULD NOT BE FINISHED OR UNDONE (KORVAL.JNL) - STOP",
-                                                     "Stop - Program terminated."}));
-  EXPECT_EQ(Entries(project), (std::vector<std::string>{"INFO.VEC", "KORVAL.JNL"}));
+  project.Write("OUT.VEC", {"old report"});
+  const auto body = [](Session& session) {
+    RecordFile* report = session.Open("OUT.VEC", OpenMode::kUnknown);
+    report->Rewind();
+    report->WriteLine("new report");
+    session.Open("VECTOR.GEO", OpenMode::kUnknown)->WriteLine("new positions");
+  };
+  const RunResult run =
+      RunWithAnswers(project, body, {}, RunSettings{"NETADJ", testing::FailingStep(SaveStep::kClose, "KORVAL.JNL")});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.lines.front(),
+            " THE FILES OF THIS RUN ARE SAVED, BUT KORVAL.JNL COULD NOT BE REMOVED - THE NEXT PROGRAM STARTED HERE "
+            "REMOVES IT");
+  EXPECT_EQ(project.Lines("OUT.VEC"), std::vector<std::string>{"new report"});
+  EXPECT_EQ(Entries(project).size(), 4u);  // the two files, the journal and the old report kept
+
+  const RunResult next = RunWithAnswers(project, [](Session&) {}, {});
+  EXPECT_EQ(next.exit_status, 0);
+  EXPECT_EQ(next.lines.front(),
+            " THE SAVE OF A RUN OF NETADJ WAS COMPLETE - ITS JOURNAL AND KEPT OLD FILES REMOVED: OUT.VEC VECTOR.GEO");
+  EXPECT_EQ(Entries(project), (std::vector<std::string>{"OUT.VEC", "VECTOR.GEO"}));
+  EXPECT_EQ(project.Lines("VECTOR.GEO"), std::vector<std::string>{"new positions"});
+}
+
+// What may stand where the project's lock goes. A folder or a pipe: the lock
+// cannot be taken, and the program stops before it reads anything (never
+// waiting on the pipe). A link or a second name of a file elsewhere: the name
+// is removed and the lock taken on a file of its own; the file elsewhere is
+// neither read nor written.
+TEST(ProjectLock, WhatStandsWhereTheLockGoes) {
+  TempProject outside;
+  const std::string victim = "someone else's\r\n";
+  outside.WriteRaw("KEEP.TXT", victim);
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+    int status;
+    std::string line;
+  } cases[] = {
+      {"folder", [](const fs::path& lock) { fs::create_directory(lock); }, 1,
+       " THE PROJECT CANNOT BE LOCKED: KORVAL.LCK IS A FOLDER - STOP"},
+      {"pipe", [](const fs::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, 1,
+       " THE PROJECT CANNOT BE LOCKED: KORVAL.LCK IS NOT A FILE (A PIPE, A DEVICE OR A SOCKET) - STOP"},
+      {"link", [&](const fs::path& lock) { fs::create_symlink(outside.Path("KEEP.TXT"), lock); }, 0, ""},
+      {"second name", [&](const fs::path& lock) { fs::create_hard_link(outside.Path("KEEP.TXT"), lock); }, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempProject project;
+    project.Write("INFO.VEC", {"the project's own"});
+    c.plant(project.Path("KORVAL.LCK"));
+    bool ran = false;
+    const RunResult run = RunWithAnswers(project, [&](Session&) { ran = true; }, {}, RunSettings{"LOOK", {}});
+    EXPECT_EQ(run.exit_status, c.status) << run.console;
+    EXPECT_EQ(ran, c.status == 0);
+    if (!c.line.empty()) EXPECT_EQ(run.lines.front(), c.line);
+    EXPECT_EQ(outside.ReadRaw("KEEP.TXT"), victim);
+    EXPECT_EQ(fs::exists(project.Path("KORVAL.LCK")), c.status != 0);
+  }
 }
 
 // A save cut short while it was undone leaves a new file in place; the next

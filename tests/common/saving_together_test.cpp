@@ -90,6 +90,39 @@ TEST(ReplaceTogether, AllChangesMadeLeaveNothingElse) {
   EXPECT_EQ(Entries(project), (std::vector<std::string>{"OUT.VEC", "VECTOR.GEO"}));
 }
 
+// A file of another folder (a coordinate file named with a path) is saved
+// with the run's files but never named in the journal, which names only its
+// own folder's files; when a file of the project then cannot be put in place,
+// the file of the other folder is put back too.
+TEST(ReplaceTogether, AFileOfAnotherFolderIsSavedBesideTheJournal) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the project's file fails" : "all saved");
+    TempProject project;
+    TempProject outside;
+    project.Write("OUT.VEC", {"old report"});
+    outside.Write("EXPORT.TXT", {"old export"});
+    auto report = Rewritten(project, "OUT.VEC", "new report");
+    const fs::path away = project.dir() / ".." / outside.dir().filename() / "EXPORT.TXT";
+    auto exported = RecordFile::Open(away, OpenMode::kUnknown);
+    exported->Rewind();
+    exported->WriteLine("new export");
+    std::string journal;
+    const SaveStepCheck check = [&](const SaveStep& step) {
+      if (step.kind == SaveStep::kCommit) journal = project.ReadRaw("KORVAL.JNS");
+      return !(fails && step.kind == SaveStep::kPlace && step.path.filename() == "OUT.VEC");
+    };
+    const auto failed =
+        ReplaceTogether({report.get(), exported.get()}, {}, SaveSettings{project.dir(), "PTEXPORT", check});
+    EXPECT_EQ(failed.has_value(), fails);
+    EXPECT_NE(journal.find(" OUT.VEC\r\n"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("EXPORT.TXT"), std::string::npos) << journal;
+    EXPECT_EQ(project.Lines("OUT.VEC"), std::vector<std::string>{fails ? "old report" : "new report"});
+    EXPECT_EQ(outside.Lines("EXPORT.TXT"), std::vector<std::string>{fails ? "old export" : "new export"});
+    EXPECT_EQ(Entries(project), std::vector<std::string>{"OUT.VEC"});
+    EXPECT_EQ(Entries(outside), std::vector<std::string>{"EXPORT.TXT"});
+  }
+}
+
 // ---- Journals found by the next program ----
 
 // A journal planted in a project folder (or left by a save of another
@@ -212,7 +245,9 @@ TEST(ProjectLock, WhatStandsWhereTheLockGoes) {
     const RunResult run = RunWithAnswers(project, [&](Session&) { ran = true; }, {}, RunSettings{"LOOK", {}});
     EXPECT_EQ(run.exit_status, c.status) << run.console;
     EXPECT_EQ(ran, c.status == 0);
-    if (!c.line.empty()) EXPECT_EQ(run.lines.front(), c.line);
+    if (!c.line.empty()) {
+      EXPECT_EQ(run.lines.front(), c.line);
+    }
     EXPECT_EQ(outside.ReadRaw("KEEP.TXT"), victim);
     EXPECT_EQ(fs::exists(project.Path("KORVAL.LCK")), c.status != 0);
   }

@@ -191,7 +191,9 @@ class Save {
 
   SaveFailure Undo(const fs::path& failed) {
     const bool away_as_it_was = PutBackAway();
-    return SaveFailure{failed, UndoSave(dir_, journal_, settings_.check) && away_as_it_was};
+    // A save of other folders' files alone has no journal to undo.
+    const bool undone = journal_.entries.empty() || UndoSave(dir_, journal_, settings_.check);
+    return SaveFailure{failed, undone && away_as_it_was};
   }
 
   const SaveSettings& settings_;

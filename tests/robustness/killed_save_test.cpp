@@ -178,6 +178,7 @@ const std::vector<Case>& Cases() {
 
 TEST(KilledSave, EveryKillLeavesTheOldProjectOrTheNewOneAndNothingElse) {
   int kill_points = 0;
+  int planted_checks = 0;  // kill points met with a planted journal and four planted locks
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.program);
     TempProject base;
@@ -194,6 +195,7 @@ TEST(KilledSave, EveryKillLeavesTheOldProjectOrTheNewOneAndNothingElse) {
       auto project = CopyOf(base);
       if (!RunKilledAt(*project, c.program, c.body, c.answers, k)) break;
       ++kill_points;
+      ++planted_checks;
       CheckPlanted(*project, old_state, new_state);
       // The recovery is killed at each of its steps in turn before a last
       // start completes it.
@@ -217,7 +219,8 @@ TEST(KilledSave, EveryKillLeavesTheOldProjectOrTheNewOneAndNothingElse) {
     }
     EXPECT_TRUE(saw_old && saw_new);
   }
-  std::cout << "kill points tried: " << kill_points << "\n";
+  std::cout << "kill points tried: " << kill_points << ", folders with planted journals and locks: "
+            << planted_checks << "\n";
 }
 
 }  // namespace

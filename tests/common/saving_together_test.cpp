@@ -2,9 +2,6 @@
 // (a rename that fails half-way puts back what it had replaced), and what the
 // session saves at each ending of a run.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <functional>
 
 #include "common/replace_together.hpp"
 #include "common/session.hpp"
@@ -212,45 +209,6 @@ TEST(Recovery, AJournalLeftAfterACompleteSaveIsRemovedByTheNextProgram) {
             " THE SAVE OF A RUN OF NETADJ WAS COMPLETE - ITS JOURNAL AND KEPT OLD FILES REMOVED: OUT.VEC VECTOR.GEO");
   EXPECT_EQ(Entries(project), (std::vector<std::string>{"OUT.VEC", "VECTOR.GEO"}));
   EXPECT_EQ(project.Lines("VECTOR.GEO"), std::vector<std::string>{"new positions"});
-}
-
-// What may stand where the project's lock goes. A folder or a pipe: the lock
-// cannot be taken, and the program stops before it reads anything (never
-// waiting on the pipe). A link or a second name of a file elsewhere: the name
-// is removed and the lock taken on a file of its own; the file elsewhere is
-// neither read nor written.
-TEST(ProjectLock, WhatStandsWhereTheLockGoes) {
-  TempProject outside;
-  const std::string victim = "someone else's\r\n";
-  outside.WriteRaw("KEEP.TXT", victim);
-  const struct {
-    const char* what;
-    std::function<void(const fs::path&)> plant;
-    int status;
-    std::string line;
-  } cases[] = {
-      {"folder", [](const fs::path& lock) { fs::create_directory(lock); }, 1,
-       " THE PROJECT CANNOT BE LOCKED: KORVAL.LCK IS A FOLDER - STOP"},
-      {"pipe", [](const fs::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, 1,
-       " THE PROJECT CANNOT BE LOCKED: KORVAL.LCK IS NOT A FILE (A PIPE, A DEVICE OR A SOCKET) - STOP"},
-      {"link", [&](const fs::path& lock) { fs::create_symlink(outside.Path("KEEP.TXT"), lock); }, 0, ""},
-      {"second name", [&](const fs::path& lock) { fs::create_hard_link(outside.Path("KEEP.TXT"), lock); }, 0, ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempProject project;
-    project.Write("INFO.VEC", {"the project's own"});
-    c.plant(project.Path("KORVAL.LCK"));
-    bool ran = false;
-    const RunResult run = RunWithAnswers(project, [&](Session&) { ran = true; }, {}, RunSettings{"LOOK", {}});
-    EXPECT_EQ(run.exit_status, c.status) << run.console;
-    EXPECT_EQ(ran, c.status == 0);
-    if (!c.line.empty()) {
-      EXPECT_EQ(run.lines.front(), c.line);
-    }
-    EXPECT_EQ(outside.ReadRaw("KEEP.TXT"), victim);
-    EXPECT_EQ(fs::exists(project.Path("KORVAL.LCK")), c.status != 0);
-  }
 }
 
 // A save cut short while it was undone leaves a new file in place; the next

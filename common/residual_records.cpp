@@ -11,6 +11,7 @@ namespace {
 bool IsBlank(std::string_view line) { return TrimRight(line).empty(); }
 
 bool IsComponent(char letter) {
+  if (letter == ' ') return false;
   return std::find(std::begin(kComponentLetters), std::end(kComponentLetters), letter) != std::end(kComponentLetters);
 }
 
@@ -23,7 +24,7 @@ class ResidualFileReader {
     if (!heading) return Stopped(ResidualFileStatus::kNoColumns);
     if (!ReadHeading(*heading)) return Stopped(ResidualFileStatus::kBadLine);
     while (const std::optional<std::string> line = file_.ReadLine()) {
-      if (TrimRight(*line) == kResidualColumnHeading) {
+      if (TrimRight(*line) == kResidualColumnHeading || TrimRight(*line) == kVectorResidualColumnHeading) {
         if (!ReadEntries()) return Stopped(ResidualFileStatus::kBadLine);
         return std::move(reading_);
       }
@@ -51,10 +52,13 @@ class ResidualFileReader {
   // The counts and sums above the columns, each by its fixed texts.
   void ReadFigures(const std::string& line) {
     ResidualFile& file = reading_.file;
-    if (kResidualCountsLine.Matches(line)) {
+    if (kResidualTestLine.Matches(line)) {
+      file.critical_w = kResidualTestLine.ReadFields(line).Value<2>();
+    } else if (kResidualCountsLine.Matches(line)) {
       const auto read = kResidualCountsLine.ReadFields(line);
       file.flagged_count = read.Value<0>();
-      file.unchecked_count = read.Value<1>();
+      file.no_check_below = read.Value<1>();
+      file.unchecked_count = read.Value<2>();
     } else if (kRedundancyPartsLine.Matches(line)) {
       const auto read = kRedundancyPartsLine.ReadFields(line);
       file.vector_redundancy = read.Value<0>();
@@ -70,20 +74,42 @@ class ResidualFileReader {
     while (const std::optional<std::string> line = file_.ReadLine()) {
       if (IsBlank(*line)) return true;
       const bool checked = !ColumnsHold(*line, kNoCheckColumn, kNoCheckMark);
-      const RecordReading<ResidualRow> read = kResidualLine.ReadFields(*line);
-      const ResidualRow& row = read.record();
-      if (read.damaged() || read.has_blank_number() || IsBlank(row.from) || IsBlank(row.to) ||
-          !IsComponent(row.component)) {
-        return false;
-      }
-      const RecordReading<ResidualRow> test = kResidualTestColumns.ReadFields(*line);
-      if (checked && (test.damaged() || test.has_blank_number())) return false;
       ResidualEntry entry;
       entry.line = file_.position();
-      entry.vector = row.vector;
-      entry.from = row.from;
-      entry.to = row.to;
-      entry.component = row.component;
+      // The kind and unit, where the file writes them.
+      const RecordReading<ResidualRow> kind = kResidualKindColumns.ReadFields(*line);
+      if (!IsBlank(kind.record().kind)) {
+        entry.kind = WithoutBlanks(kind.record().kind);
+        entry.unit = WithoutBlanks(kind.record().unit);
+      }
+      if (entry.IsVector()) {
+        const RecordReading<ResidualRow> names = kResidualLine.ReadFields(*line);
+        const ResidualRow& row = names.record();
+        if (names.damaged() || names.has_blank_number() || IsBlank(row.from) || IsBlank(row.to) ||
+            !IsComponent(row.component)) {
+          return false;
+        }
+        entry.vector = row.vector;
+        entry.from = row.from;
+        entry.to = row.to;
+        entry.component = row.component;
+      } else {
+        const RecordReading<ResidualRow> names = kConventionalResidualLine.ReadFields(*line);
+        const RecordReading<ResidualRow> source = kResidualSourceColumns.ReadFields(*line);
+        if (names.damaged() || IsBlank(names.record().from) || IsBlank(names.record().to) || source.damaged() ||
+            source.has_blank_number()) {
+          return false;
+        }
+        entry.vector = 0;
+        entry.from = names.record().from;
+        entry.to = names.record().to;
+        entry.component = ' ';
+        entry.source_line = source.record().source_line;
+      }
+      const RecordReading<ResidualRow> read = kResidualValueColumns.ReadFields(*line);
+      if (read.damaged() || read.has_blank_number()) return false;
+      const RecordReading<ResidualRow> test = kResidualTestColumns.ReadFields(*line);
+      if (checked && (test.damaged() || test.has_blank_number())) return false;
       entry.residual = read.Value(&ResidualRow::residual);
       entry.sd = read.Value(&ResidualRow::sd);
       entry.redundancy = read.Value(&ResidualRow::redundancy);
@@ -111,10 +137,18 @@ class ResidualFileReader {
 }  // namespace
 
 std::string FormatResidualLine(const ResidualRow& row, bool checked) {
-  std::string line = kResidualLine.FormatLine(row);
-  if (checked) return JoinColumns(std::move(line), kResidualTestColumns.FormatLine(row));
-  line.resize(kNoCheckColumn - 1, ' ');
-  return line += kNoCheckMark;
+  const bool vector = row.kind == kVectorKind;
+  std::string line = (vector ? kResidualLine : kConventionalResidualLine).FormatLine(row);
+  line = JoinColumns(std::move(line), kResidualValueColumns.FormatLine(row));
+  if (checked) {
+    line = JoinColumns(std::move(line), kResidualTestColumns.FormatLine(row));
+  } else {
+    line.resize(kNoCheckColumn - 1, ' ');
+    line += kNoCheckMark;
+  }
+  line = JoinColumns(std::move(line), kResidualKindColumns.FormatLine(row));
+  if (!vector) line = JoinColumns(std::move(line), kResidualSourceColumns.FormatLine(row));
+  return line;
 }
 
 ResidualFileReading ReadResidualFile(RecordFile& file) { return ResidualFileReader(file).Read(); }

@@ -4,10 +4,15 @@
 //
 // Line 1 names the datum and the pass's sigma0 and degrees of freedom, by
 // which a reader tells whether the file belongs to the report it holds; lines
-// on what the figures are, the test's level and power, the counts of flagged
-// and unchecked components and the sums of the redundancy numbers; an empty
+// on what the figures are, the test's level and power (its critical value and
+// the redundancy below which a row is checked by nothing), the counts of
+// flagged and unchecked rows and the sums of the redundancy numbers; an empty
 // line; a line of column headings and one line per component of every vector
-// (north, east, up), in the order of the report's vector residuals.
+// (north, east, up), in the order of the report's vector residuals, then one
+// line per conventional observation of INFO.OBS, in its order. Each row ends
+// with its kind and unit; a conventional observation's row has no vector
+// number and no component, and ends with its line in INFO.OBS. A file written
+// before the kinds were added has vector rows only, without kind and unit.
 #pragma once
 
 #include <cstddef>
@@ -56,11 +61,17 @@ inline const LineLayout<double, int, double, double> kResidualTestLine = {
     Fixed(" / SQRT(P QV P)"),
 };
 
-inline const LineLayout<int, int> kResidualCountsLine = {
-    Fixed(" FLAGGED COMPONENTS ="),          //  1-21
-    Integer(6),                              // 22-27
-    Fixed("   NO CHECK (R BELOW 0.01) ="),   // 28-55
-    Integer(6),                              // 56-61
+// With conventional observations, after the frames line: what their rows are.
+inline constexpr std::string_view kConventionalFramesLine =
+    " CONVENTIONAL OBSERVATIONS: ONE ROW EACH, IN ITS UNIT (SEC: ARC-SECONDS), WITH ITS LINE IN INFO.OBS";
+
+inline const LineLayout<int, double, int> kResidualCountsLine = {
+    Fixed(" FLAGGED COMPONENTS ="),   //  1-21
+    Integer(6),                       // 22-27
+    Fixed("   NO CHECK (R BELOW"),    // 28-47
+    Decimal(5, 2),                    // 48-52  the redundancy below which nothing checks a row
+    Fixed(") ="),                     // 53-55
+    Integer(6),                       // 56-61
 };
 
 inline const LineLayout<double, double> kRedundancyPartsLine = {
@@ -68,6 +79,11 @@ inline const LineLayout<double, double> kRedundancyPartsLine = {
     Decimal(14, 6),                         // 29-42  sum over every vector component
     Fixed("   CONTROL"),                    // 43-52
     Decimal(14, 6),                         // 53-66  sum over every weighted control coordinate
+};
+// With conventional observations, under the line above.
+inline const LineLayout<double> kConventionalRedundancyLine = {
+    Fixed(" REDUNDANCY NUMBERS: CONVENTIONAL OBSERVATIONS"),  //  1-46
+    Decimal(14, 6),                                         // 47-60
 };
 
 inline const LineLayout<double, int> kRedundancySumLine = {
@@ -84,34 +100,42 @@ inline constexpr std::string_view kRedundancyFaultLine =
 
 // Each column title ends over its field.
 inline constexpr std::string_view kResidualColumnHeading =
+    " VEC. FROM     TO       C  RESIDUAL STD.DEV. REDUN.       W        MDB KIND UNIT   LINE";
+// The heading of a file written before the kinds were added.
+inline constexpr std::string_view kVectorResidualColumnHeading =
     " VEC. FROM     TO       C  RESIDUAL STD.DEV. REDUN.       W        MDB";
 
 // The component letters, north, east and up.
 inline constexpr char kComponentLetters[] = {'N', 'E', 'U'};
-
-// The limit of |w| above which a component is flagged: the two-sided normal
-// quantile of alpha0 = 0.1 %.
-inline constexpr double kStandardizedResidualLimit = 3.29;
 
 // The mark of a flagged component, after its w, and of one that nothing
 // checks, in the place of its w.
 inline constexpr char kFlaggedMark = '*';
 inline constexpr std::string_view kNoCheckMark = "NO CHECK";
 
+// The kind of a row (a vector's, or the code of a conventional kind: DIR,
+// DIST, ZEN, ANG, AZI, LEV) and the unit of its residual, standard deviation
+// and MDB.
+inline constexpr std::string_view kVectorKind = "VEC";
+inline constexpr std::string_view kMetreUnit = "M";
+inline constexpr std::string_view kArcSecondUnit = "SEC";
+
 struct ResidualRow {
-  int vector = 0;         // its place among the report's vector residuals, from 1
-  std::string from;       // 8 characters
+  int vector = 0;         // its place among the report's vector residuals, from 1 (0: a conventional row)
+  std::string from;       // 8 characters (a conventional observation's AT or FROM)
   std::string to;
-  char component = 'N';   // N, E or U
-  double residual = 0;    // metres, adjusted minus observed
-  double sd = 0;          // standard deviation of the observation, metres
+  char component = 'N';   // N, E or U (blank: a conventional row)
+  double residual = 0;    // adjusted minus observed, in the row's unit
+  double sd = 0;          // standard deviation of the observation, in the row's unit
   double redundancy = 0;  // redundancy number r
   double w = 0;           // standardized residual
   char flag = ' ';        // kFlaggedMark or blank
-  double mdb = 0;         // minimal detectable bias, metres
+  double mdb = 0;         // minimal detectable bias, in the row's unit
+  std::string kind = std::string(kVectorKind);
+  std::string unit = std::string(kMetreUnit);
+  int source_line = 0;    // a conventional row's line in INFO.OBS
 };
-// Columns 1-51 of every component line: the vector, the component and its
-// residual, standard deviation and redundancy number.
+// Columns 1-25 of a vector's component line: the vector, its stations and the component.
 inline const RecordLayout<ResidualRow> kResidualLine = {
     Skip(1),                                   //  1
     IntegerOf(4, &ResidualRow::vector),        //  2-5    vector
@@ -121,6 +145,18 @@ inline const RecordLayout<ResidualRow> kResidualLine = {
     TextOf(8, &ResidualRow::to),               // 16-23   to-station
     Skip(1),                                   // 24
     CharacterOf(&ResidualRow::component),      // 25      N, E or U
+};
+// Columns 1-25 of a conventional observation's line: its stations.
+inline const RecordLayout<ResidualRow> kConventionalResidualLine = {
+    Skip(6),                                   //  1-6
+    TextOf(8, &ResidualRow::from),             //  7-14   AT or FROM
+    Skip(1),                                   // 15
+    TextOf(8, &ResidualRow::to),               // 16-23   TO
+    Skip(2),                                   // 24-25
+};
+// Columns 26-51 of every line: the residual, standard deviation and redundancy number.
+inline const RecordLayout<ResidualRow> kResidualValueColumns = {
+    Skip(25),                                  //  1-25
     DecimalOf(10, 4, &ResidualRow::residual),  // 26-35   residual
     DecimalOf(9, 4, &ResidualRow::sd),         // 36-44   standard deviation
     DecimalOf(7, 3, &ResidualRow::redundancy), // 45-51   redundancy number
@@ -135,9 +171,22 @@ inline const RecordLayout<ResidualRow> kResidualTestColumns = {
 // Columns 52-60 of a component that nothing checks, in the place of w and
 // the flag: no w and no MDB.
 inline constexpr int kNoCheckColumn = 53;
+// Columns 71-80 of every line: the kind and the unit.
+inline const RecordLayout<ResidualRow> kResidualKindColumns = {
+    Skip(71),                         //  1-71
+    TextOf(4, &ResidualRow::kind),    // 72-75   kind
+    Skip(1),                          // 76
+    TextOf(4, &ResidualRow::unit),    // 77-80   unit
+};
+// Columns 81-87 of a conventional observation's line: its line in INFO.OBS.
+inline const RecordLayout<ResidualRow> kResidualSourceColumns = {
+    Skip(80),                                   //  1-80
+    IntegerOf(7, &ResidualRow::source_line),    // 81-87   line of INFO.OBS
+};
 
-// The line of a component: with its test columns when something checks it
-// (`checked`), else with the mark.
+// The line of a row: with its test columns when something checks it
+// (`checked`), else with the mark; a vector's with its number and component,
+// a conventional observation's with its line in INFO.OBS.
 std::string FormatResidualLine(const ResidualRow& row, bool checked);
 
 // ---- Reading the file ----
@@ -146,14 +195,19 @@ std::string FormatResidualLine(const ResidualRow& row, bool checked);
 // reads as nothing; each line keeps its number in the file (from 1).
 struct ResidualEntry {
   size_t line = 0;
-  int vector = 0;
+  int vector = 0;    // 0 for a conventional observation
   std::string from;  // 8 characters
   std::string to;
-  char component = 'N';
+  char component = 'N';  // blank for a conventional observation
+  std::string kind = std::string(kVectorKind);  // as written, blanks removed
+  std::string unit = std::string(kMetreUnit);
+  int source_line = 0;   // a conventional observation's line in INFO.OBS
   std::optional<double> residual, sd, redundancy;
   bool checked = false;             // false on a "NO CHECK" line, which has no w and MDB
   std::optional<double> w, mdb;
   bool flagged = false;
+
+  bool IsVector() const { return kind == kVectorKind; }
 };
 
 struct ResidualFile {
@@ -162,8 +216,10 @@ struct ResidualFile {
   std::string sigma0_field;          // the sigma0 field as written, blanks removed (asterisks kept)
   long long degrees_of_freedom = 0;
   std::optional<int> flagged_count, unchecked_count;
+  std::optional<double> critical_w;     // the limit of |w| of the test, as the heading states it
+  std::optional<double> no_check_below; // the redundancy below which nothing checks a row
   std::optional<double> vector_redundancy, control_redundancy, redundancy_sum;
-  std::vector<ResidualEntry> entries;  // in the order of the report's vector residuals
+  std::vector<ResidualEntry> entries;  // the vectors' in the order of the report's vector residuals, then the rest
 };
 
 enum class ResidualFileStatus {

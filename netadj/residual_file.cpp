@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/residual_records.hpp"
+#include "geodesy/units.hpp"
 
 namespace korval::netadj {
 
@@ -19,9 +20,12 @@ void FormatResidualLines(const Network& network, const PassReliability& reliabil
                          geodesy::Datum datum, Put put) {
   put(kResidualHeadingLine.FormatLine(geodesy::DatumYear(datum), pass.sigma0, pass.degrees_of_freedom));
   put(std::string(kResidualFramesLine));
+  const bool conventional = !network.conventional.empty();
+  if (conventional) put(std::string(kConventionalFramesLine));
   put(kResidualTestLine.FormatLine(kReliabilityAlphaPercent, kReliabilityPowerPercent, kCriticalW, kBiasFactor));
-  put(kResidualCountsLine.FormatLine(reliability.flagged, reliability.unchecked));
+  put(kResidualCountsLine.FormatLine(reliability.flagged, kNoCheckRedundancy, reliability.unchecked));
   put(kRedundancyPartsLine.FormatLine(reliability.vector_redundancy, reliability.control_redundancy));
+  if (conventional) put(kConventionalRedundancyLine.FormatLine(reliability.conventional_redundancy));
   put(kRedundancySumLine.FormatLine(reliability.RedundancySum(), pass.degrees_of_freedom));
   if (!RedundancyAddsUp(reliability, pass)) put(std::string(kRedundancyFaultLine));
   put("");
@@ -43,6 +47,31 @@ void FormatResidualLines(const Network& network, const PassReliability& reliabil
       row.flag = f.flagged ? kFlaggedMark : ' ';
       put(FormatResidualLine(row, f.checked));
     }
+  }
+  // The conventional observations, in the unit of each kind.
+  constexpr double kArcSecondsPerRadian = geodesy::kArcSecondsPerHalfTurn / geodesy::kPi;
+  for (size_t i = 0; i < reliability.conventional.size(); ++i) {
+    const Conventional& c = network.conventional[i];
+    const KindText& text = kConventionalTexts[c.index()];
+    const bool angular = text.unit == ShownUnit::kArcSecond;
+    const double scale = angular ? kArcSecondsPerRadian : 1.0;
+    const ComponentReliability& f = reliability.conventional[i];
+    const Sight& sight = SightOf(c);
+    ResidualRow conventional_row;
+    conventional_row.vector = 0;
+    conventional_row.from = NameOf(network, sight.from);
+    conventional_row.to = NameOf(network, sight.to);
+    conventional_row.component = ' ';
+    conventional_row.residual = f.residual * scale;
+    conventional_row.sd = f.sd * scale;
+    conventional_row.redundancy = f.redundancy;
+    conventional_row.w = f.w;
+    conventional_row.mdb = f.mdb * scale;
+    conventional_row.flag = f.flagged ? kFlaggedMark : ' ';
+    conventional_row.kind = std::string(text.code);
+    conventional_row.unit = std::string(angular ? kArcSecondUnit : kMetreUnit);
+    conventional_row.source_line = sight.line;
+    put(FormatResidualLine(conventional_row, f.checked));
   }
 }
 

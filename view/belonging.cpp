@@ -1,5 +1,6 @@
 #include "view/belonging.hpp"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <utility>
@@ -22,8 +23,10 @@ bool EllipsesBelongToReport(const EllipseFile& ellipses, const ReportPass& last_
 }
 
 bool ResidualsBelongToReport(const ResidualFile& residuals, const ReportPass& last_pass) {
+  const auto vector_rows = static_cast<size_t>(std::count_if(residuals.entries.begin(), residuals.entries.end(),
+                                                             [](const ResidualEntry& e) { return e.IsVector(); }));
   return last_pass.dof == residuals.degrees_of_freedom && residuals.sigma0_field == last_pass.sigma0_field &&
-         residuals.entries.size() == 3 * last_pass.residuals.size();
+         vector_rows == 3 * last_pass.residuals.size();
 }
 
 std::vector<const ReportResidual*> MatchResiduals(const Network& network, const ReportPass& pass) {

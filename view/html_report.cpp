@@ -311,6 +311,8 @@ class Page {
       return;
     }
     const ResidualFile& file = *residuals_;
+    // The limit of |w| as the file states it.
+    const std::optional<double>& critical_w = file.critical_w;
     size_t flagged = 0;
     std::vector<const ResidualEntry*> checked, unchecked;
     for (const ResidualEntry& entry : file.entries) {
@@ -319,7 +321,7 @@ class Page {
     }
     Add("<p class=\"note\">Each vector component north, east and up at its from-station, a priori (not scaled by "
         "sigma0): w is the residual over its own standard deviation, flagged where |w| &gt; " +
-        Number(kStandardizedResidualLimit, 2) + " (&#945;0 0.1 %); r is the share of a blunder that shows in the residual; "
+        Number(critical_w, 2) + " (&#945;0 0.1 %); r is the share of a blunder that shows in the residual; "
         "the MDB is the smallest blunder found with a power of 80 %. " +
         std::to_string(flagged) + " of " + std::to_string(file.entries.size()) + " components flagged; " +
         "sum of r " + Number(file.redundancy_sum, 3) + " for " + std::to_string(file.degrees_of_freedom) +
@@ -348,8 +350,8 @@ class Page {
       labels.push_back(Number(kSnoopingBinWidth * static_cast<double>(i), 1) + "-" +
                        Number(kSnoopingBinWidth * static_cast<double>(i + 1), 1));
     }
-    labels.push_back("3.0-" + Number(kStandardizedResidualLimit, 2));
-    labels.push_back("&gt; " + Number(kStandardizedResidualLimit, 2));
+    labels.push_back("3.0-" + Number(critical_w, 2));
+    labels.push_back("&gt; " + Number(critical_w, 2));
     DrawHistogram(StandardizedHistogram(file.entries), labels,
                   "|w| of the " + std::to_string(file.entries.size() - unchecked.size()) + " checked components",
                   "components", "|w| (residual / its own standard deviation)");

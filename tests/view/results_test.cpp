@@ -11,6 +11,7 @@
 
 #include "common/ellipse_records.hpp"
 #include "common/report_reader.hpp"
+#include "common/fields.hpp"
 #include "common/residual_records.hpp"
 #include "tests/support/project.hpp"
 #include "view/belonging.hpp"
@@ -251,21 +252,27 @@ TEST(EllipseFileReader, DamagedFilesAreRefusedWithTheLineThatFailed) {
 }
 
 // A small RESIDUAL.VEC as NETADJ writes it: a checked, a flagged and an
-// unchecked component.
+// unchecked component, and a direction of INFO.OBS.
 std::vector<std::string> SmallResidualFile() {
-  ResidualRow checked{1, "DRAKE   ", "HORSETTH", 'N', 0.0012, 0.0111, 0.605, -0.38, ' ', 0.0555};
-  ResidualRow flagged{1, "DRAKE   ", "HORSETTH", 'E', 0.0490, 0.0089, 0.620, 5.28, kFlaggedMark, 0.0467};
-  ResidualRow unchecked{2, "DRAKE   ", "SPUR    ", 'U', 0.0, 0.0111, 0.0, 0.0, ' ', 0.0};
+  const ResidualRow checked{.vector = 1, .from = "DRAKE   ", .to = "HORSETTH", .component = 'N', .residual = 0.0012,
+                            .sd = 0.0111, .redundancy = 0.605, .w = -0.38, .mdb = 0.0555};
+  const ResidualRow flagged{.vector = 1, .from = "DRAKE   ", .to = "HORSETTH", .component = 'E', .residual = 0.0490,
+                            .sd = 0.0089, .redundancy = 0.620, .w = 5.28, .flag = kFlaggedMark, .mdb = 0.0467};
+  const ResidualRow unchecked{.vector = 2, .from = "DRAKE   ", .to = "SPUR    ", .component = 'U', .sd = 0.0111};
+  const ResidualRow direction{.from = "DRAKE   ", .to = "SPUR    ", .component = ' ', .residual = -1.25, .sd = 2.0,
+                              .redundancy = 0.5, .w = -0.88, .mdb = 11.7, .kind = "DIR", .unit = "SEC",
+                              .source_line = 12};
   return {kResidualHeadingLine.FormatLine(83, 0.946, 78),
           std::string(kResidualFramesLine),
-          kResidualCountsLine.FormatLine(1, 1),
+          kResidualCountsLine.FormatLine(1, 0.01, 1),
           kRedundancyPartsLine.FormatLine(73.349194, 4.650806),
           kRedundancySumLine.FormatLine(78.0, 78),
           "",
           std::string(kResidualColumnHeading),
           FormatResidualLine(checked, true),
           FormatResidualLine(flagged, true),
-          FormatResidualLine(unchecked, false)};
+          FormatResidualLine(unchecked, false),
+          FormatResidualLine(direction, true)};
 }
 
 TEST(ResidualFileReader, ReadsTheFiguresAndRefusesADamagedLineByItsNumber) {
@@ -280,7 +287,7 @@ TEST(ResidualFileReader, ReadsTheFiguresAndRefusesADamagedLineByItsNumber) {
   EXPECT_EQ(file.degrees_of_freedom, 78);
   EXPECT_EQ(file.flagged_count, 1);
   EXPECT_DOUBLE_EQ(*file.redundancy_sum, 78.0);
-  ASSERT_EQ(file.entries.size(), 3u);
+  ASSERT_EQ(file.entries.size(), 4u);
   EXPECT_DOUBLE_EQ(*file.entries[0].w, -0.38);
   EXPECT_DOUBLE_EQ(*file.entries[0].mdb, 0.0555);
   EXPECT_FALSE(file.entries[0].flagged);
@@ -290,6 +297,25 @@ TEST(ResidualFileReader, ReadsTheFiguresAndRefusesADamagedLineByItsNumber) {
   EXPECT_FALSE(file.entries[2].w.has_value());
   EXPECT_EQ(file.entries[2].to, "SPUR    ");
   EXPECT_EQ(file.entries[2].line, 10u);
+  // A conventional observation's row: its kind, unit and line of INFO.OBS.
+  EXPECT_FALSE(file.entries[3].IsVector());
+  EXPECT_EQ(file.entries[3].kind, "DIR");
+  EXPECT_EQ(file.entries[3].unit, "SEC");
+  EXPECT_EQ(file.entries[3].source_line, 12);
+  EXPECT_DOUBLE_EQ(*file.entries[3].w, -0.88);
+  EXPECT_EQ(file.entries[3].from, "DRAKE   ");
+  // A file of an earlier version, without kinds and units, reads as vectors.
+  std::vector<std::string> earlier = SmallResidualFile();
+  earlier.pop_back();
+  earlier[6] = std::string(kVectorResidualColumnHeading);
+  for (size_t i = 7; i < earlier.size(); ++i) earlier[i] = TrimRight(earlier[i].substr(0, 70));
+  project.Write("RESIDUAL.VEC", earlier, false);
+  const ResidualFileReading old =
+      ReadResidualFile(*RecordFile::Open(project.Path("RESIDUAL.VEC"), OpenMode::kExisting));
+  ASSERT_EQ(old.status, ResidualFileStatus::kRead);
+  ASSERT_EQ(old.file.entries.size(), 3u);
+  EXPECT_TRUE(old.file.entries[2].IsVector());
+  EXPECT_DOUBLE_EQ(*old.file.entries[1].w, 5.28);
 
   struct Case {
     size_t line;  // from 1
@@ -312,14 +338,14 @@ TEST(ResidualFileReader, ReadsTheFiguresAndRefusesADamagedLineByItsNumber) {
   }
 
   // It belongs to the report whose last pass has its sigma0, its degrees of
-  // freedom and a third of its components as vectors.
+  // freedom and a third of its vector rows as vectors.
   ReportPass pass;
   pass.sigma0_field = "0.946";
   pass.dof = 78;
   pass.residuals.resize(1);
   ResidualFile three = file;
   EXPECT_TRUE(ResidualsBelongToReport(three, pass));
-  three.entries.pop_back();
+  three.entries.erase(three.entries.begin() + 2);
   EXPECT_FALSE(ResidualsBelongToReport(three, pass));
   pass.dof = 77;
   EXPECT_FALSE(ResidualsBelongToReport(file, pass));

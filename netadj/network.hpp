@@ -16,12 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/network_limits.hpp"
 #include "netadj/numbering.hpp"
 
 namespace korval::netadj {
 
 inline constexpr int kMaxControlPoints = 700;
-inline constexpr int kMaxStations = 3000;
+using korval::kMaxStations;
 inline constexpr int kMaxVectors = 9899;      // the 9,900th vector stops the run
 inline constexpr long long kMaxTerms = 900000;  // normal-equation terms in band storage
 

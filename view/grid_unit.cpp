@@ -1,19 +1,13 @@
 #include "view/grid_unit.hpp"
 
 #include "common/zone_names.hpp"
-
+#include "geodesy/units.hpp"
 
 namespace korval::view {
 
-namespace {
-
-constexpr int kLastZone = 121;
-
-}  // namespace
-
 GridUnit GridUnitOfDatum(std::optional<long long> datum_code) {
   if (!datum_code) return {"grid units", 0.0};
-  if (*datum_code == 1) return {"US ft", 1200.0 / 3937.0};
+  if (*datum_code == 1) return {"US ft", geodesy::kMetresPerUsSurveyFoot};
   return {"m", 1.0};
 }
 
@@ -27,7 +21,7 @@ std::optional<int> ReadZonePick(RecordFile& parameters) {
   const ParameterCodesRead read = ReadParameterCodes(parameters, ParameterCodes{});
   if (read.read < 5) return std::nullopt;
   const int zone = read.codes.zone;
-  if (read.codes.state_plane != 2 || ((zone < 1 || zone > kLastZone) && !IsUtmPick(zone))) return std::nullopt;
+  if (read.codes.state_plane != 2 || !IsZonePick(zone)) return std::nullopt;
   return zone;
 }
 

@@ -4,13 +4,14 @@
 
 #include "common/fields.hpp"
 #include "common/project_records.hpp"
+#include "geodesy/units.hpp"
 
 namespace korval {
 
 namespace {
 
 double AngleDegrees(int degrees, int minutes, double seconds) {
-  return std::abs(degrees) + minutes / 60.0 + seconds / 3600.0;
+  return geodesy::DmsToDegrees(std::abs(degrees), minutes, seconds);
 }
 
 // The columns of the position: the latitude and the longitude.

@@ -30,39 +30,31 @@ AccuracyPair ReadAccuracies(const LineLayout<double, double>& columns, std::stri
   return pair;
 }
 
-std::optional<StationEllipseEntry> StationEntry(size_t line_number, std::string_view line,
-                                                const RecordReading<StationEllipseRow>& read) {
+// A station line: its ellipse columns as read, its number and its accuracies.
+std::optional<StationEllipseRow> StationRow(size_t line_number, std::string_view line,
+                                            const RecordReading<StationEllipseRow>& read) {
   const AccuracyPair network = ReadAccuracies(kStationNetworkAccuracyColumns, line);
   const AccuracyPair local = ReadAccuracies(kStationLocalAccuracyColumns, line);
   if (network.damaged || local.damaged) return std::nullopt;
-  return StationEllipseEntry{line_number,
-                             read.record().name,
-                             read.Value(&StationEllipseRow::major),
-                             read.Value(&StationEllipseRow::minor),
-                             read.Value(&StationEllipseRow::azimuth),
-                             read.Value(&StationEllipseRow::major95),
-                             read.Value(&StationEllipseRow::minor95),
-                             read.Value(&StationEllipseRow::height95),
-                             network.horizontal,
-                             network.vertical,
-                             local.horizontal,
-                             local.vertical};
+  StationEllipseRow row = read.record();
+  row.line = line_number;
+  row.network_horizontal = network.horizontal;
+  row.network_vertical = network.vertical;
+  row.local_horizontal = local.horizontal;
+  row.local_vertical = local.vertical;
+  return row;
 }
 
-std::optional<RelativeEllipseEntry> RelativeEntry(size_t line_number, std::string_view line,
-                                                  const RecordReading<RelativeEllipseRow>& read) {
+// A pair line: its ellipse columns as read, its number and its accuracy.
+std::optional<RelativeEllipseRow> RelativeRow(size_t line_number, std::string_view line,
+                                              const RecordReading<RelativeEllipseRow>& read) {
   const AccuracyPair local = ReadAccuracies(kRelativeAccuracyColumns, line);
   if (local.damaged) return std::nullopt;
-  return RelativeEllipseEntry{line_number,
-                              read.record().from,
-                              read.record().to,
-                              read.Value(&RelativeEllipseRow::distance),
-                              read.Value(&RelativeEllipseRow::major95),
-                              read.Value(&RelativeEllipseRow::minor95),
-                              read.Value(&RelativeEllipseRow::azimuth),
-                              read.Value(&RelativeEllipseRow::height95),
-                              local.horizontal,
-                              local.vertical};
+  RelativeEllipseRow row = read.record();
+  row.line = line_number;
+  row.local_horizontal = local.horizontal;
+  row.local_vertical = local.vertical;
+  return row;
 }
 
 class EllipseFileReader {
@@ -83,12 +75,12 @@ class EllipseFileReader {
         reading_.file.large_sample_factors = true;
       } else if (TrimRight(*line) == kStationEllipseTitle) {
         stations_found = true;
-        if (!ReadSection(kStationEllipseLine, &StationEllipseRow::name, reading_.file.stations, StationEntry)) {
+        if (!ReadSection(kStationEllipseLine, &StationEllipseRow::name, reading_.file.stations, StationRow)) {
           return Stopped(EllipseFileStatus::kBadLine);
         }
       } else if (TrimRight(*line) == kRelativeEllipseTitle) {
         reading_.file.relative_section = true;
-        if (!ReadSection(kRelativeEllipseLine, &RelativeEllipseRow::from, reading_.file.pairs, RelativeEntry)) {
+        if (!ReadSection(kRelativeEllipseLine, &RelativeEllipseRow::from, reading_.file.pairs, RelativeRow)) {
           return Stopped(EllipseFileStatus::kBadLine);
         }
       }
@@ -116,17 +108,17 @@ class EllipseFileReader {
 
   // Passes over a section's column heading, then reads its data lines up to
   // an empty line or the end of the file. False at a line that cannot be used.
-  template <class Row, class Entry, class MakeEntry>
-  bool ReadSection(const RecordLayout<Row>& layout, std::string Row::*name, std::vector<Entry>& entries,
-                   MakeEntry make_entry) {
+  template <class Row, class MakeRow>
+  bool ReadSection(const RecordLayout<Row>& layout, std::string Row::*name, std::vector<Row>& rows,
+                   MakeRow make_row) {
     if (!file_.ReadLine()) return true;
     while (const std::optional<std::string> line = file_.ReadLine()) {
       if (IsBlank(*line)) return true;
       const RecordReading<Row> read = layout.ReadFields(*line);
       if (!Usable(read, read.record().*name)) return false;
-      std::optional<Entry> entry = make_entry(file_.position(), *line, read);
-      if (!entry) return false;
-      entries.push_back(std::move(*entry));
+      std::optional<Row> row = make_row(file_.position(), *line, read);
+      if (!row) return false;
+      rows.push_back(std::move(*row));
     }
     return true;
   }

@@ -87,14 +87,21 @@ inline constexpr std::string_view kStationEllipseHeading =
     " STATION    SEMI-MAJOR SEMI-MINOR AZIMUTH  95% MAJOR  95% MINOR 95% HEIGHT  NETWORK H  NETWORK V    LOCAL H"
     "    LOCAL V";
 
+// A station line, as written and as read. A value read from the file is
+// nothing where its field holds asterisks (a value too wide for it); the
+// accuracies are nothing where their columns are blank too (a file written
+// before them, a station joined to no other station).
 struct StationEllipseRow {
-  std::string name;      // 8 characters
-  double major = 0;      // semi-major axis, 1 sigma, metres
-  double minor = 0;      // semi-minor axis, 1 sigma, metres
-  double azimuth = 0;    // of the major axis, degrees clockwise from geodetic north, 0 <= azimuth < 180
-  double major95 = 0;    // F times the 1-sigma axes, metres
-  double minor95 = 0;
-  double height95 = 0;   // F times the standard error of the height, metres
+  size_t line = 0;                    // as read: the line's number in the file, from 1
+  std::string name;                   // 8 characters
+  std::optional<double> major{};      // semi-major axis, 1 sigma, metres
+  std::optional<double> minor{};      // semi-minor axis, 1 sigma, metres
+  std::optional<double> azimuth{};    // of the major axis, degrees clockwise from geodetic north, 0 <= azimuth < 180
+  std::optional<double> major95{};    // F times the 1-sigma axes, metres
+  std::optional<double> minor95{};
+  std::optional<double> height95{};   // F times the standard error of the height, metres
+  std::optional<double> network_horizontal{}, network_vertical{};  // FGDC network accuracy, 95 %
+  std::optional<double> local_horizontal{}, local_vertical{};      // FGDC local accuracy, 95 %
 };
 inline const RecordLayout<StationEllipseRow> kStationEllipseLine = {
     Skip(1),                                         //  1
@@ -128,14 +135,17 @@ inline constexpr std::string_view kRelativeEllipseTitle = " RELATIVE ERROR ELLIP
 inline constexpr std::string_view kRelativeEllipseHeading =
     " FROM     TO            DISTANCE  95% MAJOR  95% MINOR AZIMUTH 95% HEIGHT    LOCAL H    LOCAL V";
 
+// A pair line, as written and as read (as a station line).
 struct RelativeEllipseRow {
-  std::string from;      // 8 characters
+  size_t line = 0;                    // as read: the line's number in the file, from 1
+  std::string from;                   // 8 characters
   std::string to;
-  double distance = 0;   // ellipsoidal distance of the adjusted stations, metres
-  double major95 = 0;    // relative semi-major axis, 95 %, metres
-  double minor95 = 0;
-  double azimuth = 0;    // of the major axis, degrees, 0 <= azimuth < 180
-  double height95 = 0;   // relative height error, 95 %, metres
+  std::optional<double> distance{};   // ellipsoidal distance of the adjusted stations, metres
+  std::optional<double> major95{};    // relative semi-major axis, 95 %, metres
+  std::optional<double> minor95{};
+  std::optional<double> azimuth{};    // of the major axis, degrees, 0 <= azimuth < 180
+  std::optional<double> height95{};   // relative height error, 95 %, metres
+  std::optional<double> local_horizontal{}, local_vertical{};  // FGDC relative accuracy, 95 %
 };
 inline const RecordLayout<RelativeEllipseRow> kRelativeEllipseLine = {
     Skip(1),                                          //  1
@@ -163,26 +173,6 @@ inline const LineLayout<double, double> kRelativeAccuracyColumns = {
 
 // ---- Reading the file ----
 
-// The lines of the file as read. A value too wide for its field (asterisks)
-// reads as nothing; each line keeps its number in the file (from 1).
-// Accuracy columns that are blank (a file written before them, a station
-// without pairs) read as nothing too.
-struct StationEllipseEntry {
-  size_t line = 0;
-  std::string name;  // 8 characters
-  std::optional<double> major, minor, azimuth, major95, minor95, height95;  // as in StationEllipseRow
-  std::optional<double> network_horizontal, network_vertical;  // FGDC network accuracy, 95 %
-  std::optional<double> local_horizontal, local_vertical;      // FGDC local accuracy, 95 %
-};
-
-struct RelativeEllipseEntry {
-  size_t line = 0;
-  std::string from;  // 8 characters
-  std::string to;
-  std::optional<double> distance, major95, minor95, azimuth, height95;  // as in RelativeEllipseRow
-  std::optional<double> local_horizontal, local_vertical;              // FGDC relative accuracy, 95 %
-};
-
 struct EllipseFile {
   std::optional<int> datum;          // 27 or 83
   std::optional<double> sigma0;      // of the pass the ellipses belong to
@@ -193,9 +183,9 @@ struct EllipseFile {
   // ... and that its 95 % figures take the large-sample factors, not the F
   // multiplier (kLargeSampleFactorsLine).
   bool large_sample_factors = false;
-  std::vector<StationEllipseEntry> stations;  // in the order of the report's station list
+  std::vector<StationEllipseRow> stations;  // in the order of the report's station list
   bool relative_section = false;              // the file holds the relative section's title
-  std::vector<RelativeEllipseEntry> pairs;
+  std::vector<RelativeEllipseRow> pairs;
 };
 
 enum class EllipseFileStatus {

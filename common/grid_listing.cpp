@@ -7,7 +7,7 @@ namespace korval {
 namespace {
 
 double ConvergenceDegrees(const GridListingRow& row) {
-  const double angle = row.degrees + row.minutes / 60.0 + row.seconds / 3600.0;
+  const double angle = geodesy::DmsToDegrees(row.degrees, row.minutes, row.seconds);
   return row.sign == '-' ? -angle : angle;
 }
 

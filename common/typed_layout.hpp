@@ -43,10 +43,12 @@
 // `Matches` tells a line by the fixed texts of the layout.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -80,12 +82,14 @@ struct DegreesMembers {
 
 // One field of a RecordLayout<R>: a field without a value (Skip, Fixed,
 // NewLine), or a value field with the member of R that holds its value (a
-// bool member is a sign column: '-' for true, a blank for false).
+// bool member is a sign column: '-' for true, a blank for false). An optional
+// number holds no value where its field could not be read (ReadFields), and
+// without a value it is written as asterisks, as a value its field cannot hold.
 template <class R>
 class BoundField {
  public:
   using Member = std::variant<std::monostate, std::string R::*, char R::*, int R::*, long long R::*, double R::*,
-                              bool R::*, DegreesMembers<R>>;
+                              std::optional<double> R::*, bool R::*, DegreesMembers<R>>;
 
   // A field that carries no value. A value field must name its member
   // (TextOf, CharacterOf, IntegerOf, DecimalOf).
@@ -118,6 +122,9 @@ class BoundField {
             return FieldValue(std::string());
           } else if constexpr (std::is_same_v<M, bool R::*>) {
             return FieldValue(record.*member ? '-' : ' ');
+          } else if constexpr (std::is_same_v<M, std::optional<double> R::*>) {
+            const std::optional<double>& value = record.*member;
+            return FieldValue(value ? *value : std::numeric_limits<double>::quiet_NaN());
           } else if constexpr (std::is_same_v<M, DegreesMembers<R>>) {
             const long long degrees = record.*member.degrees;
             std::string text(record.*member.negative || degrees < 0 ? "-" : "");
@@ -142,7 +149,7 @@ class BoundField {
             record.*member = static_cast<int>(values.Int(index));
           } else if constexpr (std::is_same_v<M, long long R::*>) {
             record.*member = values.Int(index);
-          } else if constexpr (std::is_same_v<M, double R::*>) {
+          } else if constexpr (std::is_same_v<M, double R::*> || std::is_same_v<M, std::optional<double> R::*>) {
             record.*member = values.Real(index);
           } else if constexpr (std::is_same_v<M, bool R::*>) {
             record.*member = values.Char(index) == '-';
@@ -155,6 +162,11 @@ class BoundField {
           }
         },
         member_);
+  }
+
+  // An optional member forgets its value (its field could not be read).
+  void Forget(R& record) const {
+    if (const auto* member = std::get_if<std::optional<double> R::*>(&member_)) (record.**member).reset();
   }
 
  private:
@@ -180,6 +192,10 @@ BoundField<R> IntegerOf(int width, long long R::*member) {
 }
 template <class R>
 BoundField<R> DecimalOf(int width, int decimals, double R::*member) {
+  return BoundField<R>(Decimal(width, decimals), member);
+}
+template <class R>
+BoundField<R> DecimalOf(int width, int decimals, std::optional<double> R::*member) {
   return BoundField<R>(Decimal(width, decimals), member);
 }
 // A sign column: '-' when `*member` is true, a blank when false; read as true
@@ -296,10 +312,18 @@ class RecordLayout {
   }
 
   // Reads a record of one line field by field: a field that cannot be read
-  // (asterisks, or damage) costs its own value only (RecordReading::Value).
+  // (asterisks, or damage) costs its own value only (RecordReading::Value;
+  // an optional member holds no value).
   RecordReading<R> ReadFields(std::string_view line) const {
     FieldByField fields = ReadFieldByField(layout_, line);
     R record = FromValues(fields.values);
+    if (std::find(fields.read.begin(), fields.read.end(), false) != fields.read.end()) {
+      size_t index = 0;
+      for (const BoundField<R>& bound : fields_) {
+        if (!bound.bound()) continue;
+        if (!fields.read[index++]) bound.Forget(record);
+      }
+    }
     return RecordReading<R>(*this, std::move(record), std::move(fields));
   }
 

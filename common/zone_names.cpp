@@ -15,6 +15,8 @@ bool IsUtmPick(int pick) {
          (pick >= kFirstUtmSouthPick && pick < kFirstUtmSouthPick + kUtmZones);
 }
 
+bool IsZonePick(int pick) { return (pick >= 1 && pick <= kLastStatePlaneZone) || IsUtmPick(pick); }
+
 std::optional<std::string> ReadZoneName(RecordFile& names, int zone) {
   if (IsUtmPick(zone)) {
     const bool south = zone >= kFirstUtmSouthPick;

@@ -13,6 +13,11 @@ namespace korval {
 
 inline constexpr const char* kZoneNameFileName = "ZONE.DAT";
 
+// The state plane zones: picks 1 to 121, transverse Mercator zones below 50,
+// Lambert zones from 50 on.
+inline constexpr int kFirstLambertZone = 50;
+inline constexpr int kLastStatePlaneZone = 121;
+
 // UTM zones beside the state plane zones: pick 200 + z for zone z north of
 // the equator, 300 + z for zone z south of it (z = 1-60).
 inline constexpr int kFirstUtmNorthPick = 201;
@@ -21,6 +26,9 @@ inline constexpr int kUtmZones = 60;
 
 // True for a UTM pick number.
 bool IsUtmPick(int pick);
+
+// True for the pick number of a zone: a state plane zone (1-121) or a UTM zone.
+bool IsZonePick(int pick);
 
 // The name of zone `zone` (1 or more): the first 80 columns of its line,
 // trailing blanks removed; for a UTM pick its name without the file

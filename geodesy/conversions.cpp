@@ -6,10 +6,38 @@
 
 namespace korval::geodesy {
 
-Cartesian GeodeticToCartesian(double latitude, double longitude, double height, Datum datum) {
-  const Ellipsoid& ellipsoid = EllipsoidOfDatum(datum);
+namespace {
+
+// The constants of the conversions, derived from an ellipsoid's a and b:
+// e^2 = (a^2 - b^2) / a^2, e'^2 = (a^2 - b^2) / b^2. They differ from the
+// ellipsoid's f (2 - f) in the last bits; every position the suite has
+// converted was converted with them, so the conversions keep them.
+struct ConversionConstants {
+  double a = 0;
+  double b = 0;
+  double e2 = 0;
+  double ep2 = 0;
+};
+
+constexpr ConversionConstants ThroughSemiMinorAxis(const Ellipsoid& ellipsoid) {
   const double a = ellipsoid.a;
-  const double e2 = ellipsoid.e2();
+  const double b = ellipsoid.b;
+  return {a, b, (a * a - b * b) / (a * a), (a * a - b * b) / (b * b)};
+}
+
+constexpr ConversionConstants kNad83Constants = ThroughSemiMinorAxis(kNad83Conversion);
+constexpr ConversionConstants kNad27Constants = ThroughSemiMinorAxis(kClarke1866);
+
+const ConversionConstants& ConstantsOfDatum(Datum datum) {
+  return datum == kNad83 ? kNad83Constants : kNad27Constants;
+}
+
+}  // namespace
+
+Cartesian GeodeticToCartesian(double latitude, double longitude, double height, Datum datum) {
+  const ConversionConstants& ellipsoid = ConstantsOfDatum(datum);
+  const double a = ellipsoid.a;
+  const double e2 = ellipsoid.e2;
   const double sin_lat = std::sin(latitude);
   const double n = a / std::sqrt(1.0 - e2 * sin_lat * sin_lat);  // prime vertical radius
   Cartesian c;
@@ -20,11 +48,11 @@ Cartesian GeodeticToCartesian(double latitude, double longitude, double height, 
 }
 
 Geodetic CartesianToGeodetic(double x, double y, double z, Datum datum) {
-  const Ellipsoid& ellipsoid = EllipsoidOfDatum(datum);
+  const ConversionConstants& ellipsoid = ConstantsOfDatum(datum);
   const double a = ellipsoid.a;
-  const double b = ellipsoid.b();
-  const double e2 = ellipsoid.e2();
-  const double ep2 = ellipsoid.ep2();
+  const double b = ellipsoid.b;
+  const double e2 = ellipsoid.e2;
+  const double ep2 = ellipsoid.ep2;
   Geodetic g;
   const double p = std::sqrt(x * x + y * y);
   if (p == 0.0) {

@@ -1,14 +1,16 @@
-// The reference ellipsoids of the two datums, and the datum that selects them.
+// The reference ellipsoids, and the datum that selects them.
 //
-// The geodetic/Cartesian conversions use, for NAD 83, the semi-major axis
-// 6378137.0 m with the WGS 84 flattening 1/298.257223563, and for NAD 27 the
-// Clarke 1866 ellipsoid. They derive b, e^2 and e'^2 from a and f at every call,
-// in the order written below, so that results agree to the last bit with the
-// adjustment's published behaviour. The geodetic inverse and the NAD 83
-// projections carry GRS 80 values of their own.
+// Each ellipsoid is defined once, by its semi-major axis and flattening, and
+// its derived constants are computed once, when the program is built:
+// b = (1 - f) a, e^2 = f (2 - f), e'^2 = e^2 / (1 - e^2).
+//
+// GRS 80 (1/f = 298.257222101) is the ellipsoid of the geodetic inverse and
+// of the UTM zones on NAD 83. The geodetic/Cartesian conversions take, for
+// NAD 83, the semi-major axis 6378137.0 m with the WGS 84 flattening
+// 1/298.257223563, and for NAD 27 Clarke 1866; they derive their
+// eccentricities through b (conversions.cpp). The NAD 83 state plane zone
+// formulas carry an eccentricity of their own (netadj/state_plane).
 #pragma once
-
-#include <cmath>
 
 #include "geodesy/units.hpp"
 
@@ -24,31 +26,34 @@ using enum Datum;  // geodesy::kNad83 names Datum::kNad83
 inline int DatumYear(Datum datum) { return datum == kNad27 ? 27 : 83; }
 
 struct Ellipsoid {
-  double a;  // semi-major axis, metres
-  double f;  // flattening
-
-  double b() const { return (1.0 - f) * a; }
-  double e2() const {
-    const double bb = b();
-    return (a * a - bb * bb) / (a * a);
-  }
-  double ep2() const {
-    const double bb = b();
-    return (a * a - bb * bb) / (bb * bb);
-  }
+  double a = 0;    // semi-major axis, metres
+  double f = 0;    // flattening
+  double b = 0;    // semi-minor axis, metres
+  double e2 = 0;   // first eccentricity squared
+  double ep2 = 0;  // second eccentricity squared
 };
 
-// The semi-major axis of GRS 80 (and WGS 84), metres. Each use carries the
-// eccentricity it was published with (the last digits differ): the
-// conversions derive it from f, the inverse and the NAD 83 projections state
-// their own.
-inline constexpr double kGrs80SemiMajorAxis = 6378137.0;
+// The ellipsoid of semi-major axis `a` (metres) and inverse flattening
+// `inverse_flattening`, with its derived constants.
+constexpr Ellipsoid MakeEllipsoid(double a, double inverse_flattening) {
+  Ellipsoid e;
+  e.a = a;
+  e.f = 1.0 / inverse_flattening;
+  e.b = (1.0 - e.f) * a;
+  e.e2 = e.f * (2.0 - e.f);
+  e.ep2 = e.e2 / (1.0 - e.e2);
+  return e;
+}
 
-// NAD 83 for the conversions: a = 6378137.0 m, f = 1/298.257223563.
-inline constexpr Ellipsoid kNad83Conversion{kGrs80SemiMajorAxis, 0.0033528106647474805};
+// GRS 80: a = 6378137.0 m, 1/f = 298.257222101 (e^2 = 0.006694380022900787).
+inline constexpr Ellipsoid kGrs80 = MakeEllipsoid(6378137.0, 298.257222101);
+// NAD 83 for the geodetic/Cartesian conversions: GRS 80's semi-major axis
+// with the WGS 84 flattening, 1/f = 298.257223563.
+inline constexpr Ellipsoid kNad83Conversion = MakeEllipsoid(kGrs80.a, 298.257223563);
 // Clarke 1866: a = 6378206.4 m, 1/f = 294.9786982138982 (b = 6356583.8 m).
-inline constexpr Ellipsoid kClarke1866{6378206.4, 0.0033900753039287908};
+inline constexpr Ellipsoid kClarke1866 = MakeEllipsoid(6378206.4, 294.9786982138982);
 
+// The ellipsoid of a datum's geodetic/Cartesian conversions.
 inline const Ellipsoid& EllipsoidOfDatum(Datum datum) { return datum == kNad83 ? kNad83Conversion : kClarke1866; }
 
 }  // namespace korval::geodesy

@@ -7,7 +7,7 @@
 namespace korval::geodesy {
 
 InverseResult GeodeticInverse(double latitude1, double longitude1, double latitude2, double longitude2,
-                              const InverseEllipsoid& ellipsoid) {
+                              const Ellipsoid& ellipsoid) {
   const double a = ellipsoid.a;
   const double e2 = ellipsoid.e2;
   const double phim = (latitude1 + latitude2) / 2.0;
@@ -31,8 +31,8 @@ InverseResult GeodeticInverse(double latitude1, double longitude1, double latitu
   InverseResult result;
   result.azimuth = std::atan2(p, q);
   result.distance = std::sqrt(p * p + q * q);
-  if (result.azimuth < 0.0) result.azimuth += 2.0 * kPi;
-  if (result.azimuth >= 2.0 * kPi) result.azimuth -= 2.0 * kPi;
+  if (result.azimuth < 0.0) result.azimuth += kFullTurn;
+  if (result.azimuth >= kFullTurn) result.azimuth -= kFullTurn;
   return result;
 }
 

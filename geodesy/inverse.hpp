@@ -13,21 +13,13 @@
 
 namespace korval::geodesy {
 
-// The ellipsoid of the inverse, set once per program: GRS 80 whatever the
-// datum of the project.
-struct InverseEllipsoid {
-  double a;   // semi-major axis, metres
-  double e2;  // first eccentricity squared
-};
-
-inline constexpr InverseEllipsoid kGrs80Inverse{kGrs80SemiMajorAxis, 0.006694380022900787};
-
 struct InverseResult {
   double distance = 0;  // metres
   double azimuth = 0;   // radians
 };
 
+// The ellipsoid is GRS 80 whatever the datum of the project.
 InverseResult GeodeticInverse(double latitude1, double longitude1, double latitude2, double longitude2,
-                              const InverseEllipsoid& ellipsoid = kGrs80Inverse);
+                              const Ellipsoid& ellipsoid = kGrs80);
 
 }  // namespace korval::geodesy

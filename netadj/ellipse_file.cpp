@@ -77,9 +77,13 @@ void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, ge
     const StationEllipse e = ellipses.Station(s);
     const Accuracy95 network_accuracy = AccuracyOf(e);
     std::string line =
-        JoinColumns(kStationEllipseLine.FormatLine({network.stations[s].name, e.one_sigma.major,
-                                                            e.one_sigma.minor, PrintedAzimuth(e.one_sigma.azimuth),
-                                                            e.major95, e.minor95, Height95(e, pass)}),
+        JoinColumns(kStationEllipseLine.FormatLine({.name = network.stations[s].name,
+                                                    .major = e.one_sigma.major,
+                                                    .minor = e.one_sigma.minor,
+                                                    .azimuth = PrintedAzimuth(e.one_sigma.azimuth),
+                                                    .major95 = e.major95,
+                                                    .minor95 = e.minor95,
+                                                    .height95 = Height95(e, pass)}),
                             kStationNetworkAccuracyColumns.FormatLine(network_accuracy.horizontal,
                                                                       network_accuracy.vertical));
     if (const int count = pairs_of_station[s]; count > 0) {
@@ -95,8 +99,13 @@ void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, ge
     const RelativeEllipse& e = pair.ellipse;
     const Accuracy95 accuracy = AccuracyOf(e);
     put(JoinColumns(
-        kRelativeEllipseLine.FormatLine({NameOf(network, pair.pair.from), NameOf(network, pair.pair.to), pair.distance,
-                                         e.major95, e.minor95, PrintedAzimuth(e.azimuth), Height95(e, pass)}),
+        kRelativeEllipseLine.FormatLine({.from = NameOf(network, pair.pair.from),
+                                         .to = NameOf(network, pair.pair.to),
+                                         .distance = pair.distance,
+                                         .major95 = e.major95,
+                                         .minor95 = e.minor95,
+                                         .azimuth = PrintedAzimuth(e.azimuth),
+                                         .height95 = Height95(e, pass)}),
         kRelativeAccuracyColumns.FormatLine(accuracy.horizontal, accuracy.vertical)));
   }
 }

@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/network_limits.hpp"
 #include "common/project_records.hpp"
 #include "netadj/kinds/azimuth.hpp"
 #include "netadj/kinds/direction.hpp"
@@ -31,7 +32,7 @@
 namespace korval::netadj {
 
 inline constexpr int kMaxControlPoints = 700;
-inline constexpr int kMaxStations = 3000;
+using korval::kMaxStations;
 inline constexpr int kMaxVectors = 9899;      // the 9,900th vector stops the run
 inline constexpr long long kMaxTerms = 900000;  // normal-equation terms in band storage
 

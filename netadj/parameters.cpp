@@ -27,8 +27,7 @@ constexpr std::string_view kZoneTable = "TABLE.DAT";
 // TABLE.DAT: lines 1-20 are the transverse Mercator page, 21-47 the Lambert page.
 constexpr int kFirstPageLines = 20;
 constexpr int kSecondPageLines = 27;
-constexpr int kLastFirstPageZone = 49;
-constexpr int kLastZone = 121;
+constexpr int kLastFirstPageZone = kFirstLambertZone - 1;  // the transverse Mercator zones
 // TABLE.DAT lines are shown to their 80th column.
 constexpr int kTableWidth = 80;
 // Answers to the zone prompt are read from their first three characters.
@@ -249,7 +248,7 @@ void ZoneDialogue(Session& session, RecordFile& temp_ppp, Parameters& p) {
     if ((p.zone >= 1 && p.zone <= kLastFirstPageZone) || IsUtmPick(p.zone)) break;
     ShowTablePage(console, table, kSecondPageLines);
     p.zone = AskZone(console, temp_ppp, {kUtmPickLine, "INPUT ZONE # (1-121) OR PRESS ENTER TO REPEAT LIST"});
-    if ((p.zone >= 1 && p.zone <= kLastZone) || IsUtmPick(p.zone)) break;
+    if (IsZonePick(p.zone)) break;
   }
   session.Close(table);
 }

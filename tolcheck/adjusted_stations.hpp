@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "common/network_limits.hpp"
 #include "common/record_file.hpp"
 
 namespace korval::tolcheck {
 
-// Places in the station tables: control and test stations together.
-inline constexpr std::size_t kStationCapacity = 3000;
+// Places in the station tables: control and test stations together, as many
+// as the adjustment takes.
+inline constexpr std::size_t kStationCapacity = kMaxStations;
 
 struct AdjustedStation {
   std::string name;      // 8 characters

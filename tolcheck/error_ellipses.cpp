@@ -40,7 +40,7 @@ EllipseFileCheck ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses, bo
   ellipses.degrees_of_freedom = static_cast<int>(read.degrees_of_freedom);
   ellipses.multiplier = *read.multiplier;
 
-  for (const StationEllipseEntry& station : read.stations) {
+  for (const StationEllipseRow& station : read.stations) {
     if (!IsLength(station.major) || !IsLength(station.minor) || !station.azimuth || !IsLength(station.major95) ||
         !IsLength(station.minor95) || !IsLength(station.height95) || !IsAccuracy(station.network_horizontal) ||
         !IsAccuracy(station.network_vertical) || !IsAccuracy(station.local_horizontal) ||
@@ -56,7 +56,7 @@ EllipseFileCheck ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses, bo
   const auto is_station = [&](const std::string& name) {
     return std::find(ellipses.stations.begin(), ellipses.stations.end(), name) != ellipses.stations.end();
   };
-  for (const RelativeEllipseEntry& pair : read.pairs) {
+  for (const RelativeEllipseRow& pair : read.pairs) {
     if (!IsLength(pair.distance) || !IsLength(pair.major95) || !IsLength(pair.minor95) || !pair.azimuth ||
         !IsLength(pair.height95) || !IsAccuracy(pair.local_horizontal) || !IsAccuracy(pair.local_vertical) ||
         !is_station(pair.from) || !is_station(pair.to)) {

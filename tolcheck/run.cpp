@@ -27,7 +27,7 @@ constexpr std::string_view kClosingText = "END OF GPS POSITIONAL TOLERANCE ANALY
 constexpr std::string_view kNoInput = " NO OUT.VEC OR INFO.VEC SO NO POSITIONAL TOLERANCE";
 constexpr std::string_view kRefusalFirst = " ERROR - NO POSITIONAL TOLERANCE ALLOWED FROM ";
 constexpr std::string_view kRefusalSecond = " MINIMALLY CONSTRAINED ADJUSTMENTS - STOP";
-constexpr std::string_view kTooManyStations = " MORE THAN 3000 STATIONS IN OUT.VEC - STOP";
+const std::string kTooManyStations = " MORE THAN " + std::to_string(kMaxStations) + " STATIONS IN OUT.VEC - STOP";
 constexpr std::string_view kNoListing = " PT.VEC CANNOT BE OPENED - STOP";
 constexpr std::string_view kNoStoredTolerance = " POS.TOL CANNOT BE OPENED - STOP";
 

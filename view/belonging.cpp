@@ -45,10 +45,10 @@ std::vector<const ReportResidual*> MatchResiduals(const Network& network, const 
   return matched;
 }
 
-std::vector<const StationEllipseEntry*> MatchEllipses(const Network& network, const EllipseFile& ellipses) {
-  std::map<std::string, const StationEllipseEntry*> by_name;
-  for (const StationEllipseEntry& ellipse : ellipses.stations) by_name.emplace(ellipse.name, &ellipse);
-  std::vector<const StationEllipseEntry*> matched;
+std::vector<const StationEllipseRow*> MatchEllipses(const Network& network, const EllipseFile& ellipses) {
+  std::map<std::string, const StationEllipseRow*> by_name;
+  for (const StationEllipseRow& ellipse : ellipses.stations) by_name.emplace(ellipse.name, &ellipse);
+  std::vector<const StationEllipseRow*> matched;
   for (const Station& station : network.stations) {
     const auto found = by_name.find(station.name);
     matched.push_back(found == by_name.end() ? nullptr : found->second);

@@ -35,7 +35,7 @@ std::vector<const ReportResidual*> MatchResiduals(const Network& network, const 
 
 // For each station of the network, its error ellipse (null when the file has
 // none for it).
-std::vector<const StationEllipseEntry*> MatchEllipses(const Network& network, const EllipseFile& ellipses);
+std::vector<const StationEllipseRow*> MatchEllipses(const Network& network, const EllipseFile& ellipses);
 
 // For each station of the network, the convergence angle of the listing in
 // degrees (geodetic minus grid azimuth), 0 for a station the listing does not

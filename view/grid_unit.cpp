@@ -5,12 +5,6 @@
 
 namespace korval::view {
 
-namespace {
-
-constexpr int kLastZone = 121;
-
-}  // namespace
-
 GridUnit GridUnitOf(std::optional<geodesy::LengthUnit> unit) {
   if (!unit) return {"grid units", 0.0};
   const double metres_per_unit = geodesy::ConvertLength(1.0, *unit, geodesy::LengthUnit::kMetre);
@@ -32,7 +26,7 @@ std::optional<int> ReadZonePick(RecordFile& parameters) {
   const ParameterCodesRead read = ReadParameterCodes(parameters, ParameterCodes{});
   if (read.read < 5) return std::nullopt;
   const int zone = read.codes.zone;
-  if (read.codes.state_plane != 2 || ((zone < 1 || zone > kLastZone) && !IsUtmPick(zone))) return std::nullopt;
+  if (read.codes.state_plane != 2 || !IsZonePick(zone)) return std::nullopt;
   return zone;
 }
 

@@ -389,9 +389,9 @@ class Page {
     }
     std::map<std::string, bool> control;
     for (const Station& station : network_.stations) control[station.name] = station.control;
-    std::map<std::string, const StationEllipseEntry*> ellipse_of;
+    std::map<std::string, const StationEllipseRow*> ellipse_of;
     if (ellipses_ != nullptr) {
-      for (const StationEllipseEntry& ellipse : ellipses_->stations) ellipse_of.emplace(ellipse.name, &ellipse);
+      for (const StationEllipseRow& ellipse : ellipses_->stations) ellipse_of.emplace(ellipse.name, &ellipse);
     }
     Add("<table>");
     Add("<thead><tr><th class=\"text\">Station</th><th class=\"text\">Ctl.</th><th>Latitude N</th>"
@@ -437,7 +437,7 @@ class Page {
   void Accuracies() {
     if (pass_ == nullptr || ellipses_ == nullptr) return;
     const bool written = std::any_of(ellipses_->stations.begin(), ellipses_->stations.end(),
-                                     [](const StationEllipseEntry& e) { return e.network_horizontal.has_value(); });
+                                     [](const StationEllipseRow& e) { return e.network_horizontal.has_value(); });
     Add("<section id=\"accuracies\">");
     Add("<h2>FGDC accuracies (95 %)</h2>");
     if (!written) {
@@ -455,7 +455,7 @@ class Page {
     const auto cell = [](const std::optional<double>& value) {
       return "<td>" + (value ? Number(value, 4) : std::string("-")) + "</td>";
     };
-    for (const StationEllipseEntry& e : ellipses_->stations) {
+    for (const StationEllipseRow& e : ellipses_->stations) {
       Add("<tr><td class=\"name\">" + Escape(e.name) + "</td>" + cell(e.network_horizontal) +
           cell(e.network_vertical) + cell(e.local_horizontal) + cell(e.local_vertical) + "</tr>");
     }

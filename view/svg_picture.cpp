@@ -252,9 +252,9 @@ class Drawing {
     return line < facts_.residuals.size() && facts_.residuals[line] != nullptr && facts_.residuals[line]->flagged;
   }
 
-  const StationEllipseEntry* EllipseOf(size_t station) const {
+  const StationEllipseRow* EllipseOf(size_t station) const {
     if (station >= facts_.ellipses.size()) return nullptr;
-    const StationEllipseEntry* ellipse = facts_.ellipses[station];
+    const StationEllipseRow* ellipse = facts_.ellipses[station];
     if (ellipse == nullptr || !ellipse->major95 || !ellipse->minor95 || !ellipse->azimuth) return nullptr;
     return ellipse;
   }
@@ -270,7 +270,7 @@ class Drawing {
     double largest = 0.0;
     bool any = false;
     for (size_t i = 0; i < network_.stations.size(); ++i) {
-      if (const StationEllipseEntry* ellipse = EllipseOf(i)) {
+      if (const StationEllipseRow* ellipse = EllipseOf(i)) {
         any = true;
         largest = std::max(largest, std::abs(*ellipse->major95));
       }
@@ -322,7 +322,7 @@ class Drawing {
     svg_.Add(std::string("<g id=\"ellipses\" fill=\"") + kEllipseColour + "\" fill-opacity=\"0.12\" stroke=\"" +
                      kEllipseColour + "\" stroke-width=\"0.25\">");
     for (size_t i = 0; i < network_.stations.size(); ++i) {
-      const StationEllipseEntry* ellipse = EllipseOf(i);
+      const StationEllipseRow* ellipse = EllipseOf(i);
       if (ellipse == nullptr) continue;
       const double convergence = i < facts_.convergence.size() ? facts_.convergence[i] : 0.0;
       // Grid azimuth = geodetic azimuth - convergence; SVG turns clockwise on the page.

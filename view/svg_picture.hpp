@@ -32,7 +32,7 @@ struct PictureFacts {
   // Per line of the network, its residual in the pass (empty without a pass).
   std::vector<const ReportResidual*> residuals;
   // Per station of the network, its error ellipse (empty without ELLIPSE.VEC).
-  std::vector<const StationEllipseEntry*> ellipses;
+  std::vector<const StationEllipseRow*> ellipses;
   // Per station of the network, the convergence angle in degrees (empty: 0).
   std::vector<double> convergence;
 };

@@ -2,10 +2,18 @@
 
 #include <cmath>
 
-#include "common/fields.hpp"
 #include "geodesy/dms.hpp"
 
 namespace korval::netadj {
+
+namespace {
+
+// The listing has one decimal of seconds: seconds from 59.95 on print as 60.0.
+// The double nearest 59.95 lies just above it and itself prints as 60.0; the
+// double below it prints as 59.9.
+constexpr double kSecondsPrintedAsSixty = 59.95;
+
+}  // namespace
 
 ConvergenceAngle SplitConvergence(double convergence) {
   ConvergenceAngle angle;
@@ -13,8 +21,7 @@ ConvergenceAngle SplitConvergence(double convergence) {
   angle.degrees = dms.degrees;
   angle.minutes = dms.minutes;
   angle.seconds = dms.seconds;
-  // The listing has one decimal of seconds: 59.95 and more would show 60.0.
-  if (FormatDecimal(angle.seconds, 5, 1) == " 60.0") {
+  if (angle.seconds >= kSecondsPrintedAsSixty) {
     angle.seconds = 0;
     if (++angle.minutes == 60) {
       angle.minutes = 0;

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
-#include "geodesy/ellipsoid.hpp"
+#include "geodesy/units.hpp"
 
 namespace korval::netadj {
 
 double LongitudeNearMeridian(double longitude_west, double central_meridian_west) {
-  const double turn = 2.0 * geodesy::kPi;
-  const double turns = std::round((longitude_west - central_meridian_west) / turn);
-  return longitude_west - turns * turn;
+  const double turns = std::round((longitude_west - central_meridian_west) / geodesy::kFullTurn);
+  return longitude_west - turns * geodesy::kFullTurn;
 }
 
 }  // namespace korval::netadj

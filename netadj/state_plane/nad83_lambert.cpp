@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "geodesy/ellipsoid.hpp"
+#include "geodesy/units.hpp"
+#include "netadj/state_plane/zone_formulas.hpp"
 
 namespace korval::netadj {
 
 namespace {
 
-// GRS 80.
-using geodesy::kGrs80SemiMajorAxis;
-constexpr double kEccentricity = 0.08181919104295272;
+// The eccentricity of the NAD 83 zone formulas (its square to the last bit).
+const double kEccentricity = std::sqrt(kNad83ZoneEccentricitySquared);
 
 // W(x) = sqrt(1 - e^2 sin^2 x), a / N at latitude x. The radius of the parallel
 // at x divided by a is cos x / W(x).
@@ -29,8 +29,7 @@ double IsometricLatitude(double x) {
 }  // namespace
 
 GridPosition Nad83Lambert(const Nad83LambertZone& zone, double latitude, double longitude_west) {
-  const double rho = kArcSecondsPerHalfTurn / geodesy::kPi;
-  const double meridian = zone.central_meridian / rho;
+  const double meridian = zone.central_meridian / geodesy::kArcSecondsPerRadian;
   const double phi1 = zone.first_parallel;
   const double phi2 = zone.second_parallel;
   const double w1 = W(phi1);
@@ -39,7 +38,7 @@ GridPosition Nad83Lambert(const Nad83LambertZone& zone, double latitude, double 
 
   // Cone constant, mapping constant and the radius of the origin parallel.
   const double n = std::log((w2 * std::cos(phi1)) / (w1 * std::cos(phi2))) / (IsometricLatitude(phi2) - q1);
-  const double k = kGrs80SemiMajorAxis * std::cos(phi1) * std::exp(n * q1) / (w1 * n);
+  const double k = kNad83ZoneSemiMajorAxis * std::cos(phi1) * std::exp(n * q1) / (w1 * n);
   const double origin_radius = k / std::exp(n * IsometricLatitude(zone.origin_latitude));
 
   const double radius = k / std::exp(n * IsometricLatitude(latitude));
@@ -47,7 +46,7 @@ GridPosition Nad83Lambert(const Nad83LambertZone& zone, double latitude, double 
   grid.convergence = (meridian - LongitudeNearMeridian(longitude_west, meridian)) * n;
   grid.x = radius * std::sin(grid.convergence) + zone.false_easting;
   grid.y = origin_radius - radius * std::cos(grid.convergence) + zone.false_northing;
-  grid.scale = n * radius * W(latitude) / (kGrs80SemiMajorAxis * std::cos(latitude));
+  grid.scale = n * radius * W(latitude) / (kNad83ZoneSemiMajorAxis * std::cos(latitude));
   return grid;
 }
 

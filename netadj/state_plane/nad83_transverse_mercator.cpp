@@ -2,17 +2,16 @@
 
 #include <cmath>
 
-#include "geodesy/ellipsoid.hpp"
+#include "geodesy/units.hpp"
+#include "netadj/state_plane/zone_formulas.hpp"
 
 namespace korval::netadj {
 
 namespace {
 
-// GRS 80.
-using geodesy::kGrs80SemiMajorAxis;
-constexpr double kEccentricitySquared = 0.006694380022923196;
-constexpr double kSecondEccentricitySquared = kEccentricitySquared / (1.0 - kEccentricitySquared);
-constexpr double kRectifyingRadius = 6367449.14577;        // metres
+constexpr double kSecondEccentricitySquared =
+    kNad83ZoneEccentricitySquared / (1.0 - kNad83ZoneEccentricitySquared);
+constexpr double kRectifyingRadius = 6367449.14577;  // metres
 
 // Rectifying latitude (radians): the latitude on a sphere of the rectifying
 // radius whose meridian arc from the equator equals the ellipsoid's.
@@ -27,8 +26,7 @@ double RectifyingLatitude(double latitude) {
 
 GridPosition Nad83TransverseMercator(const Nad83TransverseMercatorZone& zone, double latitude,
                                      double longitude_west) {
-  const double rho = kArcSecondsPerHalfTurn / geodesy::kPi;
-  const double meridian = zone.central_meridian / rho;
+  const double meridian = zone.central_meridian / geodesy::kArcSecondsPerRadian;
   const double k0 = zone.central_scale;
   const double s = std::sin(latitude);
   const double c = std::cos(latitude);
@@ -43,7 +41,7 @@ GridPosition Nad83TransverseMercator(const Nad83TransverseMercatorZone& zone, do
 
   const double arc = k0 * RectifyingLatitude(latitude) * kRectifyingRadius;
   const double arc0 = k0 * RectifyingLatitude(zone.origin_latitude) * kRectifyingRadius;
-  const double radius = k0 * kGrs80SemiMajorAxis / std::sqrt(1.0 - kEccentricitySquared * s * s);
+  const double radius = k0 * kNad83ZoneSemiMajorAxis / std::sqrt(1.0 - kNad83ZoneEccentricitySquared * s * s);
   const double eta2 = kSecondEccentricitySquared * c * c;
 
   const double a2 = radius * t / 2.0;

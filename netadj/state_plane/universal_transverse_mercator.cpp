@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geodesy/ellipsoid.hpp"
 #include "geodesy/units.hpp"
 
 namespace korval::netadj {
@@ -13,19 +14,15 @@ constexpr double kFalseEasting = 500000.0;
 constexpr double kSouthFalseNorthing = 10000000.0;
 constexpr double kZoneWidthDegrees = 6.0;
 
-// GRS 80 (1/f = 298.257222101) and Clarke 1866 (b = 6356583.8 m).
-constexpr geodesy::Ellipsoid kGrs80{geodesy::kGrs80SemiMajorAxis, 1.0 / 298.257222101};
-
-double Radians(double degrees) { return degrees * geodesy::kPi / 180.0; }
-
 // The central meridian of zone z, west positive, radians.
-double CentralMeridianWest(int zone) { return -Radians(kZoneWidthDegrees * zone - 183.0); }
+double CentralMeridianWest(int zone) { return -geodesy::DegreesToRadians(kZoneWidthDegrees * zone - 183.0); }
 
 }  // namespace
 
 std::optional<UtmZone> MakeUtmZone(geodesy::Datum datum, int pick) {
   if (!IsUtmPick(pick)) return std::nullopt;
-  const geodesy::Ellipsoid& ellipsoid = datum == geodesy::kNad83 ? kGrs80 : geodesy::kClarke1866;
+  // NAD 83 zones on GRS 80, NAD 27 zones on Clarke 1866.
+  const geodesy::Ellipsoid& ellipsoid = datum == geodesy::kNad83 ? geodesy::kGrs80 : geodesy::kClarke1866;
   UtmZone z;
   z.datum = datum;
   z.south = pick >= kFirstUtmSouthPick;
@@ -35,7 +32,7 @@ std::optional<UtmZone> MakeUtmZone(geodesy::Datum datum, int pick) {
   const double n = f / (2.0 - f);
   const double n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n, n6 = n5 * n;
   z.third_flattening = n;
-  z.eccentricity = std::sqrt(f * (2.0 - f));
+  z.eccentricity = std::sqrt(ellipsoid.e2);
   z.radius_ratio = (1.0 + n2 / 4.0 + n4 / 64.0 + n6 / 256.0) / (1.0 + n);
   z.scaled_radius = kCentralScale * ellipsoid.a * z.radius_ratio;
   z.alpha = {
@@ -86,7 +83,7 @@ GridPosition UniversalTransverseMercator(const UtmZone& zone, double latitude, d
 }
 
 int UtmZoneOfLongitude(double longitude_west) {
-  const double east_degrees = -longitude_west * 180.0 / geodesy::kPi;
+  const double east_degrees = geodesy::RadiansToDegrees(-longitude_west);
   const double from_antimeridian = east_degrees + 180.0 - 360.0 * std::floor((east_degrees + 180.0) / 360.0);
   const int zone = static_cast<int>(from_antimeridian / kZoneWidthDegrees) + 1;
   return zone > kUtmZones ? kUtmZones : zone;

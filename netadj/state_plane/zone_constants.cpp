@@ -1,61 +1,140 @@
 #include "netadj/state_plane/zone_constants.hpp"
 
+#include <array>
 #include <cmath>
 
-#include "geodesy/ellipsoid.hpp"
 #include "geodesy/units.hpp"
 
 namespace korval::netadj {
 
 namespace {
 
-double LatitudeRadians(double degrees, double minutes) { return (degrees + minutes / 60.0) * geodesy::kPi / 180.0; }
+// A zone record's numbers, in the order the file holds them, stored by name:
+// each entry of a field table is the member that takes the number at its place.
+template <class Record, size_t N>
+using RecordFields = std::array<double Record::*, N>;
 
+template <class Record, size_t N>
+Record FromNumbers(const RecordFields<Record, N>& fields, std::span<const double> numbers) {
+  Record record;
+  for (size_t i = 0; i < N; ++i) record.*fields[i] = numbers[i];
+  return record;
+}
+
+// NAD83.CON, a transverse Mercator zone: angles in degrees and minutes,
+// meridians west.
+struct Nad83TransverseMercatorRecord {
+  double meridian_degrees = 0;
+  double meridian_minutes = 0;
+  double scale_denominator = 0;  // D: the central scale is 1 - 1/D
+  double origin_degrees = 0;
+  double origin_minutes = 0;
+  double false_easting = 0;  // metres
+  double false_northing = 0;
+};
+constexpr RecordFields<Nad83TransverseMercatorRecord, 7> kNad83TransverseMercatorFields = {
+    &Nad83TransverseMercatorRecord::meridian_degrees,   // 1  central meridian, degrees
+    &Nad83TransverseMercatorRecord::meridian_minutes,   // 2  central meridian, minutes
+    &Nad83TransverseMercatorRecord::scale_denominator,  // 3  scale denominator D
+    &Nad83TransverseMercatorRecord::origin_degrees,     // 4  latitude of origin, degrees
+    &Nad83TransverseMercatorRecord::origin_minutes,     // 5  latitude of origin, minutes
+    &Nad83TransverseMercatorRecord::false_easting,      // 6  false easting, metres
+    &Nad83TransverseMercatorRecord::false_northing,     // 7  false northing, metres
+};
+
+// NAD83.CON, a Lambert zone.
+struct Nad83LambertRecord {
+  double first_parallel_degrees = 0;
+  double first_parallel_minutes = 0;
+  double second_parallel_degrees = 0;
+  double second_parallel_minutes = 0;
+  double meridian_degrees = 0;
+  double meridian_minutes = 0;
+  double origin_degrees = 0;
+  double origin_minutes = 0;
+  double false_easting = 0;  // metres
+  double false_northing = 0;
+};
+constexpr RecordFields<Nad83LambertRecord, 10> kNad83LambertFields = {
+    &Nad83LambertRecord::first_parallel_degrees,   //  1  first standard parallel, degrees
+    &Nad83LambertRecord::first_parallel_minutes,   //  2  first standard parallel, minutes
+    &Nad83LambertRecord::second_parallel_degrees,  //  3  second standard parallel, degrees
+    &Nad83LambertRecord::second_parallel_minutes,  //  4  second standard parallel, minutes
+    &Nad83LambertRecord::meridian_degrees,         //  5  central meridian, degrees
+    &Nad83LambertRecord::meridian_minutes,         //  6  central meridian, minutes
+    &Nad83LambertRecord::origin_degrees,           //  7  latitude of origin, degrees
+    &Nad83LambertRecord::origin_minutes,           //  8  latitude of origin, minutes
+    &Nad83LambertRecord::false_easting,            //  9  false easting, metres
+    &Nad83LambertRecord::false_northing,           // 10  false northing, metres
+};
+
+// NAD27.CON: the zone constants C1..C6 (transverse Mercator) or C1..C11
+// (Lambert), used as they stand.
+constexpr RecordFields<Nad27TransverseMercatorZone, 6> kNad27TransverseMercatorFields = {
+    &Nad27TransverseMercatorZone::c1, &Nad27TransverseMercatorZone::c2, &Nad27TransverseMercatorZone::c3,
+    &Nad27TransverseMercatorZone::c4, &Nad27TransverseMercatorZone::c5, &Nad27TransverseMercatorZone::c6,
+};
+constexpr RecordFields<Nad27LambertZone, 11> kNad27LambertFields = {
+    &Nad27LambertZone::c1, &Nad27LambertZone::c2, &Nad27LambertZone::c3, &Nad27LambertZone::c4,
+    &Nad27LambertZone::c5, &Nad27LambertZone::c6, &Nad27LambertZone::c7, &Nad27LambertZone::c8,
+    &Nad27LambertZone::c9, &Nad27LambertZone::c10, &Nad27LambertZone::c11,
+};
+
+// A latitude of a record in radians.
+double LatitudeRadians(double degrees, double minutes) { return geodesy::DmsToRadians(degrees, minutes, 0.0); }
+
+// A meridian of a record in arc-seconds.
 double MeridianArcSeconds(double degrees, double minutes) { return (degrees * 60.0 + minutes) * 60.0; }
 
 bool UsableParallel(double latitude) { return std::fabs(latitude) < geodesy::kPi / 2.0; }
 
-std::optional<ZoneConstants> Nad83Zone(int zone, std::span<const double> r) {
+std::optional<ZoneConstants> Nad83Zone(int zone, std::span<const double> numbers) {
   if (IsTransverseMercatorZone(zone)) {
-    if (!(r[2] > 1.0)) return std::nullopt;
+    const auto r = FromNumbers(kNad83TransverseMercatorFields, numbers);
+    if (!(r.scale_denominator > 1.0)) return std::nullopt;
     Nad83TransverseMercatorZone tm;
-    tm.central_meridian = MeridianArcSeconds(r[0], r[1]);
-    tm.central_scale = 1.0 - 1.0 / r[2];
-    tm.origin_latitude = LatitudeRadians(r[3], r[4]);
-    tm.false_easting = r[5];
-    tm.false_northing = r[6];
+    tm.central_meridian = MeridianArcSeconds(r.meridian_degrees, r.meridian_minutes);
+    tm.central_scale = 1.0 - 1.0 / r.scale_denominator;
+    tm.origin_latitude = LatitudeRadians(r.origin_degrees, r.origin_minutes);
+    tm.false_easting = r.false_easting;
+    tm.false_northing = r.false_northing;
     return tm;
   }
+  const auto r = FromNumbers(kNad83LambertFields, numbers);
   Nad83LambertZone lambert;
-  lambert.first_parallel = LatitudeRadians(r[0], r[1]);
-  lambert.second_parallel = LatitudeRadians(r[2], r[3]);
-  lambert.central_meridian = MeridianArcSeconds(r[4], r[5]);
-  lambert.origin_latitude = LatitudeRadians(r[6], r[7]);
-  lambert.false_easting = r[8];
-  lambert.false_northing = r[9];
+  lambert.first_parallel = LatitudeRadians(r.first_parallel_degrees, r.first_parallel_minutes);
+  lambert.second_parallel = LatitudeRadians(r.second_parallel_degrees, r.second_parallel_minutes);
+  lambert.central_meridian = MeridianArcSeconds(r.meridian_degrees, r.meridian_minutes);
+  lambert.origin_latitude = LatitudeRadians(r.origin_degrees, r.origin_minutes);
+  lambert.false_easting = r.false_easting;
+  lambert.false_northing = r.false_northing;
   if (!UsableParallel(lambert.first_parallel) || !UsableParallel(lambert.second_parallel) ||
-      !UsableParallel(lambert.origin_latitude) ||
-      lambert.first_parallel == lambert.second_parallel) {
+      !UsableParallel(lambert.origin_latitude) || lambert.first_parallel == lambert.second_parallel) {
     return std::nullopt;
   }
   return lambert;
 }
 
-std::optional<ZoneConstants> Nad27Zone(int zone, std::span<const double> r) {
+std::optional<ZoneConstants> Nad27Zone(int zone, std::span<const double> numbers) {
   if (IsTransverseMercatorZone(zone)) {
-    if (!(r[4] > 0)) return std::nullopt;
-    return Nad27TransverseMercatorZone{r[0], r[1], r[2], r[3], r[4], r[5]};
+    const auto tm = FromNumbers(kNad27TransverseMercatorFields, numbers);
+    if (!(tm.c5 > 0)) return std::nullopt;  // the central scale factor
+    return tm;
   }
-  if (!(r[5] > 0 && r[5] < 1)) return std::nullopt;
-  return Nad27LambertZone{r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10]};
+  const auto lambert = FromNumbers(kNad27LambertFields, numbers);
+  if (!(lambert.c6 > 0 && lambert.c6 < 1)) return std::nullopt;  // the cone constant
+  return lambert;
 }
 
 }  // namespace
 
 int ZoneRecordLength(Datum datum, int zone) {
   if (IsUtmPick(zone)) return 0;
-  if (datum == Datum::kNad27) return IsTransverseMercatorZone(zone) ? 6 : 11;
-  return IsTransverseMercatorZone(zone) ? 7 : 10;
+  const bool tm = IsTransverseMercatorZone(zone);
+  const size_t length = datum == Datum::kNad27
+                            ? (tm ? kNad27TransverseMercatorFields.size() : kNad27LambertFields.size())
+                            : (tm ? kNad83TransverseMercatorFields.size() : kNad83LambertFields.size());
+  return static_cast<int>(length);
 }
 
 std::optional<ZoneConstants> MakeZoneConstants(Datum datum, int zone, std::span<const double> record) {

@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/zone_names.hpp"
 #include "geodesy/ellipsoid.hpp"
 #include "netadj/state_plane/grid_position.hpp"
 #include "netadj/state_plane/nad27_lambert.hpp"
@@ -31,8 +32,6 @@
 #include "netadj/state_plane/universal_transverse_mercator.hpp"
 
 namespace korval::netadj {
-
-inline constexpr int kFirstLambertZone = 50;
 
 inline bool IsTransverseMercatorZone(int zone) { return zone < kFirstLambertZone; }
 

@@ -40,7 +40,7 @@ TEST(GeodeticInverse, IdenticalPointsGiveAzimuthZeroAndATinyDistance) {
 }
 
 TEST(GeodeticInverse, NorthAndEastAndWestLines) {
-  const double e2 = kGrs80Inverse.e2, a = kGrs80Inverse.a;
+  const double e2 = kGrs80.e2, a = kGrs80.a;
   const double phi = 40 * kDeg, dphi = 1e-4;
   const InverseResult north = GeodeticInverse(phi, 1.0, phi + dphi, 1.0);
   EXPECT_EQ(north.azimuth, 0.0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/fields.hpp"
+#include "geodesy/dms.hpp"
 #include "netadj/state_plane/convergence.hpp"
 #include "netadj/state_plane/zone_constants.hpp"
 #include "tests/support/project.hpp"
@@ -228,6 +229,32 @@ TEST(Convergence, SignAndCarryOfTheSeconds) {
     EXPECT_EQ(angle.degrees, c.degrees) << c.arc_seconds;
     EXPECT_EQ(angle.minutes, c.minutes) << c.arc_seconds;
     EXPECT_EQ(FormatDecimal(angle.seconds, 5, 1), c.seconds) << c.arc_seconds;
+  }
+}
+
+// Across the seconds that print as 60.0 (59.95 and on), double by double:
+// the seconds carry into the minutes exactly where they would print as 60.0,
+// and 59.9 stays where it prints so.
+TEST(Convergence, CarriesExactlyWhereTheSecondsWouldPrintAsSixty) {
+  for (const double minutes : {0.0, 59.0, 119.0, 60.0 * 60.0 + 59.0}) {
+    const double boundary = (minutes * 60.0 + 59.95) * kArcSecond;
+    int carried = 0, kept = 0;
+    double angle = boundary;
+    for (int k = 0; k < 4000; ++k) angle = std::nextafter(angle, 0.0);
+    for (int k = 0; k < 8000; ++k, angle = std::nextafter(angle, 2.0 * angle)) {
+      const std::string unsplit = FormatDecimal(geodesy::RadiansToDms(angle).seconds, 5, 1);
+      const ConvergenceAngle split = SplitConvergence(angle);
+      EXPECT_NE(FormatDecimal(split.seconds, 5, 1), " 60.0");
+      if (unsplit == " 60.0") {
+        ++carried;
+        EXPECT_EQ(split.seconds, 0.0);
+      } else {
+        ++kept;
+        EXPECT_EQ(FormatDecimal(split.seconds, 5, 1), unsplit);
+      }
+    }
+    EXPECT_GT(carried, 0) << minutes;
+    EXPECT_GT(kept, 0) << minutes;
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "common/fields.hpp"
 #include "common/record_file.hpp"
+#include "common/zone_names.hpp"
 #include "netadj/state_plane/convergence.hpp"
 #include "netadj/state_plane.hpp"
 #include "netadj/state_plane/zone_constants.hpp"
@@ -41,8 +42,8 @@ TEST(ZoneData, TablePagesListEveryPickWithItsName) {
   const auto names = Delivered("ZONE.DAT");
   ASSERT_TRUE(table && names);
   ASSERT_EQ(table->size(), 47u);
-  ASSERT_EQ(names->size(), 121u);
-  std::vector<int> page_of(122, 0);
+  ASSERT_EQ(names->size(), static_cast<size_t>(kLastStatePlaneZone));
+  std::vector<int> page_of(kLastStatePlaneZone + 1, 0);
   const std::regex entry(R"((\d{1,3}) ([A-Z][A-Z0-9 ]*?[A-Z0-9])(?=  |$))");
   for (size_t k = 0; k < table->size(); ++k) {
     const std::string& line = table->lines()[k];
@@ -52,13 +53,15 @@ TEST(ZoneData, TablePagesListEveryPickWithItsName) {
     }
     for (auto it = std::sregex_iterator(line.begin(), line.end(), entry); it != std::sregex_iterator(); ++it) {
       const int pick = std::stoi((*it)[1]);
-      ASSERT_TRUE(pick >= 1 && pick <= 121) << line;
+      ASSERT_TRUE(pick >= 1 && pick <= kLastStatePlaneZone) << line;
       EXPECT_EQ(page_of[pick], 0) << "pick " << pick << " listed twice";
       page_of[pick] = k < 20 ? 1 : 2;
       EXPECT_EQ((*it)[2].str(), NameOf(names->lines()[pick - 1])) << "pick " << pick;
     }
   }
-  for (int pick = 1; pick <= 121; ++pick) EXPECT_EQ(page_of[pick], pick < 50 ? 1 : 2) << "pick " << pick;
+  for (int pick = 1; pick <= kLastStatePlaneZone; ++pick) {
+    EXPECT_EQ(page_of[pick], pick < kFirstLambertZone ? 1 : 2) << "pick " << pick;
+  }
 }
 
 TEST(ZoneData, ConstantFilesHoldAllZonesAndNoMore) {
@@ -66,13 +69,13 @@ TEST(ZoneData, ConstantFilesHoldAllZonesAndNoMore) {
     const std::string name(ZoneConstantFile(datum));
     const auto file = Delivered(name);
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->size(), 121u);
-    for (int zone = 1; zone <= 121; ++zone) {
+    EXPECT_EQ(file->size(), static_cast<size_t>(kLastStatePlaneZone));
+    for (int zone = 1; zone <= kLastStatePlaneZone; ++zone) {
       const auto record = ReadZoneRecord(*file, datum, zone);
       ASSERT_TRUE(record) << name << " " << zone;
       EXPECT_TRUE(MakeZoneConstants(datum, zone, *record)) << name << " " << zone;
     }
-    EXPECT_FALSE(ReadZoneRecord(*file, datum, 122));
+    EXPECT_FALSE(ReadZoneRecord(*file, datum, kLastStatePlaneZone + 1));
   }
 }
 
@@ -83,7 +86,7 @@ TEST(ZoneData, EveryZoneMapsItsOriginToTheFalseCoordinates) {
   const auto nad83 = Delivered("NAD83.CON");
   const auto nad27 = Delivered("NAD27.CON");
   ASSERT_TRUE(nad83 && nad27);
-  for (int zone = 1; zone <= 121; ++zone) {
+  for (int zone = 1; zone <= kLastStatePlaneZone; ++zone) {
     const auto record = *ReadZoneRecord(*nad83, Datum::kNad83, zone);
     const ZoneConstants constants = *MakeZoneConstants(Datum::kNad83, zone, record);
     double latitude, meridian, false_easting, false_northing;
@@ -111,6 +114,13 @@ TEST(ZoneData, EveryZoneMapsItsOriginToTheFalseCoordinates) {
       EXPECT_DOUBLE_EQ(grid.scale, 1.0 - 1.0 / record[2]) << zone;
     }
   }
+}
+
+// The picks the parameters and the viewer take: the state plane zones and the
+// UTM zones of either hemisphere, nothing between them.
+TEST(ZoneData, ZonePicksAreTheStatePlaneAndUtmZones) {
+  for (const int pick : {1, 49, 50, kLastStatePlaneZone, 201, 260, 301, 360}) EXPECT_TRUE(IsZonePick(pick)) << pick;
+  for (const int pick : {-1, 0, kLastStatePlaneZone + 1, 200, 261, 300, 361}) EXPECT_FALSE(IsZonePick(pick)) << pick;
 }
 
 std::string Bytes(const std::filesystem::path& path) {

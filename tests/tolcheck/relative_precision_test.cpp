@@ -80,12 +80,23 @@ std::vector<std::string> EllipseVec(const Pass& pass, const std::vector<PairElli
   std::vector<std::string> lines = {kEllipseHeadingLine.FormatLine(datum, pass.sigma0, pass.degrees_of_freedom, 2.26),
                                     "", std::string(kStationEllipseTitle), std::string(kStationEllipseHeading)};
   for (const auto& [name, e] : pass.stations) {
-    lines.push_back(kStationEllipseLine.FormatLine(
-        {name, e.east_error / 2.26, e.north_error / 2.26, 87.25, e.east_error, e.north_error, e.height_error}));
+    lines.push_back(kStationEllipseLine.FormatLine({.name = name,
+                                                    .major = e.east_error / 2.26,
+                                                    .minor = e.north_error / 2.26,
+                                                    .azimuth = 87.25,
+                                                    .major95 = e.east_error,
+                                                    .minor95 = e.north_error,
+                                                    .height95 = e.height_error}));
   }
   lines.insert(lines.end(), {"", std::string(kRelativeEllipseTitle), std::string(kRelativeEllipseHeading)});
   for (const PairEllipse& p : pairs) {
-    lines.push_back(kRelativeEllipseLine.FormatLine({p.from, p.to, p.distance, p.major, p.major * 0.6, 123.45, 0.0312}));
+    lines.push_back(kRelativeEllipseLine.FormatLine({.from = p.from,
+                                                     .to = p.to,
+                                                     .distance = p.distance,
+                                                     .major95 = p.major,
+                                                     .minor95 = p.major * 0.6,
+                                                     .azimuth = 123.45,
+                                                     .height95 = 0.0312}));
   }
   return lines;
 }

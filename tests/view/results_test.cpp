@@ -143,7 +143,7 @@ TEST(EllipseFileReader, ReadsHeadingStationsAndPairs) {
   EXPECT_EQ(file.degrees_of_freedom, 78);
   EXPECT_DOUBLE_EQ(*file.multiplier, 2.50);
   ASSERT_EQ(file.stations.size(), 16u);
-  const StationEllipseEntry& first = file.stations.front();
+  const StationEllipseRow& first = file.stations.front();
   EXPECT_EQ(first.name, "HORSETTH");
   EXPECT_DOUBLE_EQ(*first.major, 0.0057);
   EXPECT_DOUBLE_EQ(*first.minor, 0.0038);
@@ -210,7 +210,7 @@ TEST(EllipseFileReader, AValueTooWideIsMissingButTheFileStandsAndLfEndingsRead) 
   ASSERT_EQ(accurate.status, EllipseFileStatus::kRead);
   EXPECT_TRUE(accurate.file.a_priori_scale);
   ASSERT_EQ(accurate.file.stations.size(), 2u);
-  const StationEllipseEntry& a = accurate.file.stations[0];
+  const StationEllipseRow& a = accurate.file.stations[0];
   EXPECT_DOUBLE_EQ(*a.height95, 0.3000);
   EXPECT_DOUBLE_EQ(*a.network_horizontal, 0.0211);
   EXPECT_DOUBLE_EQ(*a.network_vertical, 0.0294);

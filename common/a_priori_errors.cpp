@@ -36,8 +36,8 @@ std::string AprioriErrorsLine() {
 }
 
 double HorizontalFactorOf(const EllipseFile& file) {
-  const StationEllipseEntry* largest = nullptr;
-  for (const StationEllipseEntry& station : file.stations) {
+  const StationEllipseRow* largest = nullptr;
+  for (const StationEllipseRow& station : file.stations) {
     if (!station.major || !station.major95 || *station.major <= 0) continue;
     if (largest == nullptr || *station.major > *largest->major) largest = &station;
   }
@@ -46,7 +46,7 @@ double HorizontalFactorOf(const EllipseFile& file) {
   return TakesLargeSampleFactor(file, ratio) ? kLargeSampleHorizontal95 : *file.multiplier;
 }
 
-std::optional<AprioriStationErrors> AprioriErrorsOf(const StationEllipseEntry& station, double file_factor) {
+std::optional<AprioriStationErrors> AprioriErrorsOf(const StationEllipseRow& station, double file_factor) {
   if (!station.major || !station.minor || !station.azimuth) return std::nullopt;
   const double a = *station.major;
   const double b = *station.minor;
@@ -70,7 +70,7 @@ EllipseFile AprioriEllipseFile(const EllipseFile& file) {
   const double factor = HorizontalFactorOf(file);
   const double height_factor = HeightFactorOf(factor);
   EllipseFile a_priori = file;
-  for (StationEllipseEntry& station : a_priori.stations) {
+  for (StationEllipseRow& station : a_priori.stations) {
     if (const std::optional<AprioriStationErrors> errors = AprioriErrorsOf(station, factor)) {
       station.major95 = errors->major95;
       station.minor95 = errors->minor95;
@@ -80,7 +80,7 @@ EllipseFile AprioriEllipseFile(const EllipseFile& file) {
   const auto rescaled = [](std::optional<double>& value, double from, double to) {
     if (value) value = *value / from * to;
   };
-  for (RelativeEllipseEntry& pair : a_priori.pairs) {
+  for (RelativeEllipseRow& pair : a_priori.pairs) {
     rescaled(pair.major95, factor, kLargeSampleHorizontal95);
     rescaled(pair.minor95, factor, kLargeSampleHorizontal95);
     if (pair.local_vertical) {

@@ -51,7 +51,7 @@ struct AprioriStationErrors {
 // From the station's 1-sigma ellipse; the height from its network vertical
 // accuracy (1.96 sigma), or from its 95 % height error and the factor of the
 // file. Nothing when the 1-sigma ellipse is not in the line.
-std::optional<AprioriStationErrors> AprioriErrorsOf(const StationEllipseEntry& station, double file_factor);
+std::optional<AprioriStationErrors> AprioriErrorsOf(const StationEllipseRow& station, double file_factor);
 
 // The file with its 95 % figures (the axes and height errors of the station
 // and relative ellipses) taken from the a priori errors with the

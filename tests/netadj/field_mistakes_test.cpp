@@ -98,14 +98,14 @@ TEST(FieldMistakes, ARadialJobWithoutRedundancyGivesEllipsesAtTheLargeSampleFact
   EXPECT_TRUE(reading.file.large_sample_factors);
   EXPECT_EQ(reading.file.multiplier, 20.0);  // the pass's own F, as the report says
   ASSERT_EQ(reading.file.stations.size(), 5u);
-  for (const StationEllipseEntry& e : reading.file.stations) {
+  for (const StationEllipseRow& e : reading.file.stations) {
     EXPECT_NEAR(*e.major95, kLargeSampleHorizontal95 * *e.major, 0.00015) << e.name;
     EXPECT_NEAR(*e.minor95, kLargeSampleHorizontal95 * *e.minor, 0.00015) << e.name;
     // The 95 % height and the vertical accuracy: both 1.96 times the height error.
     EXPECT_EQ(*e.height95, *e.network_vertical) << e.name;
   }
   ASSERT_EQ(reading.file.pairs.size(), 4u);
-  for (const RelativeEllipseEntry& e : reading.file.pairs) {
+  for (const RelativeEllipseRow& e : reading.file.pairs) {
     EXPECT_GT(*e.major95, 0.001);
     EXPECT_LT(*e.major95, 0.1);  // not 20 times the a priori errors
     EXPECT_EQ(*e.height95, *e.local_vertical) << e.to;

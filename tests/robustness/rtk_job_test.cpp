@@ -74,7 +74,7 @@ TEST(RtkJobWithoutRedundancy, TolcheckAndViewTakeTheAprioriErrorsAndSaySo) {
   }
   ASSERT_EQ(actual.size(), 5u);
   ASSERT_EQ(relative.size(), 5u);
-  for (const StationEllipseEntry& station : ellipses.file.stations) {
+  for (const StationEllipseRow& station : ellipses.file.stations) {
     if (station.name == "BASE    ") continue;
     SCOPED_TRACE(station.name);
     const double a = *station.major, b = *station.minor, t = *station.azimuth * M_PI / 180.0;
@@ -83,7 +83,7 @@ TEST(RtkJobWithoutRedundancy, TolcheckAndViewTakeTheAprioriErrorsAndSaySo) {
     EXPECT_NEAR(actual.at(station.name), kLargeSampleHorizontal95 * std::max(north, east), 0.00006);
     EXPECT_GT(actual.at(station.name), 0.01);
   }
-  for (const RelativeEllipseEntry& pair : ellipses.file.pairs) {
+  for (const RelativeEllipseRow& pair : ellipses.file.pairs) {
     SCOPED_TRACE(pair.to);
     const double a = OneSigmaMajorOfAccuracy(*pair.local_horizontal, *pair.minor95 / *pair.major95);
     EXPECT_NEAR(relative.at(pair.from + pair.to), kLargeSampleHorizontal95 * a, 0.0002);

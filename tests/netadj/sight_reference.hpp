@@ -70,7 +70,9 @@ inline Place PlaceOf(const Vec3& x) {
     const double s = std::sin(g.latitude);
     const double n = kSemiMajor / std::sqrt(1 - kE2 * s * s);
     g.height = p / std::cos(g.latitude) - n;
+    const double before = g.latitude;
     g.latitude = std::atan2(x[2], p * (1 - kE2 * n / (n + g.height)));
+    if (std::fabs(g.latitude - before) < 1e-15) break;
   }
   const double s = std::sin(g.latitude);
   g.height = p / std::cos(g.latitude) - kSemiMajor / std::sqrt(1 - kE2 * s * s);
@@ -147,7 +149,9 @@ inline std::vector<Frame> FramesOf(const State& state) {
 // are those given, not the ones at the positions of `state`.
 inline double ValueOf(const Row& r, const State& state, const std::vector<Frame>* pinned = nullptr) {
   const auto& x = state.x;
-  const auto frame = [&](int s) { return pinned != nullptr ? (*pinned)[static_cast<size_t>(s)] : FrameAt(x[static_cast<size_t>(s)]); };
+  const auto frame = [&](int s) {
+    return pinned != nullptr ? (*pinned)[static_cast<size_t>(s)] : FrameAt(x[static_cast<size_t>(s)]);
+  };
   const auto point = [&](int s, double raise) { return x[static_cast<size_t>(s)] + raise * frame(s).up; };
   // North, east, up at the instrument of the line to a target point.
   const auto local = [&](int from, double hi, int to, double ht) {
@@ -172,7 +176,8 @@ inline double ValueOf(const Row& r, const State& state, const std::vector<Frame>
     case Kind::kLevel:
       return PlaceOf(x[static_cast<size_t>(r.to)]).height - PlaceOf(x[static_cast<size_t>(r.at)]).height - r.geoid_rise;
     case Kind::kVector:
-      return x[static_cast<size_t>(r.to)][static_cast<size_t>(r.axis)] - x[static_cast<size_t>(r.at)][static_cast<size_t>(r.axis)];
+      return x[static_cast<size_t>(r.to)][static_cast<size_t>(r.axis)] -
+             x[static_cast<size_t>(r.at)][static_cast<size_t>(r.axis)];
     case Kind::kHeld:
       return x[static_cast<size_t>(r.at)][static_cast<size_t>(r.axis)];
     case Kind::kHeldLocal: {
@@ -221,8 +226,8 @@ inline double NumericDerivative(const Row& r, State state, size_t k, double h,
 
 struct DenseSolution {
   State state;
-  dense::Matrix cofactors;         // the inverse of the normal matrix, unknowns as UnknownOf
-  std::vector<double> residuals;   // adjusted minus observed, by row
+  dense::Matrix cofactors;        // the inverse of the normal matrix, unknowns as UnknownOf
+  std::vector<double> residuals;  // adjusted minus observed, by row
   double weighted_sum = 0;
   int dof = 0;
   double sigma0 = 0;

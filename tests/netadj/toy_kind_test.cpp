@@ -56,9 +56,9 @@ using ToyObservation = std::variant<HeldPosition, GnssVector, EllipsoidRise>;
 
 TEST(ToyKindTest, RisesAdjustedWithVectorsAgreeWithDenseAdjustment) {
   // Six stations near 46.5 N 7.7 E over 600 m of relief; two are control.
-  const std::vector<sight_test::Place> places = {
-      {0.8116, 0.1344, 1210.0}, {0.8121, 0.1351, 1795.5}, {0.8113, 0.1356, 1480.2},
-      {0.8119, 0.1339, 1322.7}, {0.8124, 0.1347, 1640.9}, {0.8110, 0.1349, 1405.3}};
+  const std::vector<sight_test::Place> places = {{0.8116, 0.1344, 1210.0}, {0.8121, 0.1351, 1795.5},
+                                                 {0.8113, 0.1356, 1480.2}, {0.8119, 0.1339, 1322.7},
+                                                 {0.8124, 0.1347, 1640.9}, {0.8110, 0.1349, 1405.3}};
   std::vector<Vec3> truth;
   for (const auto& p : places) truth.push_back(sight_test::EarthCentred(p));
   std::mt19937 rng(20240611);
@@ -74,8 +74,12 @@ TEST(ToyKindTest, RisesAdjustedWithVectorsAgreeWithDenseAdjustment) {
     held.known = {truth[s][0], truth[s][1], truth[s][2]};
     for (size_t axis = 0; axis < 3; ++axis) {
       held.weight[axis] = WeightOf(control_sd[axis]);
-      rows.push_back({.kind = Kind::kHeld, .at = c, .axis = static_cast<int>(axis), .known = truth[s],
-                      .observed = truth[s][axis], .sigma = control_sd[axis]});
+      rows.push_back({.kind = Kind::kHeld,
+                      .at = c,
+                      .axis = static_cast<int>(axis),
+                      .known = truth[s],
+                      .observed = truth[s][axis],
+                      .sigma = control_sd[axis]});
     }
     list.emplace_back(held);
   }
@@ -88,7 +92,11 @@ TEST(ToyKindTest, RisesAdjustedWithVectorsAgreeWithDenseAdjustment) {
     for (size_t axis = 0; axis < 3; ++axis) {
       const double sd = axis == 2 ? 0.008 : 0.005;
       d[axis] = truth[static_cast<size_t>(to)][axis] - truth[static_cast<size_t>(from)][axis] + sd * unit(rng);
-      rows.push_back({.kind = Kind::kVector, .at = from, .to = to, .axis = static_cast<int>(axis), .observed = d[axis],
+      rows.push_back({.kind = Kind::kVector,
+                      .at = from,
+                      .to = to,
+                      .axis = static_cast<int>(axis),
+                      .observed = d[axis],
                       .sigma = sd});
     }
     v.dx = d[0], v.dy = d[1], v.dz = d[2];

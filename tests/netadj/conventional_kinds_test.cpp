@@ -174,9 +174,13 @@ TEST(ConventionalKindsTest, MisclosuresAndDesignRowsOfEveryKindAgreeWithTheModel
 
 // ---- A network of every kind, as files -------------------------------------
 
-// Eleven stations east, north and up of a centre (metres): two control
-// stations, three reached by vectors from the first, and six by the total
-// station's work alone.
+// Thirteen stations east, north and up of a centre (metres): two control
+// stations, three reached by vectors from the first, and eight by the total
+// station's work alone, which places them as a surveyor would: by directions
+// of oriented sets with their distances and zenith angles (T7's measured
+// back from it), an angle from a placed backsight, an angle whose backsight
+// is the new station (T8, with a leveled difference for its zenith angle),
+// an azimuth.
 enum class Role { kControl, kVectors, kTotalStation };
 struct Mark {
   const char* name;
@@ -195,6 +199,8 @@ constexpr Mark kMarks[] = {
     {"T4", 1400, 150, 15, Role::kTotalStation},
     {"T5", 1700, 420, 30, Role::kTotalStation},
     {"T6", 1900, 700, 44, Role::kTotalStation},
+    {"T7", 2000, 300, 38, Role::kTotalStation},
+    {"T8", 1550, -150, 10, Role::kTotalStation},
 };
 constexpr double kCentreLatitude = 33.9, kCentreLongitude = -117.6, kCentreHeight = 210;  // degrees east, metres
 constexpr std::array<double, 3> kControlDeviations = {0.004, 0.005, 0.010};               // latitude, longitude, height
@@ -261,8 +267,14 @@ class Survey {
     Record("DM", {"T4"}, {1.45, 1.6});
     Record("DM", {"C2"}, {1.45, 1.9});
     Record("DM", {"T6"}, {1.45, 1.6});
+    Record("DN", {"T7"}, {1.45, 1.6});
     Line("DE");
-    for (const auto& [from, to] : Pairs{{"C1", "G1"}, {"G1", "T1"}, {"T1", "T2"}, {"T3", "T4"}, {"K 412", "C1"}}) {
+    Record("D", {"T7", "T5"}, {1.5, 1.45});
+    Record("V", {"T7", "T5"}, {1.5, 1.45});
+    Record("A", {"T4", "T8", "T5"}, {1.5, 1.6, 1.7});
+    Record("D", {"T4", "T8"}, {1.5, 1.6});
+    for (const auto& [from, to] :
+         Pairs{{"C1", "G1"}, {"G1", "T1"}, {"T1", "T2"}, {"T3", "T4"}, {"K 412", "C1"}, {"T8", "T4"}}) {
       Level(from, to);
     }
   }
@@ -534,7 +546,8 @@ Adjusted AdjustLikeTheRun(const TempProject& project) {
     const BandInfo band = RenumberStations(session.console(), a.network, *temp_ppp, *report);
     const ApproximatePositions start = FindApproximatePositions(a.network, datum);
     if (!start.unplaced.empty()) {
-      ADD_FAILURE() << "station " << start.unplaced.front() << " not placed";
+      for (const int s : start.unplaced)
+        ADD_FAILURE() << a.network.stations[static_cast<size_t>(s)].name << " not placed";
       return;
     }
     SettleDefaultErrors(a.network, read.pending, start.positions, datum);
@@ -570,7 +583,7 @@ TEST(ConventionalKindsTest, ExactObservationsRecoverTheTruePositions) {
     const Vec3 truth = survey.Truth().x[static_cast<size_t>(survey.Index(s.name))];
     EXPECT_LT(Norm(PositionOf(s) - truth), 1e-5);
   }
-  EXPECT_EQ(adjusted.stats.degrees_of_freedom, static_cast<int>(survey.Rows().size()) - 3 * 11 - 4);
+  EXPECT_EQ(adjusted.stats.degrees_of_freedom, static_cast<int>(survey.Rows().size()) - 3 * 13 - 4);
   EXPECT_LT(adjusted.stats.sigma0, 1e-3);
 
   const korval::testing::RunResult run = korval::testing::RunWithAnswers(project, netadj::Run, {""});

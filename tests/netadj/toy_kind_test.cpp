@@ -28,7 +28,8 @@ using sight_test::Vec3;
 // The kind: ellipsoid height of `to` less that of `from`, metres.
 struct EllipsoidRise {
   static constexpr bool kLinear = false;
-  static constexpr KindText kText = {
+  // What a report would say of it (this test writes none).
+  [[maybe_unused]] static constexpr KindText kText = {
       "ELLIPSOID RISES", "ELLIPSOID RISE RESIDUALS (METERS)", "RISE", ShownUnit::kMetre, "FROM", ""};
   int from = 0, to = 0;
   double observed = 0;

@@ -25,6 +25,7 @@
 #include "netadj/project_file.hpp"
 #include "netadj/renumbering.hpp"
 #include "netadj/run.hpp"
+#include "netadj/side_shots.hpp"
 #include "netadj/solver.hpp"
 #include "netadj/statistics.hpp"
 #include "tests/netadj/end_to_end_support.hpp"
@@ -269,6 +270,7 @@ class Survey {
     Record("DM", {"T6"}, {1.45, 1.6});
     Record("DN", {"T7"}, {1.45, 1.6});
     Line("DE");
+    SideShot("T5", "T4", {1600, 600, 27}, {1.45, 1.6, 1.8});
     Record("D", {"T7", "T5"}, {1.5, 1.45});
     Record("V", {"T7", "T5"}, {1.5, 1.45});
     Record("A", {"T4", "T8", "T5"}, {1.5, 1.6, 1.7});
@@ -284,6 +286,7 @@ class Survey {
   const std::vector<std::string>& GeoidOut() const { return geoid_; }
   const State& Truth() const { return truth_; }
   const std::vector<Row>& Rows() const { return rows_; }
+  const Vec3& SideShotPoint() const { return side_shot_; }
   size_t FirstConventionalRow() const { return first_conventional_; }
   // The station of a name (as the program holds it: 8 columns).
   static int Index(const std::string& name) {
@@ -388,6 +391,19 @@ class Survey {
     return {text, ParseAngle(text).value()};
   }
 
+  // HI/HT (or HI/HTback/HTfore) in the current unit; `read` gets the metres
+  // the program reads.
+  std::string HeightsField(const std::vector<double>& heights, std::vector<double>& read) const {
+    std::string text;
+    for (const double metres : heights) {
+      const Field f = Length(metres);
+      text += text.empty() ? ' ' : '/';
+      text += f.text;
+      read.push_back(f.value);
+    }
+    return text;
+  }
+
   // A line without an observation: a set's DB or DE, or a dot-line.
   void Line(const std::string& text) {
     obs_.push_back(text);
@@ -418,17 +434,13 @@ class Survey {
               .back = Index(names[names.size() / 2]),
               .set = static_cast<int>(truth_.orientation.size()) - 1,
               .refraction = refraction_};
-    std::string line = code + " ", texts;
+    std::string line = code + " ";
     for (const std::string& name : names) {
       if (&name != &names.front()) line += '-';
       line += Written(name);
     }
     std::vector<double> read;
-    for (const double metres : heights) {
-      const Field f = Length(metres);
-      texts += (texts.empty() ? " " : "/") + f.text;
-      read.push_back(f.value);
-    }
+    const std::string texts = HeightsField(heights, read);
     if (!read.empty()) first.hi = read.front(), first.ht = read.back(), first.ht_back = read[read.size() / 2];
     std::vector<Row> rows = {first};
     if (code == "DM" || code == "M") {
@@ -448,6 +460,30 @@ class Survey {
       rows_.push_back(r);
     }
     obs_.push_back(line + errors + texts);
+  }
+
+  // An SS record at `at` from `back` to the point east, north and up of the
+  // centre (metres), exact: its angle, slope distance and zenith angle.
+  void SideShot(const char* at, const char* back, const Vec3& offset, const std::vector<double>& heights) {
+    const Place centre{Radians(kCentreLatitude), Radians(kCentreLongitude), kCentreHeight};
+    const Frame f = FrameAt(centre);
+    side_shot_ = EarthCentred(centre) + offset[0] * f.east + offset[1] * f.north + offset[2] * f.up;
+    if (south_) side_shot_[2] = -side_shot_[2];
+    State with_point = truth_;
+    with_point.x.push_back(side_shot_);
+    Row r{.at = Index(at), .to = static_cast<int>(truth_.x.size()), .back = Index(back), .refraction = refraction_};
+    std::string line = "SS ";
+    line += Written(at) + "-" + Written(back) + "-P1";
+    std::vector<double> read;
+    const std::string texts = HeightsField(heights, read);
+    r.hi = read[0], r.ht_back = read[1], r.ht = read[2];
+    for (const Kind kind : {Kind::kAngle, Kind::kDistance, Kind::kZenith}) {
+      r.kind = kind;
+      const double value = ValueOf(r, with_point);
+      line += ' ';
+      line += (r.Angular() ? AngleOf(value, false) : Length(value)).text;
+    }
+    obs_.push_back(line + texts);
   }
 
   // An L record over a run of 800 m.
@@ -507,6 +543,7 @@ class Survey {
   double refraction_ = kDefaultRefraction;
   int set_at_ = 0;
   State truth_;
+  Vec3 side_shot_{};
   std::vector<double> geoid_heights_;
   std::vector<std::string> vec_, obs_, geoid_;
   std::vector<Row> rows_;
@@ -585,6 +622,9 @@ TEST(ConventionalKindsTest, ExactObservationsRecoverTheTruePositions) {
   }
   EXPECT_EQ(adjusted.stats.degrees_of_freedom, static_cast<int>(survey.Rows().size()) - 3 * 13 - 4);
   EXPECT_LT(adjusted.stats.sigma0, 1e-3);
+  const std::vector<geodesy::Cartesian> shots = SideShotPositions(adjusted.network, geodesy::kNad83);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_LT(Norm(Vec3{shots[0].x, shots[0].y, shots[0].z} - survey.SideShotPoint()), 1e-5);
 
   const korval::testing::RunResult run = korval::testing::RunWithAnswers(project, netadj::Run, {""});
   ASSERT_EQ(run.exit_status, 0) << run.console;
@@ -593,10 +633,11 @@ TEST(ConventionalKindsTest, ExactObservationsRecoverTheTruePositions) {
   EXPECT_EQ(e2e::FiguresAfter(report, "     WITH "), std::vector<double>{adjusted.stats.degrees_of_freedom * 1.0});
   const auto lists = e2e::StationLists(report);
   ASSERT_EQ(lists.size(), 1u);
-  ASSERT_EQ(lists[0].size(), std::size(kMarks));
+  ASSERT_EQ(lists[0].size(), std::size(kMarks) + 1);  // the side shot last
   for (const e2e::ReportedStation& s : lists[0]) {
     SCOPED_TRACE(s.name);
-    const Place truth = PlaceOf(survey.Truth().x[static_cast<size_t>(survey.Index(s.name))]);
+    const Place truth = PlaceOf(&s == &lists[0].back() ? survey.SideShotPoint()
+                                                       : survey.Truth().x[static_cast<size_t>(survey.Index(s.name))]);
     EXPECT_NEAR(s.latitude * 3600, truth.latitude * 648000 / pi, 0.0000051);
     EXPECT_NEAR(s.longitude_west * 3600, -truth.longitude * 648000 / pi, 0.0000051);
     EXPECT_NEAR(s.height, truth.height, 0.000051);
@@ -610,6 +651,7 @@ TEST(ConventionalKindsTest, ExactObservationsRecoverTheTruePositions) {
 // vectors' Z turned.
 TEST(ConventionalKindsTest, NoisyNetworkAgreesWithDenseAdjustmentAndItsMirror) {
   std::vector<Adjusted> hemispheres;
+  std::vector<geodesy::Cartesian> shots;
   for (const bool south : {false, true}) {
     SCOPED_TRACE(south ? "south" : "north");
     TempProject project;
@@ -631,6 +673,7 @@ TEST(ConventionalKindsTest, NoisyNetworkAgreesWithDenseAdjustmentAndItsMirror) {
       EXPECT_NEAR(adjusted.stats.conventional[k].residual, dense.residuals[first + k], tolerance) << k;
     }
     hemispheres.push_back(std::move(adjusted));
+    shots.push_back(SideShotPositions(hemispheres.back().network, geodesy::kNad83).at(0));
   }
   const Adjusted& north = hemispheres[0];
   const Adjusted& south = hemispheres[1];
@@ -642,6 +685,7 @@ TEST(ConventionalKindsTest, NoisyNetworkAgreesWithDenseAdjustmentAndItsMirror) {
     ASSERT_EQ(m.name, n.name);
     EXPECT_LT(Norm(PositionOf(m) - Vec3{n.x, n.y, -n.z}), 1e-7) << n.name;
   }
+  EXPECT_LT(Norm(Vec3{shots[1].x, shots[1].y, shots[1].z} - Vec3{shots[0].x, shots[0].y, -shots[0].z}), 1e-7);
   for (size_t m = 0; m < north.stats.vectors.size(); ++m) {
     EXPECT_NEAR(south.stats.vectors[m].rx, north.stats.vectors[m].rx, 1e-9);
     EXPECT_NEAR(south.stats.vectors[m].ry, north.stats.vectors[m].ry, 1e-9);

@@ -127,7 +127,14 @@ std::optional<ExactDecimal> ReadPackedAngle(std::string_view text) {
 std::optional<ExactDecimal> ReadGons(std::string_view text) {
   const std::optional<ExactDecimal> gons = ReadExactDecimal(text);
   if (!gons || std::llabs(gons->units) / PowerOfTen(gons->decimals) > kLargestGons) return std::nullopt;
-  return ExactDecimal{gons->units * kSecondsPerGon, gons->decimals};
+  // The seconds carry the gons' decimals; those the product leaves 0 are
+  // none of the file's digits.
+  ExactDecimal seconds{gons->units * kSecondsPerGon, gons->decimals};
+  while (seconds.decimals > 0 && seconds.units % 10 == 0) {
+    seconds.units /= 10;
+    --seconds.decimals;
+  }
+  return seconds;
 }
 
 ExactDecimal WithinCircle(const ExactDecimal& seconds) {

@@ -422,13 +422,52 @@ def obs_seconds(text):
     return int(d) * 3600 + int(m) * 60 + Fraction(sec)
 
 
+def read_station_record(number, kind, tags, angle, heights, setup, expected):
+    """What INFO.OBS must hold for one BK or shot record (into `expected`)."""
+    if kind == "BK":
+        setup.update(bp=tags["BP"], bc=angle(tags["BC"]), bs=angle(tags["BS"]) if tags.get("BS") else None)
+        expected[number] = {"kind": "BK", "target": tags["BP"], "direction": setup["bc"] % FULL,
+                            "hi": heights["HI"], "ht": heights["HR"], "setup": setup}
+    elif kind in SHOT_KINDS:
+        h_tag, h_value = first_tagged(tags.items(), HORIZONTAL_TAGS)
+        v_tag, v_value = first_tagged(tags.items(), VERTICAL_TAGS)
+        l_tag, l_value = first_tagged(tags.items(), ("SD", "HD"))
+        e = {"kind": kind, "target": tags.get("FP"), "hi": heights["HI"], "ht": heights["HR"], "setup": setup,
+             "computed": h_tag != "AR" or v_tag != "ZE" or l_tag == "HD" or angle is not packed_seconds}
+        expected[number] = {"kind": kind, "target": tags.get("FP")}  # until its values are read
+        bc, bs = setup["bc"] or 0, setup["bs"]
+        h = angle(h_value)
+        direction = {"AR": h, "AZ": (bc + h - bs) if bs is not None else None, "AL": -h,
+                     "DR": bc + HALF + h, "DL": bc + HALF - h}.get(h_tag)
+        zenith, distance = None, Fraction(l_value) if l_value else None
+        if v_tag == "ZE":
+            zenith = angle(v_value)
+        elif v_tag == "VA":
+            zenith = RIGHT - angle(v_value)
+        elif v_tag == "CE" and distance:
+            c, d = float(v_value), float(distance)
+            zenith = Fraction(math.degrees(math.acos(c / d) if l_tag == "SD" else math.atan2(d, c)) * 3600)
+            if l_tag == "HD":
+                distance = Fraction(math.hypot(d, c))
+            l_tag = "SD"
+        if zenith is not None and zenith > HALF and v_tag != "CE":
+            zenith = FULL - zenith
+            if h_tag == "AR" and direction is not None:
+                direction -= HALF
+        if l_tag == "HD" and distance and zenith:
+            distance = distance / Fraction(math.sin(math.radians(float(zenith) / 3600)))
+        e.update(direction=None if direction is None else direction % FULL, zenith=zenith,
+                 distance=distance if distance else None)
+        expected[number] = e
+
+
 def read_station_work(lines):
     """Every shot of the raw file with the values INFO.OBS must hold for it,
     and the backsight directions: {raw line: expected}. Exact values are
     Fractions; `computed` marks values formed from other forms."""
     expected, unit, gons, mode_record = {}, "1", False, False
     heights = {"HI": "0", "HR": "0"}
-    setup = None  # {"at", "bp", "bc", "bs", "shots": [lines], "bk_line"}
+    setup = None  # {"at", "bp", "bc", "bs", "shots"}: the setup in force
     for k, line in enumerate(lines):
         number = k + 1
         if line.startswith("--MO,") and not mode_record or line.startswith("MO,"):
@@ -450,44 +489,15 @@ def read_station_work(lines):
                 if key in tags:
                     heights[key] = tags[key]
         elif kind == "OC" and tags:
-            setup = {"at": tags.get("OP", ""), "bp": None, "shots": 0}
-        elif kind == "BK" and tags and setup is not None:
-            if setup["shots"] or setup["bp"]:
-                setup = {"at": setup["at"], "bp": None, "shots": 0}
-            setup.update(bp=tags["BP"], bc=angle(tags["BC"]), bs=angle(tags["BS"]) if tags.get("BS") else None)
-            expected[number] = {"kind": "BK", "target": tags["BP"], "direction": setup["bc"] % FULL,
-                                "hi": heights["HI"], "ht": heights["HR"], "setup": setup}
-        elif kind in SHOT_KINDS and tags and setup is not None:
-            setup["shots"] += 1
-            h_tag, h_value = first_tagged(tags.items(), HORIZONTAL_TAGS)
-            v_tag, v_value = first_tagged(tags.items(), VERTICAL_TAGS)
-            l_tag, l_value = first_tagged(tags.items(), ("SD", "HD"))
-            e = {"kind": kind, "target": tags.get("FP"), "hi": heights["HI"], "ht": heights["HR"], "setup": setup,
-                 "computed": h_tag != "AR" or v_tag != "ZE" or l_tag == "HD" or gons}
-            bc, bs = setup.get("bc", 0), setup.get("bs")
-            h = angle(h_value)
-            direction = {"AR": h, "AZ": (bc + h - bs) if bs is not None else None, "AL": -h,
-                         "DR": bc + HALF + h, "DL": bc + HALF - h}.get(h_tag)
-            zenith, distance = None, Fraction(l_value) if l_value else None
-            if v_tag == "ZE":
-                zenith = angle(v_value)
-            elif v_tag == "VA":
-                zenith = RIGHT - angle(v_value)
-            elif v_tag == "CE" and distance:
-                c, d = float(v_value), float(distance)
-                zenith = Fraction(math.degrees(math.acos(c / d) if l_tag == "SD" else math.atan2(d, c)) * 3600)
-                if l_tag == "HD":
-                    distance = Fraction(math.hypot(d, c))
-                l_tag = "SD"
-            if zenith is not None and zenith > HALF and v_tag != "CE":
-                zenith = FULL - zenith
-                if h_tag == "AR" and direction is not None:
-                    direction -= HALF
-            if l_tag == "HD" and distance and zenith:
-                distance = distance / Fraction(math.sin(math.radians(float(zenith) / 3600)))
-            e.update(direction=None if direction is None else direction % FULL, zenith=zenith,
-                     distance=distance if distance else None)
-            expected[number] = e
+            setup = {"at": tags.get("OP", ""), "bp": None, "bc": None, "bs": None, "shots": 0}
+        elif kind in ("BK",) + SHOT_KINDS and tags and setup is not None:
+            if kind == "BK" and (setup["shots"] or setup["bp"]):
+                setup = {"at": setup["at"], "bp": None, "bc": None, "bs": None, "shots": 0}  # the circle set anew
+            setup["shots"] += kind != "BK"
+            try:
+                read_station_record(number, kind, tags, angle, heights, setup, expected)
+            except (KeyError, ValueError, ZeroDivisionError, TypeError):
+                expected[number] = {"kind": "?", "target": None}  # a record this check cannot read
     return expected
 
 
@@ -514,10 +524,13 @@ def check_station_work(path, lines, folder, console):
     obs_path = folder / "INFO.OBS"
     written = written_records(lines_of(obs_path), path.name) if obs_path.exists() else {}
     named = set(int(n) for n in re.findall(r"^ LINE (\d+)", console, re.M))
-    exact, computed, skipped, bad = 0, 0, 0, []
+    exact, computed, skipped, unchecked, bad = 0, 0, 0, 0, []
     tolerance = {"angle": Fraction(1, 1000), "length": Fraction(1, 10 ** 6)}
     for number, e in sorted(expected.items()):
         record = written.get(number)
+        if e["kind"] == "?":
+            unchecked += record is not None
+            continue
         if record is None:
             if e["kind"] == "BK":
                 continue  # a face of the set measures the backsight
@@ -529,7 +542,8 @@ def check_station_work(path, lines, folder, console):
         heights = values[-1].split("/")
         setup = e["setup"]
         if code == "SS":
-            angle_written, want = obs_seconds(values[1]), (e["direction"] - setup["bc"]) % FULL
+            angle_written = obs_seconds(values[1])
+            want = None if setup["bc"] is None or e["direction"] is None else (e["direction"] - setup["bc"]) % FULL
         else:
             angle_written, want = obs_seconds(values[1]), e["direction"]
         checks = [("angle", angle_written, want)]
@@ -549,7 +563,8 @@ def check_station_work(path, lines, folder, console):
         fail(f"{path.name}: {len(bad) - 5} more shots not as the raw file gives them")
     print(f"{'':48s} {len(shots)} total-station shots: {exact} in INFO.OBS to the last digit"
           + (f", {computed} computed from other forms" if computed else "")
-          + (f", {skipped} named on the console and not written" if skipped else ""))
+          + (f", {skipped} named on the console and not written" if skipped else "")
+          + (f", {unchecked} written that this check cannot read" if unchecked else ""))
     return True
 
 

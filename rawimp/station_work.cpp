@@ -287,6 +287,7 @@ class StationReader {
       length = ReadExactDecimal(raw.length_value);
       if (!length) return "WHOSE DISTANCE CANNOT BE READ (" + length_text + ")";
       if (length->units < 0) return "WITH A NEGATIVE DISTANCE (" + length_text + ")";
+      if (!(ToDouble(*length) < kLongestShot)) return "WITH A DISTANCE LONGER THAN ANY SHOT (" + length_text + ")";
       if (length->units == 0) length.reset();  // a direction only
     }
 
@@ -303,6 +304,7 @@ class StationReader {
         zenith = std::acos(c / d);
       } else {
         zenith = std::atan2(d, c);
+        if (!(std::hypot(d, c) < kLongestShot)) return "WITH A CHANGE IN ELEVATION (" + vertical + ") LONGER THAN ANY SHOT";
         shot.distance = FromDouble(std::hypot(d, c), kComputedLengthDecimals);
       }
       shot.zenith = FromDouble(zenith * kSecondsPerRadian, kComputedAngleDecimals);
@@ -350,6 +352,7 @@ class StationReader {
       }
     }
     shot.direction = WithinCircle(shot.direction);
+    if (shot.distance && shot.distance->units <= 0) return "WHOSE DISTANCE (" + length_text + ") IS TOO SHORT TO WRITE";
     if (raw.kind == ShotKind::kSideShot) {
       if (!backsight) return "FROM A SETUP WITHOUT A BACKSIGHT (BK)";
       if (!shot.distance) return "WITHOUT A DISTANCE";

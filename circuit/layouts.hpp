@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "circuit/tolerance.hpp"
 #include "common/typed_layout.hpp"
 
 namespace korval::circuit {
@@ -14,7 +15,14 @@ namespace korval::circuit {
 // INFO.VEC and the station lines of VECTOR.COR are read with the suite's
 // shared layouts and readers (common/project_records.hpp, common/grid_listing.hpp).
 
-// ---- Tolerance heading ----
+// ---- Tolerance ----
+
+// The tolerance as the console asks for it, in free format: the closure
+// constant, then the PPM limit (the fields of the heading below).
+inline const RecordLayout<Tolerance> kToleranceEntry = {
+    DecimalOf(8, 4, &Tolerance::constant),  // closure constant, metres
+    DecimalOf(8, 1, &Tolerance::ppm),       // PPM limit
+};
 
 inline const LineLayout<double> kConstantLine = {
     Fixed(" CONSTANT = "),  // 1-12

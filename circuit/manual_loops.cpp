@@ -34,9 +34,15 @@ struct ManualLoop {
   }
 };
 
+// A typed choice as a whole number, or why it is none.
+struct ChoiceNumber {
+  std::optional<long long> number;
+  bool surplus = false;  // more than one number typed ("2,5")
+};
+
 // Turns a typed choice into a whole number the way every number of the suite
 // is read: written to the work file, read back free-format.
-std::optional<long long> ReadChoiceNumber(const std::string& answer, RecordFile& work_file) {
+ChoiceNumber ReadChoiceNumber(const std::string& answer, RecordFile& work_file) {
   work_file.Rewind();
   work_file.WriteLine(answer);
   work_file.Rewind();
@@ -44,8 +50,9 @@ std::optional<long long> ReadChoiceNumber(const std::string& answer, RecordFile&
   const std::array<ListKind, 1> kinds{ListKind::kInteger};
   const ListResult result = work_file.ReadList(value, kinds);
   work_file.Rewind();
-  if (result.status != ListStatus::kOk || result.assigned != 1) return std::nullopt;
-  return static_cast<long long>(value[0]);
+  if (result.status != ListStatus::kOk || result.assigned != 1) return {};
+  if (result.surplus) return {std::nullopt, true};
+  return {static_cast<long long>(value[0]), false};
 }
 
 // Shows the candidates until the user picks one (its index) or leaves with Q
@@ -62,7 +69,9 @@ std::optional<size_t> AskNextStation(const Network& network, const std::vector<C
     const std::string trimmed = TrimRight(answer);
     if (trimmed.empty()) return 0;
     if (trimmed == "Q" || trimmed == "q") return std::nullopt;
-    const std::optional<long long> number = ReadChoiceNumber(answer, work_file);
+    const ChoiceNumber choice = ReadChoiceNumber(answer, work_file);
+    if (choice.surplus) console.SayValuesExpected(1);
+    const std::optional<long long> number = choice.number;
     if (number && *number >= 1 && *number <= static_cast<long long>(candidates.size())) {
       return static_cast<size_t>(*number - 1);
     }

@@ -1,21 +1,26 @@
 #include "circuit/tolerance.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
 #include "circuit/layouts.hpp"
+#include "common/free_form_record.hpp"
 
 namespace korval::circuit {
 
 Tolerance AskTolerance(Console& console) {
-  std::array<double, 2> values{Tolerance{}.constant, Tolerance{}.ppm};
+  FreeFormEntry<Tolerance> entry(kToleranceEntry, Tolerance{});
+  const auto typed = [&entry]() {
+    return Tolerance{entry.Value(&Tolerance::constant), entry.Value(&Tolerance::ppm)};
+  };
   console.AskNumbers({" INPUT A CLOSURE CONSTANT AND PPM LIMIT (2 VALUES)",
                       " IF PPM IS EXCEEDED THEN CONSTANT WILL BE TESTED (EXAMPLE .02 10)",
                       " TO SHOW ALL CLOSURES ENTER TWO ZEROES"},
-                     values, [](std::span<const double> v) { return v[0] >= 0 && v[1] >= 0; });
-  return Tolerance{values[0], values[1]};
+                     entry.values(),
+                     [&typed](std::span<const double>) { return typed().constant >= 0 && typed().ppm >= 0; },
+                     entry.kinds());
+  return typed();
 }
 
 void WriteToleranceHeading(const Tolerance& tolerance, RecordFile& report) {

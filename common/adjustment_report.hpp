@@ -40,6 +40,89 @@ inline const LineLayout<long long> kTermsLine = {
     Fixed(" NUMBER OF REQUIRED TERMS FOR NORMAL EQUATIONS = "), Integer(8),
 };
 
+// ---- Conventional observations (a project with INFO.OBS) ----
+
+// After the size of the network: how many observations of each kind INFO.OBS
+// brought, and how the control is weighted with them.
+inline constexpr std::string_view kConventionalCountTitle = " CONVENTIONAL OBSERVATIONS OF INFO.OBS";
+inline const LineLayout<std::string_view, int> kConventionalCountLine = {
+    Skip(1), Text(20), Fixed(" = "), Integer(5),
+};
+inline const LineLayout<int> kDirectionSetCountLine = {Fixed(" DIRECTION SETS       = "), Integer(5)};
+inline const LineLayout<int> kSideShotCountLine = {Fixed(" SIDE SHOTS           = "), Integer(5)};
+inline constexpr std::string_view kLocalControlLine =
+    " CONTROL WEIGHTED IN NORTH, EAST AND UP BY ITS LATITUDE, LONGITUDE AND HEIGHT DEVIATIONS";
+inline constexpr std::string_view kParallelGeoidLine =
+    " HEIGHT DIFFERENCES WITHOUT GEOID HEIGHTS IN GEOID.OUT: THE GEOID TAKEN AS PARALLEL TO THE ELLIPSOID";
+
+// Each pass: the steps the solution took from the approximate positions.
+inline const LineLayout<int> kIterationsLine = {Fixed(" SOLVED IN "), Integer(3), Fixed(" ITERATIONS")};
+inline const LineLayout<int> kNoConvergenceLine = {
+    Fixed(" *** THE SOLUTION DID NOT SETTLE IN "), Integer(3),
+    Fixed(" ITERATIONS: THE POSITIONS BELOW ARE THOSE OF THE LAST"),
+};
+
+// The residual lines of each kind, after the vector residuals: the stations
+// (an angle names three), the value observed (an angle in degrees, minutes
+// and seconds), the residual and standard deviation (arc-seconds or metres),
+// the standardized residual w with a flag beyond the critical value, and the
+// line of INFO.OBS.
+struct ConventionalResidualRow {
+  std::string first;    // 8 characters: AT or FROM
+  std::string middle;   // the back target of an angle, else blank
+  std::string last;     // TO
+  std::string observed; // as printed, 16 characters
+  double residual = 0;  // adjusted minus observed
+  double sd = 0;
+  double w = 0;
+  char flag = ' ';
+  int line = 0;
+};
+inline const RecordLayout<ConventionalResidualRow> kConventionalResidualColumns = {
+    Skip(1),                                          //  1
+    TextOf(8, &ConventionalResidualRow::first),       //  2-9    AT or FROM
+    Skip(1),                                          // 10
+    TextOf(8, &ConventionalResidualRow::middle),      // 11-18   an angle's FROM
+    Skip(1),                                          // 19
+    TextOf(8, &ConventionalResidualRow::last),        // 20-27   TO
+    TextOf(16, &ConventionalResidualRow::observed),   // 28-43   observed
+};
+inline const RecordLayout<ConventionalResidualRow> kAngularResidualColumns = {
+    Skip(43),                                         //  1-43
+    DecimalOf(11, 2, &ConventionalResidualRow::residual),  // 44-54  residual, arc-seconds
+    DecimalOf(10, 2, &ConventionalResidualRow::sd),        // 55-64  standard deviation, arc-seconds
+};
+inline const RecordLayout<ConventionalResidualRow> kLinearResidualColumns = {
+    Skip(43),                                         //  1-43
+    DecimalOf(11, 4, &ConventionalResidualRow::residual),  // 44-54  residual, metres
+    DecimalOf(10, 4, &ConventionalResidualRow::sd),        // 55-64  standard deviation, metres
+};
+inline const RecordLayout<ConventionalResidualRow> kConventionalTestColumns = {
+    Skip(64),                                         //  1-64
+    DecimalOf(8, 2, &ConventionalResidualRow::w),     // 65-72  standardized residual
+    CharacterOf(&ConventionalResidualRow::flag),      // 73     '*' beyond the critical value
+    IntegerOf(7, &ConventionalResidualRow::line),     // 74-80  line of INFO.OBS
+};
+// A row that nothing checks: the mark in the place of w.
+inline const RecordLayout<ConventionalResidualRow> kConventionalNoCheckColumns = {
+    Skip(64),                                         //  1-64
+    Fixed(" NOCHECK"),                                // 65-72
+    Skip(1),                                          // 73
+    IntegerOf(7, &ConventionalResidualRow::line),     // 74-80  line of INFO.OBS
+};
+// Each column title ends over its field (the stations' over their first column).
+inline constexpr std::string_view kConventionalResidualHeading =
+    "                               OBSERVED    RESIDUAL  STD.DEV.       W    LINE";
+
+// The statistics of a pass with conventional observations: the observations
+// of each kind and the unknowns behind the degrees of freedom.
+inline constexpr std::string_view kObservationCountTitle = " OBSERVATIONS AND UNKNOWNS";
+inline const LineLayout<int> kObservationTotalLine = {Fixed(" OBSERVATIONS         = "), Integer(5)};
+inline const LineLayout<int, int, int> kUnknownCountLine = {
+    Fixed(" UNKNOWNS             = "), Integer(5), Fixed(" ("), Integer(5), Fixed(" STATIONS, "), Integer(5),
+    Fixed(" SET ORIENTATIONS)"),
+};
+
 // ---- Vector residuals ----
 
 inline constexpr std::string_view kResultsHeading = " RESULTS OF ADJUSTMENT";
@@ -128,6 +211,9 @@ inline constexpr std::string_view kConfidenceNote = " ALL COOR. STAN. ERRORS ARE
 inline constexpr std::string_view kControlResidualTitle = " CONTROL STATION COORDINATE RESIDUALS AND ERROR ESTIMATES";
 inline constexpr std::string_view kControlResidualHeading =
     "  STATION       X RES.    X ERR. EST.   Y RES.  Y ERR. EST. Z RES.  Z ERR. EST.";
+// The same where the control is weighted in north, east and up.
+inline constexpr std::string_view kLocalControlResidualHeading =
+    "  STATION       N RES.    N ERR. EST.   E RES.  E ERR. EST. U RES.  U ERR. EST.";
 
 struct ControlResidualRow {
   std::string name;  // 8 characters

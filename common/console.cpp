@@ -1,5 +1,6 @@
 #include "common/console.hpp"
 
+#include <array>
 #include <istream>
 #include <ostream>
 #include <vector>
@@ -57,8 +58,21 @@ void Console::AskNumbers(std::initializer_list<std::string_view> prompt, std::sp
     std::copy(presets.begin(), presets.end(), values.begin());
     const ListResult result = ReadList(source, values, kinds);
     if (result.status == ListStatus::kEnd) StopAtEndOfInput();
-    if (result.status == ListStatus::kOk && (!accept || accept(values))) return;
+    if (result.status != ListStatus::kOk) continue;
+    if (result.surplus) {
+      SayValuesExpected(values.size());
+      continue;
+    }
+    if (!accept || accept(values)) return;
   }
+}
+
+void Console::SayValuesExpected(size_t count) {
+  static constexpr std::array<std::string_view, 4> kCounts = {"NO", "ONE", "TWO", "THREE"};
+  std::string line = count < kCounts.size() ? std::string(kCounts[count]) : std::to_string(count);
+  line += count == 1 ? " VALUE" : " VALUES";
+  line += " EXPECTED - USE A POINT AS THE DECIMAL MARK";
+  Say(line);
 }
 
 std::optional<int> Console::AskMenu(std::string_view heading, const std::vector<std::string>& items,

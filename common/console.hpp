@@ -46,10 +46,18 @@ class Console {
   // Number entry: writes the prompt lines and reads `values.size()` numbers
   // separated by blanks or commas over one line or more. The prompt is written
   // again when the entry cannot be read or `accept` refuses the values; values
-  // that the entry leaves out (a slash, two commas) keep what they held.
+  // that the entry leaves out (a slash, two commas) keep what they held. An
+  // entry whose last line gives more numbers than asked for is refused with
+  // one line (`SayValuesExpected`) and asked again: a decimal comma, "-16,90",
+  // would otherwise be read as two values and the second one dropped.
   void AskNumbers(std::initializer_list<std::string_view> prompt, std::span<double> values,
                   const std::function<bool(std::span<const double>)>& accept = {},
                   std::span<const ListKind> kinds = {});
+
+  // The refusal of an answer that gives more numbers than the `count` asked
+  // for, for every question that takes numbers:
+  // " ONE VALUE EXPECTED - USE A POINT AS THE DECIMAL MARK".
+  void SayValuesExpected(size_t count);
 
   // A numbered menu: writes `heading` (unless it is empty), each item as
   // "(k) item", and `prompt`, then reads one answer. Returns the number of the

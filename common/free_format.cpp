@@ -47,6 +47,16 @@ std::vector<Item> SplitLine(std::string_view line) {
   return items;
 }
 
+// True when an item left over after the last value is a number: a value more
+// than the entry asks for (a repeat count before it, r*c, included).
+bool IsSurplusValue(const Item& item) {
+  if (item.kind != Item::kValue) return false;
+  const size_t star = item.text.find('*');
+  const std::string_view value = star == std::string::npos ? std::string_view(item.text)
+                                                           : std::string_view(item.text).substr(star + 1);
+  return value.find_first_of("0123456789") != std::string_view::npos && ParseDecimal(value, 0).has_value();
+}
+
 std::optional<double> ParseToken(const std::string& token, ListKind kind) {
   if (kind == ListKind::kInteger) {
     const auto value = ParseInteger(token);
@@ -69,8 +79,11 @@ ListResult ReadList(const LineSource& source, std::span<double> values, std::spa
       return result;
     }
     for (const Item& item : SplitLine(*line)) {
-      if (next >= values.size()) break;
       if (item.kind == Item::kSlash) return result;
+      if (next >= values.size()) {
+        if (IsSurplusValue(item)) result.surplus = true;
+        continue;
+      }
       if (item.kind == Item::kNull) {
         ++next;
         continue;
@@ -92,7 +105,11 @@ ListResult ReadList(const LineSource& source, std::span<double> values, std::spa
           continue;
         }
       }
-      for (size_t r = 0; r < repeat && next < values.size(); ++r) {
+      for (size_t r = 0; r < repeat; ++r) {
+        if (next >= values.size()) {
+          result.surplus = true;
+          break;
+        }
         const auto value = ParseToken(token, kind_of(next));
         if (!value) {
           result.status = ListStatus::kUnreadable;

@@ -28,6 +28,10 @@ enum class ListStatus {
 struct ListResult {
   ListStatus status = ListStatus::kOk;
   size_t assigned = 0;  // values given a new value before the entry ended
+  // The rest of the last line read held more numbers than were asked for (a
+  // decimal comma, "-16,90", reads as two): a reader of typed answers refuses
+  // such an entry, a file reader passes the rest over as it always has.
+  bool surplus = false;
 };
 
 // Supplies the next line of input, or nothing when the input has ended.

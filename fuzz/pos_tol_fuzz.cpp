@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto file = fuzz::MemoryFile(pos_tol);
   const tolcheck::Tolerance stored = tolcheck::ReadStoredTolerance(*file);
   RequireUsable(stored);
-  const tolcheck::RelativePrecision relative = tolcheck::ReadStoredRelativePrecision(*file);
+  const tolcheck::RelativePrecision relative = tolcheck::ReadStoredRelativePrecision(*file).precision;
   RequireUsable(relative);
 
   fuzz::RunReader(
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const tolcheck::Tolerance again = tolcheck::ReadStoredTolerance(*file);
         FUZZ_REQUIRE(std::fabs(again.constant - settled.constant) <= 0.00005 + 1e-12);
         FUZZ_REQUIRE(std::fabs(again.denominator - settled.denominator) <= 0.5 + 1e-6 * settled.denominator);
-        const tolcheck::RelativePrecision relative_again = tolcheck::ReadStoredRelativePrecision(*file);
+        const tolcheck::RelativePrecision relative_again = tolcheck::ReadStoredRelativePrecision(*file).precision;
         FUZZ_REQUIRE(std::fabs(relative_again.constant - relative.constant) <= 0.00005 + 1e-12);
         FUZZ_REQUIRE(std::fabs(relative_again.ppm - relative.ppm) <= 0.00005 + 1e-9 * relative.ppm);
       },

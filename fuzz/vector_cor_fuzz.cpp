@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   job->Rewind();
   const view::Network picture_network = view::BuildNetwork(view::ReadViewJob(*job), &listing);
   const std::vector<std::string> picture =
-      view::DrawPicture(picture_network, "VECTOR", view::GridUnitOfDatum(std::nullopt));
+      view::DrawPicture(picture_network, "VECTOR", view::GridUnitOf(std::nullopt));
   if (check_output) {
     for (const std::string& line : picture) fuzz::CheckNoNonFinite(line, "the picture");
   }

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto listing_file = fuzz::MemoryFile(pieces[2]);
   const GridPositions listing = GridPositions::Read(*listing_file);
   const auto parameters = fuzz::MemoryFile(pieces[3]);
-  const view::GridUnit unit = view::GridUnitOfDatum(view::ReadDatumCode(*parameters));
+  const std::optional<geodesy::Datum> datum = view::ReadDatum(*parameters);
+  const view::GridUnit unit = view::GridUnitOf(datum ? std::optional(GridListingUnit(*datum)) : std::nullopt);
 
   const view::Network network = view::BuildNetwork(job, pieces[2].empty() ? nullptr : &listing);
   const std::vector<std::string> picture = view::DrawPicture(network, job_name.value_or("VECTOR"), unit);

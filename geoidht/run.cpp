@@ -46,11 +46,15 @@ std::vector<ListedPosition> ReadStations(Session& session) {
   return std::move(control.positions);
 }
 
+// The grid files named one a line: an empty line ends the list, and so does
+// the end of console input (`echo g2018u0.bin | GEOIDHT` names one grid).
 std::vector<std::string> AskGridFiles(Console& console) {
   console.Say(kGridPrompt);
   std::vector<std::string> names;
   for (;;) {
-    const std::string answer = TrimRight(console.ReadAnswer());
+    const std::optional<std::string> line = console.ReadLine();
+    if (!line) return names;
+    const std::string answer = TrimRight(*line);
     const size_t first = answer.find_first_not_of(" \t");
     if (first == std::string::npos) return names;
     names.push_back(answer.substr(first));

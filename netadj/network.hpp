@@ -11,7 +11,9 @@
 // points are the first stations in file order when INFO.VEC has been read.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -80,6 +82,15 @@ struct Vector {
 // a level (kinds.hpp holds them all, the GNSS vector and the held position
 // beside them).
 using Conventional = std::variant<Direction, SlopeDistance, ZenithAngle, HorizontalAngle, Azimuth, HeightDifference>;
+
+// What the report says of each kind of Conventional, in the order of its
+// alternatives (an observation's `index()`).
+template <size_t... I>
+constexpr std::array<KindText, sizeof...(I)> ConventionalTextsOf(std::index_sequence<I...>) {
+  return {std::variant_alternative_t<I, Conventional>::kText...};
+}
+inline constexpr std::array<KindText, std::variant_size_v<Conventional>> kConventionalTexts =
+    ConventionalTextsOf(std::make_index_sequence<std::variant_size_v<Conventional>>());
 
 // The sight of any conventional observation.
 inline const Sight& SightOf(const Conventional& observation) {

@@ -24,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "geodesy/conversions.hpp"
@@ -75,6 +76,21 @@ struct Geometry {
   std::span<const geodesy::Geodetic> geodetic;
   std::span<const double> extras;  // the current values of the extra unknowns
   geodesy::Datum datum = geodesy::kNad83;
+};
+
+// What the report says of a kind: its name, the title of its residual
+// section, its code in RESIDUAL.VEC and the unit its values are shown in.
+enum class ShownUnit {
+  kMetre,      // lengths, metres
+  kArcSecond,  // angles, shown in arc-seconds (held in radians)
+};
+struct KindText {
+  std::string_view plural;       // "DIRECTIONS"
+  std::string_view residuals;    // "DIRECTION RESIDUALS"
+  std::string_view code;         // "DIR"
+  ShownUnit unit = ShownUnit::kMetre;
+  std::string_view first;        // the heading of its first station: "AT" or "FROM"
+  std::string_view middle;       // of its second station when it names three ("FROM"), else empty
 };
 
 // The residuals of equations formed at the adjusted positions: f(x) - l.

@@ -1,6 +1,11 @@
 #include "netadj/report.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
 #include "common/adjusted_positions.hpp"
+#include "common/fields.hpp"
 #include "geodesy/dms.hpp"
 #include "geodesy/units.hpp"
 #include "netadj/layouts.hpp"
@@ -77,6 +82,91 @@ Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long 
   return block;
 }
 
+Lines ConventionalCountBlock(const Network& network, bool parallel_geoid) {
+  std::array<int, kConventionalTexts.size()> counts{};
+  for (const Conventional& c : network.conventional) ++counts[c.index()];
+  Lines block = {std::string(kConventionalCountTitle), ""};
+  for (size_t k = 0; k < counts.size(); ++k) block.push_back(kConventionalCountLine.FormatLine(kConventionalTexts[k].plural, counts[k]));
+  block.push_back(kDirectionSetCountLine.FormatLine(static_cast<int>(network.sets.size())));
+  block.push_back(kSideShotCountLine.FormatLine(static_cast<int>(network.side_shots.size())));
+  block.push_back(std::string(kLocalControlLine));
+  if (parallel_geoid) block.push_back(std::string(kParallelGeoidLine));
+  block.push_back("");
+  block.push_back("");
+  return block;
+}
+
+Lines IterationLines(int iterations, bool converged) {
+  return {converged ? kIterationsLine.FormatLine(iterations) : kNoConvergenceLine.FormatLine(iterations), ""};
+}
+
+Lines ConventionalResidualSections(const Network& network, const PassStatistics& pass,
+                                   const std::vector<ComponentReliability>& figures) {
+  constexpr double kArcSecondsPerRadian = geodesy::kArcSecondsPerHalfTurn / geodesy::kPi;
+  Lines lines;
+  const auto name = [&](int s) { return network.stations[static_cast<size_t>(s)].name; };
+  for (size_t kind = 0; kind < kConventionalTexts.size(); ++kind) {
+    const KindText& text = kConventionalTexts[kind];
+    bool first = true;
+    for (size_t i = 0; i < network.conventional.size(); ++i) {
+      const Conventional& c = network.conventional[i];
+      if (c.index() != kind) continue;
+      if (first) {
+        std::string heading(kConventionalResidualHeading);
+        heading.replace(1, text.first.size(), text.first);
+        if (!text.middle.empty()) heading.replace(10, text.middle.size(), text.middle);
+        heading.replace(19, 2, "TO");
+        lines.insert(lines.end(), {"", " " + std::string(text.residuals), heading});
+        first = false;
+      }
+      const Sight& sight = SightOf(c);
+      const ComponentReliability& f = figures[i];
+      const bool angular = text.unit == ShownUnit::kArcSecond;
+      const double scale = angular ? kArcSecondsPerRadian : 1.0;
+      ConventionalResidualRow row;
+      row.first = name(sight.from);
+      if (const auto* angle = std::get_if<HorizontalAngle>(&c)) row.middle = name(angle->back);
+      row.last = name(sight.to);
+      if (angular) {
+        const geodesy::Dms dms = geodesy::RadiansToDms(sight.observed);
+        char printed[32];
+        std::snprintf(printed, sizeof printed, "%4d %02d %08.5f", dms.degrees, dms.minutes, dms.seconds);
+        row.observed = printed;
+      } else {
+        row.observed = FormatDecimal(sight.observed, 16, 4);
+      }
+      row.observed = std::string(16 - std::min<size_t>(16, row.observed.size()), ' ') + row.observed;
+      row.residual = pass.conventional[i].residual * scale;
+      row.sd = pass.conventional[i].sd * scale;
+      row.w = f.w;
+      row.flag = f.flagged ? '*' : ' ';
+      row.line = sight.line;
+      std::string line = JoinColumns(kConventionalResidualColumns.FormatLine(row),
+                                     (angular ? kAngularResidualColumns : kLinearResidualColumns).FormatLine(row));
+      line = JoinColumns(std::move(line),
+                         (f.checked ? kConventionalTestColumns : kConventionalNoCheckColumns).FormatLine(row));
+      lines.push_back(std::move(line));
+    }
+  }
+  return lines;
+}
+
+Lines ObservationCountBlock(const Network& network, const PassStatistics& pass, Constraint constraint) {
+  std::array<int, kConventionalTexts.size()> counts{};
+  for (const Conventional& c : network.conventional) ++counts[c.index()];
+  const int control = constraint == Constraint::kAllControl ? static_cast<int>(network.control.size())
+                                                            : std::min<int>(1, static_cast<int>(network.control.size()));
+  Lines block = {"", std::string(kObservationCountTitle), ""};
+  block.push_back(kConventionalCountLine.FormatLine(GnssVector::kText.plural, kAxes * static_cast<int>(network.vectors.size())));
+  block.push_back(kConventionalCountLine.FormatLine(HeldPosition::kText.plural, kAxes * control));
+  for (size_t k = 0; k < counts.size(); ++k) block.push_back(kConventionalCountLine.FormatLine(kConventionalTexts[k].plural, counts[k]));
+  const int unknowns = UnknownsOf(network);
+  block.push_back(kObservationTotalLine.FormatLine(pass.degrees_of_freedom + unknowns));
+  block.push_back(kUnknownCountLine.FormatLine(unknowns, static_cast<int>(network.stations.size()),
+                                               static_cast<int>(network.sets.size())));
+  return block;
+}
+
 Lines ResultsHeading() { return {std::string(kResultsHeading), ""}; }
 
 Lines VectorResidualHeading() {
@@ -118,8 +208,9 @@ Lines MultiplierBlock(int degrees_of_freedom, double multiplier) {
   return {"", kMultiplierLine.FormatLine(degrees_of_freedom, multiplier), std::string(kConfidenceNote), ""};
 }
 
-Lines ControlResidualHeading() {
-  return {"", "", std::string(kControlResidualTitle), std::string(kControlResidualHeading)};
+Lines ControlResidualHeading(ControlFrame frame) {
+  return {"", "", std::string(kControlResidualTitle),
+          std::string(frame == ControlFrame::kLocal ? kLocalControlResidualHeading : kControlResidualHeading)};
 }
 
 std::string ControlResidualLine(std::string_view name, const ControlResidual& r) {

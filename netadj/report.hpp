@@ -17,6 +17,9 @@
 #include "common/console.hpp"
 #include "common/record_file.hpp"
 #include "geodesy/ellipsoid.hpp"
+#include "netadj/kinds/gnss_vector.hpp"
+#include "netadj/kinds/held_position.hpp"
+#include "netadj/reliability.hpp"
 #include "netadj/statistics.hpp"
 
 namespace korval::netadj {
@@ -33,6 +36,19 @@ Lines MinimallyConstrainedLines();
 // the correlated vectors when there are any.
 Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long terms, int correlated_vectors = 0);
 
+// After the size block, with conventional observations: how many of each
+// kind, the direction sets and side shots, the control's frame, and whether
+// the geoid is taken as parallel to the ellipsoid for the height differences.
+Lines ConventionalCountBlock(const Network& network, bool parallel_geoid);
+// How many steps the solution of a pass took, or that it did not settle.
+Lines IterationLines(int iterations, bool converged);
+// The residual sections of the conventional observations of a pass, one per
+// kind that the network holds, with the reliability figures of each row.
+Lines ConventionalResidualSections(const Network& network, const PassStatistics& pass,
+                                   const std::vector<ComponentReliability>& figures);
+// The observations of each kind and the unknowns of a pass.
+Lines ObservationCountBlock(const Network& network, const PassStatistics& pass, Constraint constraint);
+
 // The result section of one pass, in the order it is written.
 Lines ResultsHeading();
 Lines VectorResidualHeading();
@@ -44,7 +60,7 @@ Lines PrecisionBlock(const NetworkPrecision& precision, std::string_view from, s
 Lines UnitWeightBlock(double sigma0, int degrees_of_freedom);
 Lines ChiSquareBlock(double sigma0, const ChiSquareResult& result);
 Lines MultiplierBlock(int degrees_of_freedom, double multiplier);
-Lines ControlResidualHeading();
+Lines ControlResidualHeading(ControlFrame frame = ControlFrame::kEarthCentred);
 std::string ControlResidualLine(std::string_view name, const ControlResidual& residual);
 Lines StationHeading();
 // The two lines of one station: position and 95 % error estimates.

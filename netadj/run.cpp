@@ -16,6 +16,7 @@
 #include "netadj/joint_weights.hpp"
 #include "netadj/layouts.hpp"
 #include "netadj/network.hpp"
+#include "netadj/observation_list.hpp"
 #include "netadj/observation_file.hpp"
 #include "netadj/parameters.hpp"
 #include "netadj/project_file.hpp"
@@ -164,17 +165,23 @@ void AdjustJointly(Adjustment& run) {
   run.cofactors.KeepJoint(run.network, std::move(run.solution.inverse), run.setup.unknowns);
 }
 
-// The vector residual lines, the network precision and the statistical tests
-// of one pass, and the control residuals when all control is used.
-void WriteStatistics(Adjustment& run, const PassStatistics& stats) {
+// The residual lines of every observation, the network precision of the
+// vectors and the statistical tests of one pass, and the control residuals
+// when all control is used.
+void WriteStatistics(Adjustment& run, const PassStatistics& stats, const PassReliability& reliability) {
   const Network& network = run.network;
   RecordFile& report = run.report;
+  const bool conventional = !network.conventional.empty();
   WriteLines(report, ResultsHeading());
-  WriteLines(report, VectorResidualHeading());
-  for (size_t m = 0; m < network.vectors.size(); ++m) {
-    const Vector& v = network.vectors[m];
-    report.WriteLine(VectorResidualLine(NameOf(network, v.from), NameOf(network, v.to), stats.vectors[m]));
+  if (conventional) WriteLines(report, IterationLines(run.solution.iterations, run.solution.converged));
+  if (!conventional || !network.vectors.empty()) {
+    WriteLines(report, VectorResidualHeading());
+    for (size_t m = 0; m < network.vectors.size(); ++m) {
+      const Vector& v = network.vectors[m];
+      report.WriteLine(VectorResidualLine(NameOf(network, v.from), NameOf(network, v.to), stats.vectors[m]));
+    }
   }
+  if (conventional) WriteLines(report, ConventionalResidualSections(network, stats, reliability.conventional));
 
   std::string largest_from, largest_to;
   if (stats.precision.largest_vector >= 0) {
@@ -182,13 +189,16 @@ void WriteStatistics(Adjustment& run, const PassStatistics& stats) {
     largest_from = NameOf(network, largest.from);
     largest_to = NameOf(network, largest.to);
   }
-  WriteToBoth(report, run.console(), PrecisionBlock(stats.precision, largest_from, largest_to));
+  if (!conventional || !network.vectors.empty()) {
+    WriteToBoth(report, run.console(), PrecisionBlock(stats.precision, largest_from, largest_to));
+  }
+  if (conventional) WriteLines(report, ObservationCountBlock(network, stats, run.parameters.constraint));
   WriteToBoth(report, run.console(), UnitWeightBlock(stats.sigma0, stats.degrees_of_freedom));
   WriteLines(report, ChiSquareBlock(stats.sigma0, stats.chi_square));
   WriteLines(report, MultiplierBlock(stats.degrees_of_freedom, stats.multiplier));
 
   if (run.parameters.constraint == Constraint::kMinimal) return;
-  WriteLines(report, ControlResidualHeading());
+  WriteLines(report, ControlResidualHeading(ControlFrameOf(network)));
   for (size_t k = 0; k < network.control.size(); ++k) {
     report.WriteLine(ControlResidualLine(NameOf(network, network.control[k].station), stats.control[k]));
   }
@@ -242,9 +252,7 @@ void StopOnNonFinite(Adjustment& run, const PassStatistics& stats) {
 // The standardized residuals and reliability of the pass, in RESIDUAL.VEC.
 // Redundancy numbers that do not add up to the degrees of freedom are named on
 // the console too: the cofactors of the pass are not sound.
-void WriteReliability(Adjustment& run, const PassStatistics& stats) {
-  const PassReliability reliability =
-      ComputeReliability(run.network, run.cofactors, run.parameters.datum, run.parameters.constraint);
+void WriteReliability(Adjustment& run, const PassStatistics& stats, const PassReliability& reliability) {
   WriteResidualFile(run.session, run.network, reliability, stats, run.parameters.datum);
   if (!RedundancyAddsUp(reliability, stats)) run.console().Say(kRedundancyFaultLine);
 }
@@ -259,10 +267,12 @@ void AdjustPass(Adjustment& run) {
   }
   const PassStatistics stats = EvaluatePass(run.network, run.parameters.datum, run.parameters.constraint);
   StopOnNonFinite(run, stats);
-  WriteStatistics(run, stats);
+  const PassReliability reliability =
+      ComputeReliability(run.network, run.cofactors, run.parameters.datum, run.parameters.constraint);
+  WriteStatistics(run, stats, reliability);
   WriteStations(run, stats);
   WriteErrorEllipses(run.session, run.network, run.cofactors, stats, run.parameters.datum);
-  WriteReliability(run, stats);
+  WriteReliability(run, stats, reliability);
 }
 
 // The elevation section asked for by the parameters, if any.
@@ -331,6 +341,9 @@ void Run(Session& session) {
               NetworkSizeBlock(static_cast<int>(run.network.control.size()),
                                static_cast<int>(run.network.stations.size()),
                                static_cast<int>(run.network.vectors.size()), terms, run.correlated_vectors));
+  if (observations.present) {
+    WriteToBoth(report, console, ConventionalCountBlock(run.network, observations.parallel_geoid));
+  }
 
   for (;;) {
     AdjustPass(run);

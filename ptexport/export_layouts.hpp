@@ -40,6 +40,8 @@ struct ExportLayout {
 };
 
 inline constexpr int kLayoutCount = 18;
+inline constexpr int kFirstFixedLayout = 1;
+inline constexpr int kCsvLayout = 17;
 
 // Layouts 17 and 18 are written for a GIS, not in fixed columns.
 inline bool IsGisFamily(Family family) { return family == Family::kCsv || family == Family::kGeoJson; }

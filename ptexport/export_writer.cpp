@@ -1,5 +1,6 @@
 #include "ptexport/export_writer.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/fields.hpp"
@@ -15,6 +16,12 @@ namespace {
 constexpr geodesy::Dms kAbsentDms{-1000000, -1000000, -1000000.0};
 
 geodesy::Dms AngleOf(double radians) { return IsPresent(radians) ? geodesy::RadiansToDms(radians) : kAbsentDms; }
+
+// What a value of the record is, as the console names one that does not fit.
+constexpr std::string_view kLatitudeName = "LATITUDE";
+constexpr std::string_view kLongitudeName = "LONGITUDE";
+constexpr std::string_view kScaleFactorName = "SCALE FACTOR";
+constexpr std::string_view kConvergenceName = "CONVERGENCE";
 
 // The fixed layouts of three decimals are written from values raised by half
 // a unit of the third decimal.
@@ -109,49 +116,109 @@ double ExportedValue(const ExportStation& station, Quantity quantity, const Expo
   return choice.decimals == Decimals::kThree && !gis ? converted + kThreeDecimalAllowance : converted;
 }
 
-std::string FormatStationRecord(const ExportStation& station, const ExportChoice& choice) {
-  const ExportLayout& layout = LayoutOf(choice);
+namespace {
+
+// A station's record in a fixed layout before it is written: its fields, its
+// values and, for each value, what it is when an input gave it (empty for the
+// name and for a value that no input gave, whose marker may fill a narrow
+// field with asterisks).
+struct StationRecord {
+  Layout layout;
   Values values;
-  std::vector<bool> present;  // per value: given by an input, so never to be cut to asterisks
-  if (layout.family == Family::kS) {
-    for (Quantity quantity : layout.quantities) values.Add(ExportedValue(station, quantity, choice));
-    values.Add(station.name);
+  std::vector<std::string_view> given;
+};
+
+StationRecord MakeStationRecord(const ExportStation& station, const ExportChoice& choice) {
+  const ExportLayout& layout = LayoutOf(choice);
+  StationRecord record;
+  Values& values = record.values;
+  std::vector<std::string_view>& given = record.given;
+  const auto add_position = [&]() {
     AddPosition(values, station);
-    present.assign(layout.quantities.size() + 1, false);
-    present.push_back(IsPresent(station.latitude));
+    given.insert(given.end(), 3, IsPresent(station.latitude) ? kLatitudeName : std::string_view());
+    given.insert(given.end(), 3, IsPresent(station.longitude) ? kLongitudeName : std::string_view());
+  };
+  const auto add_quantities = [&]() {
+    for (Quantity quantity : layout.quantities) {
+      values.Add(ExportedValue(station, quantity, choice));
+      given.push_back(IsPresent(ValueOf(station, quantity)) ? QuantityName(quantity) : std::string_view());
+    }
+  };
+  if (layout.family == Family::kS) {
+    add_quantities();
+    values.Add(station.name);
+    given.emplace_back();
+    add_position();
     values.Add(station.scale_factor);
     values.Add(station.convergence_sign);
     values.Add(station.convergence_degrees);
     values.Add(station.convergence_minutes);
     values.Add(station.convergence_seconds);
+    given.push_back(kScaleFactorName);
+    given.insert(given.end(), 4, kConvergenceName);
   } else {
     values.Add(station.name);
-    present.push_back(false);
-    if (layout.family == Family::kG || layout.family == Family::kH || layout.family == Family::kK) {
-      AddPosition(values, station);
-      present.insert(present.end(), 3, IsPresent(station.latitude));
-      present.insert(present.end(), 3, IsPresent(station.longitude));
-    }
-    for (Quantity quantity : layout.quantities) {
-      values.Add(ExportedValue(station, quantity, choice));
-      present.push_back(IsPresent(ValueOf(station, quantity)));
-    }
+    given.emplace_back();
+    if (layout.family == Family::kG || layout.family == Family::kH || layout.family == Family::kK) add_position();
+    add_quantities();
   }
-  Layout record = RecordLayout(layout, choice.decimals, choice.delimiter);
+  record.layout = RecordLayout(layout, choice.decimals, choice.delimiter);
   // The delimited layouts give a value that does not fit its field a wider
   // one; the specialty layout keeps its fixed columns but for the sign of a
   // south latitude.
-  present.resize(values.size(), false);
-  WidenToFit(record, values, present, layout.family == Family::kS);
-  return FormatLine(record, values);
+  std::vector<bool> present;
+  for (std::string_view what : given) present.push_back(!what.empty());
+  WidenToFit(record.layout, values, present, layout.family == Family::kS);
+  return record;
 }
 
-void WriteCoordinateFile(RecordFile& file, const StationTable& table, const ExportChoice& choice) {
-  const ExportLayout& layout = LayoutOf(choice);
-  if (IsGisFamily(layout.family)) {
-    WriteGisFile(file, table, layout.family, choice);
-    return;
+}  // namespace
+
+std::string_view QuantityName(Quantity quantity) {
+  switch (quantity) {
+    case Quantity::kEllipsoidHeight: return "ELLIPSOID HEIGHT";
+    case Quantity::kNorthing: return "NORTHING";
+    case Quantity::kEasting: return "EASTING";
+    case Quantity::kElevation: return "ELEVATION";
+    case Quantity::kGeoidHeight: return "GEOID HEIGHT";
   }
+  return {};
+}
+
+std::string FormatStationRecord(const ExportStation& station, const ExportChoice& choice) {
+  const StationRecord record = MakeStationRecord(station, choice);
+  return FormatLine(record.layout, record.values);
+}
+
+std::vector<std::string_view> ValuesThatDoNotFit(const ExportStation& station, const ExportChoice& choice) {
+  const StationRecord record = MakeStationRecord(station, choice);
+  std::vector<std::string_view> misfits;
+  size_t index = 0;
+  for (const Field& field : record.layout) {
+    if (!CarriesValue(field.kind)) continue;
+    const std::string_view what = record.given[index];
+    const bool numeric =
+        field.kind == FieldKind::kDegrees || field.kind == FieldKind::kInteger || field.kind == FieldKind::kDecimal;
+    if (numeric && !what.empty() && Overflows(FormatNumber(field, record.values, index)) &&
+        std::find(misfits.begin(), misfits.end(), what) == misfits.end()) {
+      misfits.push_back(what);
+    }
+    ++index;
+  }
+  return misfits;
+}
+
+int LayoutThatTakesEveryValue(const ExportChoice& choice) {
+  // Layout 1 holds the coordinates of the specialty layout (all but its scale
+  // factor and convergence) and widens a field for a wide value; a value too
+  // wide even for that is no coordinate a fixed layout takes, but the CSV
+  // writes any number.
+  return LayoutOf(choice).family == Family::kS ? kFirstFixedLayout : kCsvLayout;
+}
+
+std::vector<std::string> WriteCoordinateFile(RecordFile& file, const StationTable& table, const ExportChoice& choice) {
+  const ExportLayout& layout = LayoutOf(choice);
+  if (IsGisFamily(layout.family)) return WriteGisFile(file, table, layout.family, choice);
   Values words;
   for (size_t k = 0; k < layout.unit_word_columns.size(); ++k) words.Add(std::string(UnitWord(choice.unit)));
   file.Rewind();
@@ -161,6 +228,7 @@ void WriteCoordinateFile(RecordFile& file, const StationTable& table, const Expo
     file.WriteLine(FormatStationRecord(station, choice));
   }
   file.TruncateHere();
+  return {};
 }
 
 }  // namespace korval::ptexport

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/record_file.hpp"
 #include "geodesy/units.hpp"
@@ -39,7 +41,23 @@ double ExportedValue(const ExportStation& station, Quantity quantity, const Expo
 // written whole in a wider one.
 std::string FormatStationRecord(const ExportStation& station, const ExportChoice& choice);
 
+// What of a station's values given by an input the fixed layout of the
+// choice has no room for, each named once ("LONGITUDE", "ELLIPSOID HEIGHT",
+// ...): the specialty layout keeps its columns, so a longitude of 100 degrees
+// or more, or a height of 10,000 ft, would be written as asterisks. Empty when
+// the record fits.
+std::vector<std::string_view> ValuesThatDoNotFit(const ExportStation& station, const ExportChoice& choice);
+
+// A layout that takes every value that does not fit the fixed layout of the
+// choice: layout 1 for the specialty layout, the CSV for the others.
+int LayoutThatTakesEveryValue(const ExportChoice& choice);
+
+// The name of a quantity as the console gives it.
+std::string_view QuantityName(Quantity quantity);
+
 // Writes the heading lines and every station's record from the file's start.
-void WriteCoordinateFile(RecordFile& file, const StationTable& table, const ExportChoice& choice);
+// Returns the GeoJSON properties left out because no station has a value of
+// them (gis_export.hpp).
+std::vector<std::string> WriteCoordinateFile(RecordFile& file, const StationTable& table, const ExportChoice& choice);
 
 }  // namespace korval::ptexport

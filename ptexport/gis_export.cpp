@@ -1,5 +1,6 @@
 #include "ptexport/gis_export.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -75,22 +76,36 @@ void WriteCsv(RecordFile& file, const StationTable& table, const ExportChoice& c
 
 std::string JsonNumber(const std::optional<std::string>& value) { return value.value_or("null"); }
 
-// The EPSG code of the geographic coordinate system of a datum (27 or 83).
-int GeographicEpsgCode(int datum) { return datum == 27 ? 4267 : 4269; }
+// The EPSG code of the geographic coordinate system of a datum.
+int GeographicEpsgCode(geodesy::Datum datum) { return datum == geodesy::kNad27 ? 4267 : 4269; }
 
-void WriteGeoJson(RecordFile& file, const StationTable& table, const ExportChoice& choice) {
+// A GIS types a property that is null at every feature as text: such a
+// property is left out, so that no column of numbers reads as one of text.
+std::vector<std::string> WriteGeoJson(RecordFile& file, const StationTable& table, const ExportChoice& choice) {
   const std::string suffix = UnitSuffix(choice.unit);
   std::string opening = R"({"type": "FeatureCollection", )";
-  if (table.datum() != 0) {
+  if (const std::optional<geodesy::Datum> datum = table.datum()) {
     opening += R"("crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::)" +
-               std::to_string(GeographicEpsgCode(table.datum())) + R"("}}, )";
-    opening += R"("datum": "NAD )" + std::to_string(table.datum()) + R"(", )";
+               std::to_string(GeographicEpsgCode(*datum)) + R"("}}, )";
+    opening += R"("datum": "NAD )" + std::to_string(geodesy::DatumYear(*datum)) + R"(", )";
   }
   opening += R"("features": [)";
   file.WriteLine(opening);
 
   const int places = Places(choice.decimals);
   const std::vector<ExportStation>& stations = table.stations();
+  std::vector<Column> columns;
+  std::vector<std::string> left_out;
+  for (const Column& column : kColumns) {
+    const bool given = std::any_of(stations.begin(), stations.end(), [&](const ExportStation& station) {
+      return Written(ExportedValue(station, column.quantity, choice), places).has_value();
+    });
+    if (given) {
+      columns.push_back(column);
+    } else {
+      left_out.push_back(std::string(column.name) + suffix);
+    }
+  }
   for (size_t k = 0; k < stations.size(); ++k) {
     const ExportStation& station = stations[k];
     std::string geometry = "null";
@@ -104,7 +119,7 @@ void WriteGeoJson(RecordFile& file, const StationTable& table, const ExportChoic
     }
     std::string feature = R"({"type": "Feature", "geometry": )" + geometry + R"(, "properties": {"STATION": )" +
                           JsonName(station.name);
-    for (const Column& column : kColumns) {
+    for (const Column& column : columns) {
       feature += R"(, ")";
       feature += column.name;
       feature += suffix;
@@ -116,6 +131,7 @@ void WriteGeoJson(RecordFile& file, const StationTable& table, const ExportChoic
     file.WriteLine(feature);
   }
   file.WriteLine("]}");
+  return left_out;
 }
 
 // The length of the UTF-8 sequence that begins at `at`, or 0 when none does
@@ -243,14 +259,17 @@ std::string JsonName(std::string_view name) {
   return quoted + '"';
 }
 
-void WriteGisFile(RecordFile& file, const StationTable& table, Family family, const ExportChoice& choice) {
+std::vector<std::string> WriteGisFile(RecordFile& file, const StationTable& table, Family family,
+                                      const ExportChoice& choice) {
   file.Rewind();
+  std::vector<std::string> left_out;
   if (family == Family::kGeoJson) {
-    WriteGeoJson(file, table, choice);
+    left_out = WriteGeoJson(file, table, choice);
   } else {
     WriteCsv(file, table, choice);
   }
   file.TruncateHere();
+  return left_out;
 }
 
 }  // namespace korval::ptexport

@@ -18,7 +18,8 @@
 //  - GeoJSON (RFC 7946): a FeatureCollection with one Point feature per
 //    station, longitude and latitude in the datum of the adjustment, the
 //    other values as properties with the same names as the CSV columns. A
-//    station without a position has a null geometry. RFC 7946 takes every
+//    station without a position has a null geometry; a property that no
+//    station has a value of is left out. RFC 7946 takes every
 //    position for WGS 84; the datum, when the report names it, is given
 //    beside the features as the "crs" member of the older GeoJSON that GDAL
 //    and most GIS still honour (EPSG:4267 for NAD 27, EPSG:4269 for NAD 83)
@@ -31,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/record_file.hpp"
 #include "ptexport/export_layouts.hpp"
@@ -40,7 +42,11 @@
 namespace korval::ptexport {
 
 // Writes the whole file of `family` (CSV or GeoJSON) from the file's start.
-void WriteGisFile(RecordFile& file, const StationTable& table, Family family, const ExportChoice& choice);
+// Returns the GeoJSON properties left out because no station has a value of
+// them (a GIS would type such a property as text); the CSV keeps every
+// column, typed by its column types file.
+std::vector<std::string> WriteGisFile(RecordFile& file, const StationTable& table, Family family,
+                                      const ExportChoice& choice);
 
 // The name of the column types file of a CSV file: its name with the
 // extension (after the last dot of the file name) replaced by ".csvt", or

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_datum.hpp"
 #include "common/grid_listing.hpp"
 #include "common/parameter_file.hpp"
 #include "common/report_reader.hpp"
@@ -41,7 +42,7 @@ ReportListing ReadReport(Session& session, StationTable& table) {
   const Reading positions = ReadAdjustedPositions(*report, table);
   StopWhenFull(session.console(), positions);
   if (positions == Reading::kDone) StopWhenFull(session.console(), ReadElevations(*report, table));
-  table.set_datum(ReadReportDatum(*report).value_or(0));
+  table.set_datum(DatumOfYear(ReadReportDatum(*report)));
   ReportListing listing{true, ReadStatePlaneSection(*report)};
   session.Close(report);
   return listing;
@@ -60,8 +61,7 @@ std::optional<geodesy::LengthUnit> ListingUnit(Session& session, const ReportLis
   const ParameterCodesRead read = ReadParameterCodes(*parameters, ParameterCodes{});
   session.Close(parameters);
   if (read.read < 1) return std::nullopt;
-  // The adjustment takes every datum code but 1 (NAD 27) for NAD 83.
-  return GridListingUnit(read.codes.datum == 1 ? geodesy::kNad27 : geodesy::kNad83);
+  return GridListingUnit(DatumOfCode(read.codes.datum));
 }
 
 // VECTOR.COR is rewritten only by runs with state plane output: after a run
@@ -99,6 +99,33 @@ void WriteColumnTypes(Session& session, const std::string& csv_name) {
   session.console().Say("COLUMN TYPES FOR GIS WRITTEN TO " + name);
 }
 
+// A value given by an input that the chosen fixed layout has no room for
+// would be written as asterisks, which no program reads back as the value:
+// the stations are named with their values, nothing is written, and the run
+// ends early, naming a layout that takes them.
+void RefuseValuesThatDoNotFit(Console& console, const StationTable& table, const ExportChoice& choice) {
+  if (IsGisFamily(LayoutOf(choice).family)) return;
+  std::vector<std::string> named;
+  for (const ExportStation& station : table.stations()) {
+    const std::vector<std::string_view> misfits = ValuesThatDoNotFit(station, choice);
+    if (misfits.empty()) continue;
+    std::string line = "   " + station.name + " ";
+    for (size_t k = 0; k < misfits.size(); ++k) {
+      if (k > 0) line += ", ";
+      line += misfits[k];
+    }
+    named.push_back(std::move(line));
+  }
+  if (named.empty()) return;
+  const std::string layout = "LAYOUT " + std::to_string(choice.layout);
+  console.Say(layout + " HAS NO ROOM FOR THESE VALUES:");
+  for (const std::string& line : named) console.Say(line);
+  console.Say(std::to_string(named.size()) + " OF " + std::to_string(table.stations().size()) +
+              " STATIONS DO NOT FIT " + layout + " - LAYOUT " +
+              std::to_string(LayoutThatTakesEveryValue(choice)) + " TAKES THEM");
+  StopWithoutSaving();
+}
+
 }  // namespace
 
 void Run(Session& session) {
@@ -119,9 +146,15 @@ void Run(Session& session) {
   CoordinateFile output = AskCoordinateFile(session);
   ExportChoice choice = AskExportChoice(console);
   choice.layout = AskLayout(console);
+  RefuseValuesThatDoNotFit(console, table, choice);
 
-  WriteCoordinateFile(*output.file, table, choice);
+  const std::vector<std::string> left_out = WriteCoordinateFile(*output.file, table, choice);
   session.Close(output.file);
+  if (!left_out.empty()) {
+    std::string names;
+    for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
+    console.Say("NO STATION HAS " + names + " - LEFT OUT OF THE GEOJSON");
+  }
   if (LayoutOf(choice).family == Family::kCsv) {
     WriteColumnTypes(session, output.name);
   }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "geodesy/ellipsoid.hpp"
 #include "geodesy/units.hpp"
 
 namespace korval::ptexport {
@@ -60,14 +62,14 @@ class StationTable {
   const std::vector<ExportStation>& stations() const { return stations_; }
   std::vector<ExportStation>& stations() { return stations_; }
 
-  // The datum of the adjusted positions as the report names it: 27 or 83;
-  // 0 when no report named it.
-  int datum() const { return datum_; }
-  void set_datum(int datum) { datum_ = datum; }
+  // The datum of the adjusted positions as the report names it; nothing
+  // when no report named it.
+  std::optional<geodesy::Datum> datum() const { return datum_; }
+  void set_datum(std::optional<geodesy::Datum> datum) { datum_ = datum; }
 
  private:
   std::vector<ExportStation> stations_;
-  int datum_ = 0;
+  std::optional<geodesy::Datum> datum_;
   std::unordered_map<std::string, std::size_t> first_of_name_;  // index of each name's first entry
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/a_priori_errors.hpp"
 #include "common/ellipse_records.hpp"
 
 namespace korval::tolcheck {
@@ -19,7 +20,7 @@ bool IsAccuracy(const std::optional<double>& value) { return !value || *value >=
 
 }  // namespace
 
-EllipseFileCheck ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) {
+EllipseFileCheck ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses, bool a_priori) {
   ellipses = ErrorEllipses{};
   const EllipseFileReading reading = ReadEllipseFile(file);
   switch (reading.status) {
@@ -30,8 +31,10 @@ EllipseFileCheck ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) {
     case EllipseFileStatus::kNoStationSection:
       return EllipseFileCheck{EllipseFileUse::kNoStationSection, 0, {}};
   }
-  const EllipseFile& read = reading.file;
-  if (!read.sigma0 || !read.multiplier) return BadLine(file, 1);
+  if (!reading.file.sigma0 || !reading.file.multiplier) return BadLine(file, 1);
+  std::optional<EllipseFile> converted;
+  if (a_priori) converted = AprioriEllipseFile(reading.file);
+  const EllipseFile& read = converted ? *converted : reading.file;
   ellipses.datum = read.datum;
   ellipses.sigma0 = *read.sigma0;
   ellipses.degrees_of_freedom = static_cast<int>(read.degrees_of_freedom);
@@ -45,6 +48,10 @@ EllipseFileCheck ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses) {
       return BadLine(file, station.line);
     }
     ellipses.stations.push_back(station.name);
+    if (a_priori) {
+      const std::optional<AprioriStationErrors> errors = AprioriErrorsOf(station, kLargeSampleHorizontal95);
+      ellipses.a_priori_actual.push_back(errors ? std::max(errors->north95, errors->east95) : 0.0);
+    }
   }
   const auto is_station = [&](const std::string& name) {
     return std::find(ellipses.stations.begin(), ellipses.stations.end(), name) != ellipses.stations.end();

@@ -32,7 +32,10 @@ struct ErrorEllipses {
   int degrees_of_freedom = 0;
   double multiplier = 0;               // 95 % F multiplier
   std::vector<std::string> stations;   // in the order of the file
-  std::vector<RelativeEllipse> pairs;  // in the order of the file
+  // Without redundancy, each station's actual positional error: the larger
+  // of its a priori 95 % errors north and east (common/a_priori_errors.hpp).
+  std::vector<double> a_priori_actual;  // with `stations`
+  std::vector<RelativeEllipse> pairs;   // in the order of the file
 };
 
 enum class EllipseFileUse {
@@ -52,7 +55,9 @@ struct EllipseFileCheck {
 // line is bad when line 1 has no sigma0 or multiplier, when a value of a
 // station or pair line is missing (asterisks of a value too wide for its
 // field) or a distance or axis is negative, or when a pair names a station
-// that the station section does not hold.
-EllipseFileCheck ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses);
+// that the station section does not hold. With `a_priori` (the adjustment has
+// no redundancy) the 95 % figures are those of the a priori errors with the
+// large-sample factors (common/a_priori_errors.hpp).
+EllipseFileCheck ReadErrorEllipses(RecordFile& file, ErrorEllipses& ellipses, bool a_priori = false);
 
 }  // namespace korval::tolcheck

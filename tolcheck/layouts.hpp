@@ -9,24 +9,30 @@
 #include <string_view>
 
 #include "common/typed_layout.hpp"
+#include "tolcheck/tolerance.hpp"
 
 namespace korval::tolcheck {
 
 // ---- POS.TOL ----
 
 // First record: the positional tolerance. Read back in free format.
-inline const LineLayout<double, double> kToleranceRecord = {
-    Decimal(7, 4),   // 1-7    constant, metres
-    Skip(1),         // 8
-    Decimal(11, 0),  // 9-19   denominator X of the proportional part 1/X
+inline const RecordLayout<Tolerance> kToleranceRecord = {
+    DecimalOf(7, 4, &Tolerance::constant),      // 1-7    constant, metres
+    Skip(1),                                    // 8
+    DecimalOf(11, 0, &Tolerance::denominator),  // 9-19   denominator X of the proportional part 1/X
 };
 
 // Second record: the relative positional precision. Read back in free format.
-inline const LineLayout<double, double> kRelativePrecisionRecord = {
-    Decimal(7, 4),   // 1-7    constant, metres
-    Skip(1),         // 8
-    Decimal(11, 4),  // 9-19   parts per million of the distance
+inline const RecordLayout<RelativePrecision> kRelativePrecisionRecord = {
+    DecimalOf(7, 4, &RelativePrecision::constant),  // 1-7    constant, metres
+    Skip(1),                                        // 8
+    DecimalOf(11, 4, &RelativePrecision::ppm),      // 9-19   parts per million of the distance
 };
+
+// ---- Console dialogue: the new positional tolerance, one value a question ----
+
+inline const RecordLayout<Tolerance> kConstantEntry = {DecimalOf(10, 4, &Tolerance::constant)};
+inline const RecordLayout<Tolerance> kDenominatorEntry = {DecimalOf(11, 0, &Tolerance::denominator)};
 
 // ---- Console dialogue and listing heading ----
 
@@ -47,6 +53,20 @@ inline const LineLayout<double> kListingProportionalLine = {
     Fixed(" PROPORTIONAL = 1/ "),  // 1-19
     Decimal(11, 0),                // 20-30  denominator
 };
+
+// The relative positional precision of POS.TOL's second line, shown after the
+// positional tolerance: no question asks for it, so that answers piped to the
+// dialogue stay as they are.
+inline const LineLayout<double, double> kRelativePrecisionShown = {
+    Fixed(" RELATIVE PRECISION TOLERANCE = "),  // 1-32
+    Decimal(7, 4),                              // 33-39  constant, metres
+    Fixed(" METERS +"),                         // 40-48
+    Decimal(12, 4),                             // 49-60  parts per million of the distance
+    Fixed(" PPM (LINE 2 OF POS.TOL)"),
+};
+
+inline constexpr std::string_view kNothingAllowed =
+    " POS.TOL LINE 2 ALLOWS 0 METERS + 0 PPM, WHICH EVERY PAIR FAILS - THE DEFAULTS STAND FOR IT";
 
 // ---- PT.VEC: positional tolerance of the stations under test ----
 

@@ -1,8 +1,10 @@
 #include "tolcheck/run.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "common/a_priori_errors.hpp"
 #include "common/project_records.hpp"
 #include "tolcheck/adjusted_stations.hpp"
 #include "tolcheck/control_names.hpp"
@@ -65,8 +67,11 @@ Tolerances SettleTolerances(Session& session) {
   RecordFile& stored = session.OpenOrStop("POS.TOL", OpenMode::kUnknown, kNoStoredTolerance, kClosingText);
   Tolerances tolerances;
   tolerances.positional = ReadStoredTolerance(stored);
-  tolerances.relative = ReadStoredRelativePrecision(stored);
+  const StoredRelativePrecision relative = ReadStoredRelativePrecision(stored);
+  tolerances.relative = relative.precision;
   tolerances.positional = AskTolerance(session.console(), tolerances.positional);
+  if (relative.nothing_allowed) session.console().Say(kNothingAllowed);
+  kRelativePrecisionShown.Write(session.console(), tolerances.relative.constant, tolerances.relative.ppm);
   StoreTolerance(stored, tolerances.positional, tolerances.relative);
   session.Close(stored);
   return tolerances;
@@ -110,25 +115,79 @@ void SayNotBelonging(Console& console, Belonging belonging) {
   console.Say(kNoRelativeTest);
 }
 
+// The error ellipses of the project and whether they are those of the
+// adjustment in the report.
+struct ProjectEllipses {
+  bool present = false;  // the project holds an ELLIPSE.VEC
+  EllipseFileCheck check;
+  Belonging belonging = Belonging::kSameAdjustment;
+  ErrorEllipses ellipses;
+
+  bool Usable() const {
+    return present && check.use == EllipseFileUse::kUsable && belonging == Belonging::kSameAdjustment;
+  }
+  // Says why the ellipses cannot be used, when they are there.
+  void SayWhyNot(Console& console) const {
+    if (!present) return;
+    if (check.use != EllipseFileUse::kUsable) {
+      SayNoRelativeTest(console, check);
+    } else if (belonging != Belonging::kSameAdjustment) {
+      SayNotBelonging(console, belonging);
+    }
+  }
+};
+
+ProjectEllipses ReadProjectEllipses(Session& session, const ReportedAdjustment& reported, bool a_priori) {
+  ProjectEllipses project;
+  RecordFile* file = session.Open("ELLIPSE.VEC", OpenMode::kExisting);
+  if (file == nullptr) return project;
+  project.present = true;
+  project.check = ReadErrorEllipses(*file, project.ellipses, a_priori);
+  session.Close(file);
+  if (project.check.use == EllipseFileUse::kUsable) {
+    project.belonging = CompareWithReport(project.ellipses, reported);
+  }
+  return project;
+}
+
+constexpr std::string_view kNoAprioriErrors =
+    " NO REDUNDANCY (0 DEGREES OF FREEDOM): OUT.VEC GIVES NO ERRORS, AND THE A PRIORI ONES NEED THE";
+constexpr std::string_view kNoAprioriErrorsSecond =
+    " ELLIPSE.VEC OF THIS ADJUSTMENT - NO POSITIONAL TOLERANCE TEST";
+
+// Without redundancy the report's error estimates are zeros, which pass any
+// tolerance: the stations take their a priori errors from the error
+// ellipses. Without those there is nothing to test.
+void TakeAprioriErrors(Session& session, RecordFile& listing, const ProjectEllipses& project,
+                       AdjustedStations& stations) {
+  Console& console = session.console();
+  if (!project.Usable()) {
+    project.SayWhyNot(console);
+    for (std::string_view line : {kNoAprioriErrors, kNoAprioriErrorsSecond}) {
+      console.Say(line);
+      listing.WriteLine(line);
+    }
+    EarlyEnd();
+  }
+  console.Say(AprioriErrorsLine());
+  const ErrorEllipses& ellipses = project.ellipses;
+  for (AdjustedStation& station : stations.under_test) {
+    const auto found = std::find(ellipses.stations.begin(), ellipses.stations.end(), station.name);
+    if (found != ellipses.stations.end()) {
+      station.actual = ellipses.a_priori_actual[static_cast<size_t>(found - ellipses.stations.begin())];
+    }
+  }
+}
+
 // The relative positional precision test, when the project holds the error
 // ellipses of the adjustment in the report.
-void TestRelativePrecision(Session& session, RecordFile& report, RecordFile& listing,
+void TestRelativePrecision(Session& session, RecordFile& listing, const ProjectEllipses& project,
                            const RelativePrecision& precision) {
-  RecordFile* file = session.Open("ELLIPSE.VEC", OpenMode::kExisting);
-  if (file == nullptr) return;
-  ErrorEllipses ellipses;
-  const EllipseFileCheck check = ReadErrorEllipses(*file, ellipses);
-  session.Close(file);
-  if (check.use != EllipseFileUse::kUsable) {
-    SayNoRelativeTest(session.console(), check);
+  if (!project.Usable()) {
+    project.SayWhyNot(session.console());
     return;
   }
-  const Belonging belonging = CompareWithReport(ellipses, ReadReportedAdjustment(report));
-  if (belonging != Belonging::kSameAdjustment) {
-    SayNotBelonging(session.console(), belonging);
-    return;
-  }
-  WriteRelativePrecisionListing(listing, session.console(), precision, ellipses.pairs);
+  WriteRelativePrecisionListing(listing, session.console(), precision, project.ellipses.pairs);
 }
 
 }  // namespace
@@ -167,8 +226,15 @@ void Run(Session& session) {
       EarlyEnd();
   }
 
-  WriteToleranceListing(listing, console, tolerances.positional, stations);
-  TestRelativePrecision(session, report, listing, tolerances.relative);
+  // Without redundancy the figures of the tests are the a priori errors.
+  const ReportedAdjustment reported = ReadReportedAdjustment(report);
+  const bool a_priori = WithoutRedundancy(reported.degrees_of_freedom);
+  const ProjectEllipses ellipses = ReadProjectEllipses(session, reported, a_priori);
+  if (a_priori) TakeAprioriErrors(session, listing, ellipses, stations);
+
+  WriteToleranceListing(listing, console, tolerances.positional, stations,
+                        a_priori ? AprioriErrorsLine() : std::string());
+  TestRelativePrecision(session, listing, ellipses, tolerances.relative);
   NormalEnd();
 }
 

@@ -1,9 +1,9 @@
 #include "tolcheck/tolerance.hpp"
 
-#include <array>
+#include <cmath>
 #include <limits>
 
-#include "common/free_format.hpp"
+#include "common/free_form_record.hpp"
 #include "tolcheck/layouts.hpp"
 
 namespace korval::tolcheck {
@@ -37,30 +37,39 @@ double Allowable(const RelativePrecision& precision, double distance) {
 }
 
 Tolerance ReadStoredTolerance(RecordFile& file) {
-  std::array<double, 2> numbers = {Tolerance{}.constant, Tolerance{}.denominator};
-  if (file.ReadList(numbers).status != ListStatus::kOk) return Tolerance{};
-  return CorrectStoredTolerance(Tolerance{numbers[0], numbers[1]});
+  FreeFormEntry<Tolerance> entry(kToleranceRecord, Tolerance{});
+  if (file.ReadList(entry.values(), entry.kinds()).status != ListStatus::kOk) return Tolerance{};
+  return CorrectStoredTolerance({entry.Value(&Tolerance::constant), entry.Value(&Tolerance::denominator)});
 }
 
-RelativePrecision ReadStoredRelativePrecision(const RecordFile& file) {
-  const RelativePrecision defaults;
-  if (file.size() < 2) return defaults;
+StoredRelativePrecision ReadStoredRelativePrecision(const RecordFile& file) {
+  StoredRelativePrecision stored;
+  if (file.size() < 2) return stored;
   // Not-a-number marks a value that the record did not give.
-  std::array<double, 2> numbers = {std::numeric_limits<double>::quiet_NaN(),
-                                   std::numeric_limits<double>::quiet_NaN()};
+  constexpr double kNotGiven = std::numeric_limits<double>::quiet_NaN();
+  FreeFormEntry<RelativePrecision> entry(kRelativePrecisionRecord, RelativePrecision{kNotGiven, kNotGiven});
   // A value before an unreadable one, or before the end of the record, is
   // still taken.
-  (void)ReadListFromText(file.lines()[1], numbers);
-  RelativePrecision stored = defaults;
-  if (numbers[0] >= 0 && numbers[0] <= kLargestRelativeConstant) stored.constant = numbers[0];
-  if (numbers[1] >= 0 && numbers[1] <= kLargestPpm) stored.ppm = numbers[1];
+  (void)ReadListFromText(file.lines()[1], entry.values(), entry.kinds());
+  const RelativePrecision read = {entry.Value(&RelativePrecision::constant), entry.Value(&RelativePrecision::ppm)};
+  const RelativePrecision defaults;
+  RelativePrecision& precision = stored.precision;
+  if (read.constant >= 0 && read.constant <= kLargestRelativeConstant) precision.constant = read.constant;
+  if (read.ppm >= 0 && read.ppm <= kLargestPpm) precision.ppm = read.ppm;
+  // Nothing is allowed between two stations (both values 0 to the record's
+  // four decimals): every pair would fail, whatever the survey. That is no
+  // tolerance; the defaults stand for it.
+  if (std::round(precision.constant * 1e4) == 0 && std::round(precision.ppm * 1e4) == 0) {
+    precision = defaults;
+    stored.nothing_allowed = true;
+  }
   return stored;
 }
 
 void StoreTolerance(RecordFile& file, const Tolerance& tolerance, const RelativePrecision& relative) {
   file.Rewind();
-  kToleranceRecord.Write(file, tolerance.constant, tolerance.denominator);
-  kRelativePrecisionRecord.Write(file, relative.constant, relative.ppm);
+  kToleranceRecord.Write(file, tolerance);
+  kRelativePrecisionRecord.Write(file, relative);
   file.TruncateHere();
 }
 

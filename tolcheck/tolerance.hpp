@@ -43,12 +43,18 @@ double Allowable(const RelativePrecision& precision, double distance);
 // numbers cannot be read.
 Tolerance ReadStoredTolerance(RecordFile& file);
 
+struct StoredRelativePrecision {
+  RelativePrecision precision;
+  bool nothing_allowed = false;  // the record gave 0 m + 0 ppm, replaced by the defaults
+};
+
 // The relative precision of POS.TOL's second record, read in free format
 // (two numbers separated by blanks or commas; what follows them is passed
 // over). Each value that reads and lies in its range (constant 0 to 9.9999 m,
 // 0 to 999999.9999 ppm, the widths of the record's fields) is taken; any other
-// keeps its default, as do both when the file has no second record.
-RelativePrecision ReadStoredRelativePrecision(const RecordFile& file);
+// keeps its default, as do both when the file has no second record. A
+// constant and a ppm both 0 would fail every pair: both take their defaults.
+StoredRelativePrecision ReadStoredRelativePrecision(const RecordFile& file);
 
 // Rewrites POS.TOL from its start: the positional tolerance, then the
 // relative precision.

@@ -1,18 +1,23 @@
 #include "tolcheck/tolerance_dialogue.hpp"
 
-#include <array>
 #include <string>
 
+#include "common/free_form_record.hpp"
 #include "tolcheck/layouts.hpp"
 
 namespace korval::tolcheck {
 
 namespace {
 
-double AskOneNumber(Console& console, std::string_view prompt, double preset, bool (*acceptable)(double)) {
-  std::array<double, 1> value = {preset};
-  console.AskNumbers({prompt}, value, [acceptable](std::span<const double> v) { return acceptable(v[0]); });
-  return value[0];
+// Asks for the one value of `entry`, `member` of the tolerance (`current`'s
+// the preset), until `acceptable` takes it.
+double AskOneValue(Console& console, std::string_view prompt, const RecordLayout<Tolerance>& entry,
+                   double Tolerance::*member, const Tolerance& current, bool (*acceptable)(double)) {
+  FreeFormEntry<Tolerance> typed(entry, current);
+  console.AskNumbers(
+      {prompt}, typed.values(), [&](std::span<const double>) { return acceptable(typed.Value(member)); },
+      typed.kinds());
+  return typed.Value(member);
 }
 
 }  // namespace
@@ -24,10 +29,10 @@ Tolerance AskTolerance(Console& console, const Tolerance& current) {
       {" POSITIONAL TOLERANCE VALUES ARE ", constant, proportional, " DO YOU WANT TO CHANGE THEM? <N>"});
   if (!change) return current;
   Tolerance typed;
-  typed.constant = AskOneNumber(console, " INPUT NEW CONSTANT VALUE IN METERS", current.constant,
-                                IsAcceptableConstant);
-  typed.denominator = AskOneNumber(console, " INPUT NEW DENOMINATOR (X IN 1/X) OF PROPORTIONAL VALUE",
-                                   current.denominator, IsAcceptableDenominator);
+  typed.constant = AskOneValue(console, " INPUT NEW CONSTANT VALUE IN METERS", kConstantEntry, &Tolerance::constant,
+                               current, IsAcceptableConstant);
+  typed.denominator = AskOneValue(console, " INPUT NEW DENOMINATOR (X IN 1/X) OF PROPORTIONAL VALUE",
+                                  kDenominatorEntry, &Tolerance::denominator, current, IsAcceptableDenominator);
   return typed;
 }
 

@@ -26,8 +26,9 @@ std::optional<double> DistanceToNearestControl(const std::vector<AdjustedStation
 }
 
 int WriteToleranceListing(RecordFile& listing, Console& console, const Tolerance& tolerance,
-                          const AdjustedStations& stations) {
+                          const AdjustedStations& stations, std::string_view note) {
   listing.Rewind();
+  if (!note.empty()) listing.WriteLine(note);
   if (stations.under_test.empty()) {
     listing.WriteLine(kAllUnknownMissing);
     return 0;

@@ -31,9 +31,9 @@ std::optional<double> DistanceToNearestControl(const std::vector<AdjustedStation
                                                const AdjustedStation& station);
 
 // Tests every station under test and writes the listing to PT.VEC (from its
-// first record) and the summary to the console. Returns the number of
-// stations that failed.
+// first record, after `note` when there is one) and the summary to the
+// console. Returns the number of stations that failed.
 int WriteToleranceListing(RecordFile& listing, Console& console, const Tolerance& tolerance,
-                          const AdjustedStations& stations);
+                          const AdjustedStations& stations, std::string_view note = {});
 
 }  // namespace korval::tolcheck

@@ -3,7 +3,7 @@
 # lacks to build the programs; with --tests also what building and running
 # every test, building the Debian package and rebuilding the data need. It does
 # nothing, and asks nothing of the network, when all is present. Runs as root
-# as it is, otherwise through sudo.
+# as it is, otherwise through sudo; without sudo it says to run it as root.
 #
 #   tools/bootstrap.sh           g++, cmake, ninja-build: the programs alone
 #   tools/bootstrap.sh --tests   and besides:
@@ -70,9 +70,16 @@ fi
 if [ ${#need[@]} -eq 0 ]; then
   exit 0
 fi
-echo "installing: ${need[*]}"
 sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  # Installing needs root: through sudo, when the machine has it.
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "tools/bootstrap.sh must install ${need[*]}, which needs root: run it as root, or install sudo" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+fi
+echo "installing: ${need[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # Another apt-get on the machine holds the lock for a while: wait for it.
 apt=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600)

@@ -1,7 +1,7 @@
 #include "view/grid_unit.hpp"
 
+#include "common/file_datum.hpp"
 #include "common/zone_names.hpp"
-
 
 namespace korval::view {
 
@@ -11,16 +11,21 @@ constexpr int kLastZone = 121;
 
 }  // namespace
 
-GridUnit GridUnitOfDatum(std::optional<long long> datum_code) {
-  if (!datum_code) return {"grid units", 0.0};
-  if (*datum_code == 1) return {"US ft", 1200.0 / 3937.0};
-  return {"m", 1.0};
+GridUnit GridUnitOf(std::optional<geodesy::LengthUnit> unit) {
+  if (!unit) return {"grid units", 0.0};
+  const double metres_per_unit = geodesy::ConvertLength(1.0, *unit, geodesy::LengthUnit::kMetre);
+  switch (*unit) {
+    case geodesy::LengthUnit::kUsSurveyFoot: return {"US ft", metres_per_unit};
+    case geodesy::LengthUnit::kInternationalFoot: return {"ft", metres_per_unit};
+    case geodesy::LengthUnit::kMetre: break;
+  }
+  return {"m", metres_per_unit};
 }
 
-std::optional<long long> ReadDatumCode(RecordFile& parameters) {
+std::optional<geodesy::Datum> ReadDatum(RecordFile& parameters) {
   const ParameterCodesRead read = ReadParameterCodes(parameters, ParameterCodes{});
   if (read.read < 1) return std::nullopt;
-  return read.codes.datum;
+  return DatumOfCode(read.codes.datum);
 }
 
 std::optional<int> ReadZonePick(RecordFile& parameters) {

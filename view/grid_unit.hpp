@@ -8,6 +8,8 @@
 
 #include "common/parameter_file.hpp"
 #include "common/record_file.hpp"
+#include "geodesy/ellipsoid.hpp"
+#include "geodesy/units.hpp"
 
 namespace korval::view {
 
@@ -16,20 +18,16 @@ struct GridUnit {
   double metres_per_unit = 0;  // 0 when the unit is not known
 };
 
-// The unit of a datum code (1 = NAD 27, any other = NAD 83, as the adjustment
-// takes it); an unknown unit without a code.
-GridUnit GridUnitOfDatum(std::optional<long long> datum_code);
+// The grid unit of a listing in `unit`; an unknown unit without one.
+GridUnit GridUnitOf(std::optional<geodesy::LengthUnit> unit);
 
-// The datum code of the parameter file (its first number); nothing when the
-// file holds none.
-std::optional<long long> ReadDatumCode(RecordFile& parameters);
+// The datum of the parameter file (its first number, the datum code);
+// nothing when the file holds none.
+std::optional<geodesy::Datum> ReadDatum(RecordFile& parameters);
 
 // The state plane zone pick number of the parameter file (its fifth number)
 // when its fourth number turns state plane output on (2) and the zone is one
 // of the 121 or a UTM zone; nothing otherwise.
 std::optional<int> ReadZonePick(RecordFile& parameters);
-
-// The datum number written in reports: 27 for the code 1, else 83.
-inline int DatumNumber(long long datum_code) { return datum_code == 1 ? 27 : 83; }
 
 }  // namespace korval::view

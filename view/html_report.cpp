@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "common/a_priori_errors.hpp"
 #include "common/fields.hpp"
 #include "view/chi_square.hpp"
 
@@ -111,7 +112,7 @@ class Page {
     Add("<header>");
     Add("<h1 id=\"project-name\">" + Escape(ProjectName()) + "</h1>");
     std::string subtitle = "GPS network adjustment";
-    subtitle += facts_.datum ? ", NAD " + std::to_string(*facts_.datum) : ", datum not known";
+    subtitle += facts_.datum ? ", NAD " + std::to_string(geodesy::DatumYear(*facts_.datum)) : ", datum not known";
     if (!facts_.zone.empty()) subtitle += ", state plane zone " + facts_.zone;
     subtitle += pass_ != nullptr ? ", OUT.VEC of " + facts_.report_date : "";
     Add("<p class=\"subtitle\">" + Escape(subtitle) + "</p>");
@@ -171,7 +172,11 @@ class Page {
     Row("Standard error of unit weight (sigma0)", pass_->sigma0_field.empty() ? "?" : Escape(pass_->sigma0_field),
         "", "sigma0");
     std::string table_note = "the report's chi-square table";
-    if (pass_->passes) table_note += *pass_->passes ? ": passes" : ": <span class=\"fails\">fails</span>";
+    if (WithoutRedundancy(pass_->dof)) {
+      table_note += ": no redundancy, no test";
+    } else if (pass_->passes) {
+      table_note += *pass_->passes ? ": passes" : ": <span class=\"fails\">fails</span>";
+    }
     Row("Chi-square bounds of the report", Number(pass_->chi_low, 3) + " &lt; sigma0 &lt; " + Number(pass_->chi_high, 3),
         table_note, "report-bounds");
     if (const auto interval = pass_->dof ? SigmaZeroInterval(*pass_->dof) : std::nullopt) {
@@ -186,7 +191,12 @@ class Page {
     } else {
       Row("Two-sided 5 % interval", "-", "no redundancy: no test", "true-interval");
     }
-    Row("95 % F multiplier", Number(pass_->multiplier, 2));
+    if (WithoutRedundancy(pass_->dof)) {
+      Row("95 % F multiplier", Number(pass_->multiplier, 2),
+          "no redundancy: the errors of this page are the a priori ones, " + AprioriFactors(), "a-priori");
+    } else {
+      Row("95 % F multiplier", Number(pass_->multiplier, 2));
+    }
     Row("Network precision", Number(pass_->ppm_precision, 2) + " ppm");
     Row("Flagged vectors", std::to_string(Flagged().size()), "snooping number 3.0 or more");
     Add("</table>");
@@ -357,10 +367,24 @@ class Page {
     Add("</section>");
   }
 
+  // The factors of the a priori errors in words, for the page.
+  static std::string AprioriFactors() {
+    return "95 % = " + Number(kLargeSampleHorizontal95, 4) + " sigma horizontally, " +
+           Number(kLargeSampleHeight95, 2) + " sigma in height";
+  }
+
   void StationTable() {
     if (pass_ == nullptr) return;
     Add("<section id=\"stations\">");
     Add("<h2>Stations</h2>");
+    // Without redundancy the report's estimates are zeros: the a priori
+    // errors of the ellipses stand for them.
+    const bool a_priori = WithoutRedundancy(pass_->dof);
+    if (a_priori) {
+      Add("<p class=\"note\" id=\"a-priori\">No redundancy (0 degrees of freedom): the 95 % errors are the a priori "
+          "ones, " + AprioriFactors() + (ellipses_ == nullptr ? "; without ELLIPSE.VEC they are not known" : "") +
+          ".</p>");
+    }
     std::map<std::string, bool> control;
     for (const Station& station : network_.stations) control[station.name] = station.control;
     std::map<std::string, const StationEllipseEntry*> ellipse_of;
@@ -379,9 +403,19 @@ class Page {
                         (p.south ? "-" : "") + Dms(p.latitude_degrees, p.latitude_minutes, p.latitude_seconds) +
                         "</td><td>" +
                         Dms(p.longitude_degrees, p.longitude_minutes, p.longitude_seconds) + "</td><td>" +
-                        Number(p.height, 4) + "</td><td>" + Number(p.north_error, 4) + "</td><td>" +
-                        Number(p.east_error, 4) + "</td><td>" + Number(station.height_error, 4) + "</td>";
+                        Number(p.height, 4) + "</td>";
       const auto found = ellipse_of.find(p.name);
+      if (!a_priori) {
+        row += "<td>" + Number(p.north_error, 4) + "</td><td>" + Number(p.east_error, 4) + "</td><td>" +
+               Number(station.height_error, 4) + "</td>";
+      } else if (const std::optional<AprioriStationErrors> errors =
+                     found != ellipse_of.end() ? AprioriErrorsOf(*found->second, kLargeSampleHorizontal95)
+                                               : std::nullopt) {
+        row += "<td>" + Number(errors->north95, 4) + "</td><td>" + Number(errors->east95, 4) + "</td><td>" +
+               (errors->height95 ? Number(errors->height95, 4) : std::string("-")) + "</td>";
+      } else {
+        row += "<td>-</td><td>-</td><td>-</td>";
+      }
       if (found != ellipse_of.end()) {
         row += "<td>" + Number(found->second->major95, 4) + "</td><td>" + Number(found->second->minor95, 4) +
                "</td><td>" + Number(found->second->azimuth, 2) + "</td>";

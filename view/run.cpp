@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "common/a_priori_errors.hpp"
 #include "common/fields.hpp"
+#include "common/file_datum.hpp"
 #include "common/grid_listing.hpp"
 #include "common/stop.hpp"
 #include "common/view_job.hpp"
@@ -130,6 +132,7 @@ Results ReadResults(Session& session, const std::optional<std::vector<std::strin
   }
   results.report_date = DateOf(session.PathOf(kReportFileName));
   results.report = std::move(report);
+  if (WithoutRedundancy(results.report->LastPass()->dof)) console.Say(AprioriErrorsLine());
 
   results.residuals = ReadResiduals(session, *results.report->LastPass());
   RecordFile* ellipse_file = session.Open(kEllipseFileName, OpenMode::kExisting);
@@ -141,6 +144,10 @@ Results ReadResults(Session& session, const std::optional<std::vector<std::strin
                 " OF ELLIPSE.VEC CANNOT BE READ - PICTURE DRAWN WITHOUT IT");
   } else if (!EllipsesBelongToReport(reading.file, *results.report->LastPass())) {
     console.Say(" ELLIPSE.VEC DOES NOT BELONG TO OUT.VEC - PICTURE DRAWN WITHOUT IT");
+  } else if (WithoutRedundancy(results.report->LastPass()->dof)) {
+    // The ellipses at the report's F multiplier of no degrees of freedom
+    // would show nothing: the a priori errors stand for them.
+    results.ellipses = AprioriEllipseFile(reading.file);
   } else {
     results.ellipses = std::move(reading.file);
   }
@@ -162,21 +169,20 @@ std::string ZoneName(Session& session, int zone) {
 void SetDatumAndZone(Session& session, const Results& results, PictureFacts& facts) {
   if (results.report && results.report->state_plane) {
     const StatePlaneSection& listing = *results.report->state_plane;
-    facts.datum = listing.datum != 0 ? std::optional<int>(listing.datum) : results.report->datum;
+    facts.datum = DatumOfYear(listing.datum != 0 ? std::optional<int>(listing.datum) : results.report->datum);
     facts.zone = listing.zone;
-    facts.unit = GridUnitOfDatum(listing.feet ? 1 : 2);
+    facts.unit = GridUnitOf(listing.feet ? geodesy::LengthUnit::kUsSurveyFoot : geodesy::LengthUnit::kMetre);
     return;
   }
   RecordFile* parameters = session.Open(kParameterFileName, OpenMode::kExisting);
   if (parameters == nullptr) {
-    facts.unit = GridUnitOfDatum(std::nullopt);
+    facts.unit = GridUnitOf(std::nullopt);
     return;
   }
-  const std::optional<long long> datum_code = ReadDatumCode(*parameters);
+  facts.datum = ReadDatum(*parameters);
   const std::optional<int> zone = ReadZonePick(*parameters);
   session.Close(parameters);
-  facts.unit = GridUnitOfDatum(datum_code);
-  if (datum_code) facts.datum = DatumNumber(*datum_code);
+  facts.unit = GridUnitOf(facts.datum ? std::optional(GridListingUnit(*facts.datum)) : std::nullopt);
   if (zone) facts.zone = ZoneName(session, *zone);
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "common/a_priori_errors.hpp"
 #include "common/fields.hpp"
 #include "view/geometry.hpp"
 #include "view/label_placement.hpp"
@@ -618,7 +619,7 @@ class Drawing {
     size_t control = 0;
     for (const Station& station : network_.stations) control += station.control ? 1 : 0;
     std::vector<std::pair<std::string, std::string>> rows;
-    rows.emplace_back("DATUM", facts_.datum ? "NAD " + std::to_string(*facts_.datum) : "NOT KNOWN");
+    rows.emplace_back("DATUM", facts_.datum ? "NAD " + std::to_string(geodesy::DatumYear(*facts_.datum)) : "NOT KNOWN");
     rows.emplace_back("ZONE", facts_.zone.empty() ? "NOT KNOWN" : facts_.zone);
     if (facts_.pass != nullptr) {
       const ReportPass& pass = *facts_.pass;
@@ -626,7 +627,16 @@ class Drawing {
       std::string sigma = "SIGMA0 " + (pass.sigma0_field.empty() ? std::string("?") : pass.sigma0_field);
       if (pass.dof) sigma += ", " + std::to_string(*pass.dof) + " DOF";
       rows.emplace_back("RESULT", sigma);
-      if (pass.passes) rows.emplace_back("", *pass.passes ? "CHI-SQUARE TEST PASSES" : "CHI-SQUARE TEST FAILS");
+      if (WithoutRedundancy(pass.dof)) {
+        // Without redundancy there is nothing to test, and the ellipses are
+        // the a priori errors.
+        rows.emplace_back("", "NO CHI-SQUARE TEST (0 DOF)");
+        char errors[40];
+        std::snprintf(errors, sizeof errors, "A PRIORI, 95 %% = %.4f SIGMA", kLargeSampleHorizontal95);
+        rows.emplace_back("ERRORS", errors);
+      } else if (pass.passes) {
+        rows.emplace_back("", *pass.passes ? "CHI-SQUARE TEST PASSES" : "CHI-SQUARE TEST FAILS");
+      }
     } else {
       rows.emplace_back("ADJUSTED", facts_.report_note.empty() ? "NO OUT.VEC" : facts_.report_note);
     }

@@ -23,7 +23,7 @@ struct PictureFacts {
   std::string project_name;  // the project folder's name
   std::string job_name;
   GridUnit unit;
-  std::optional<int> datum;  // 27 or 83
+  std::optional<geodesy::Datum> datum;
   std::string zone;          // the state plane zone's name; empty when not known
   // The adjustment, when OUT.VEC belongs to the drawing: its date, its last pass.
   std::string report_date;

@@ -8,6 +8,8 @@ namespace korval::netadj {
 
 struct Azimuth {
   static constexpr bool kLinear = false;
+  static constexpr KindText kText = {
+      "AZIMUTHS", "AZIMUTH RESIDUALS (SECONDS)", "AZI", ShownUnit::kArcSecond, "FROM", ""};
   Sight sight;  // no heights of instrument or target
 };
 

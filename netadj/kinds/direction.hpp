@@ -10,6 +10,8 @@ namespace korval::netadj {
 
 struct Direction {
   static constexpr bool kLinear = false;
+  static constexpr KindText kText = {
+      "DIRECTIONS", "DIRECTION RESIDUALS (SECONDS)", "DIR", ShownUnit::kArcSecond, "AT", ""};
   Sight sight;
   int set = 0;  // its direction set: the extra unknown of the set's orientation
 };

@@ -13,6 +13,8 @@ namespace korval::netadj {
 
 struct GnssVector {
   static constexpr bool kLinear = true;
+  static constexpr KindText kText = {
+      "VECTOR COMPONENTS", "VECTOR RESIDUALS", "VEC", ShownUnit::kMetre, "FROM", ""};
   Vector vector;      // as the vector table holds it, weights of this pass included
   size_t index = 0;   // its place in the vector table
 };

@@ -10,6 +10,8 @@ namespace korval::netadj {
 
 struct HeightDifference {
   static constexpr bool kLinear = false;
+  static constexpr KindText kText = {
+      "HEIGHT DIFFERENCES", "HEIGHT DIFFERENCE RESIDUALS (METERS)", "LEV", ShownUnit::kMetre, "FROM", ""};
   Sight sight;              // no heights of instrument or target
   double run_length = 0;    // metres
   double geoid_rise = 0;    // geoid height at `to` less that at `from`, metres

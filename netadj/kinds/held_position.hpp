@@ -25,6 +25,8 @@ enum class ControlFrame {
 
 struct HeldPosition {
   static constexpr bool kLinear = true;
+  static constexpr KindText kText = {
+      "CONTROL COORDINATES", "CONTROL RESIDUALS", "CTL", ShownUnit::kMetre, "AT", ""};
   int station = 0;
   geodesy::Cartesian known;          // the control record's position
   std::array<double, kAxes> weight{};  // of its rows, by the record's deviations (or held firmly)

@@ -9,6 +9,8 @@ namespace korval::netadj {
 
 struct HorizontalAngle {
   static constexpr bool kLinear = false;
+  static constexpr KindText kText = {
+      "ANGLES", "ANGLE RESIDUALS (SECONDS)", "ANG", ShownUnit::kArcSecond, "AT", "FROM"};
   Sight sight;         // from: the instrument, to: the fore target (its ht)
   int back = 0;        // the back target's station
   double ht_back = 0;  // its height of target, metres

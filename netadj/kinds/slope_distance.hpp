@@ -7,6 +7,8 @@ namespace korval::netadj {
 
 struct SlopeDistance {
   static constexpr bool kLinear = false;
+  static constexpr KindText kText = {
+      "SLOPE DISTANCES", "SLOPE DISTANCE RESIDUALS (METERS)", "DIST", ShownUnit::kMetre, "FROM", ""};
   Sight sight;
 };
 

@@ -10,6 +10,8 @@ namespace korval::netadj {
 
 struct ZenithAngle {
   static constexpr bool kLinear = false;
+  static constexpr KindText kText = {
+      "ZENITH ANGLES", "ZENITH ANGLE RESIDUALS (SECONDS)", "ZEN", ShownUnit::kArcSecond, "FROM", ""};
   Sight sight;
   double refraction = 0;  // coefficient of refraction k
 };

@@ -54,6 +54,39 @@ TEST(NumberEntry, ReadsTwoValuesAndRepeatsThePromptOnLetters) {
             " INPUT CONSTANT AND PPM ERROR ESTIMATES (2 VALUES)\r\n");
 }
 
+// A decimal comma gives more numbers than asked for: the entry is refused in
+// one line and asked again, while an entry of as many numbers as asked (a
+// unit after them, a comma between two values) is taken as it always was.
+TEST(NumberEntry, MoreNumbersThanAskedForAreRefused) {
+  struct Case {
+    std::string input;
+    std::vector<double> presets;
+    std::vector<double> taken;
+    std::string refusal;  // the line written before the prompt again; empty when none
+  };
+  const Case cases[] = {
+      {"-16,90\n-16.90\n", {0}, {-16.9}, " ONE VALUE EXPECTED - USE A POINT AS THE DECIMAL MARK"},
+      {"0,02 10\n.02 10\n", {0.01, 10}, {0.02, 10}, " TWO VALUES EXPECTED - USE A POINT AS THE DECIMAL MARK"},
+      {"2*5\n5\n", {0}, {5}, " ONE VALUE EXPECTED - USE A POINT AS THE DECIMAL MARK"},
+      {"-16.90 M\n", {0}, {-16.9}, ""},
+      {".02,10\n", {0.01, 10}, {0.02, 10}, ""},
+      {"5 / 7\n", {0}, {5}, ""},
+      {"5,,\n", {0}, {5}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::istringstream in(c.input);
+    std::ostringstream out;
+    Console console(in, out);
+    std::vector<double> values = c.presets;
+    console.AskNumbers({"PROMPT"}, values);
+    EXPECT_EQ(values, c.taken);
+    const std::string expected =
+        c.refusal.empty() ? " PROMPT\r\n" : " PROMPT\r\n" + c.refusal + "\r\n PROMPT\r\n";
+    EXPECT_EQ(out.str(), expected);
+  }
+}
+
 TEST(NumberEntry, RangeRefusalRepeatsThePrompt) {
   std::istringstream in("-1 5\n1\n5\n");
   std::ostringstream out;

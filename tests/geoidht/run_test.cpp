@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <fstream>
 #include <sstream>
@@ -114,6 +118,22 @@ TEST(GeoidHeightRunTest, RefusalsWriteNothing) {
     EXPECT_TRUE(Says(run, " GEOID.OUT NOT WRITTEN - THE PROJECT IS AS IT WAS\r\n")) << run.console;
     EXPECT_EQ(project.ReadRaw("GEOID.OUT"), "OLD\r\n");
   }
+}
+
+// The grids piped to the built program as a script pipes them, without an
+// empty line after the last (`echo g2012bh0.bin | GEOIDHT`): the end of the
+// input ends the list, and the heights are written.
+TEST(GeoidHeightRunTest, EndOfInputEndsTheListOfGrids) {
+  TempProject project;
+  WriteGrids(project);
+  project.Write("VECTOR.GEO", {kVectorGeo[0]});
+  const std::string command = "cd '" + project.dir().string() + "' && echo g2012bh0.bin | '" +
+                              (std::filesystem::path(KORVAL_BIN_DIR) / "GEOIDHT").string() + "' > console.txt 2>&1";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << project.ReadRaw("console.txt");
+  EXPECT_EQ(project.Lines("GEOID.OUT"),
+            std::vector<std::string>{" 18 45  0.00000 160 15  0.00000   10.000BOTH    "});
 }
 
 // The command line hands every grid named to the run, in order; options

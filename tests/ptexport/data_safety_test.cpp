@@ -176,19 +176,16 @@ TEST(PtexportStaleListing, GridCoordinatesOfAnEarlierRunAreLeftOut) {
   for (size_t k = 0; k < records.size(); ++k) EXPECT_EQ(Columns(records[k], 10, 13), Columns(grid[k], 34, 13));
 
   // A run without state plane output leaves the old VECTOR.COR beside the
-  // new report: its grid values, scale factors and convergences are left out.
+  // new report: its grid values are left out.
   project.WriteRaw("KORVAL.INF", "   2   2   1   1   0   1   3       -16.9000\r\n");
   AdjustSample(project);
   ASSERT_EQ(project.Lines("VECTOR.COR"), grid);
-  run = RunPtexport(project, {"COORD.TXT", "Y", "1", "1", "1", "16"});
+  run = RunPtexport(project, {"COORD.TXT", "Y", "1", "1", "1", "8"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.lines.at(1), kStale);
   records = Records(project);
   ASSERT_EQ(records.size(), 16u);
-  for (const std::string& record : records) {
-    EXPECT_EQ(record.substr(0, 28), "-1000000.0000 -1000000.0000 ") << record;
-    EXPECT_EQ(record.substr(77), "0.00000000   0  0   0.0") << record;
-  }
+  for (const std::string& record : records) EXPECT_EQ(record.substr(8), " -1000000.0000 -1000000.0000") << record;
 }
 
 TEST(PtexportStaleListing, TheListingMustBeTheReportsLineForLine) {
@@ -293,12 +290,16 @@ TEST(PtexportMountainHeights, FeetBeyondTheirFieldAreWrittenWholeInTheDelimitedL
     run = RunPtexport(project, {"COORD.TXT", "Y", "1", "1", "1", "4"});
     EXPECT_EQ(Records(project)[1], "PEAK9000 39  7  4.00000 106 26 43.00000 8983.1000 9000.0000  -16.9000");
 
-    // Layout 16 keeps its fixed columns: asterisks where the feet do not fit.
+    // Layout 16 keeps its fixed columns: a height of 10,000 ft and more, or a
+    // longitude of 100 degrees and more, does not fit them. The stations are
+    // named, the run ends early, and the coordinate file of the last export
+    // stays as it was.
+    const std::string before = project.ReadRaw("COORD.TXT");
     run = RunPtexport(project, {"COORD.TXT", "Y", "1", "2", "1", "16"});
-    records = Records(project);
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[1].size(), 100u);
-    EXPECT_EQ(records[1].substr(28, 9), "*********");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Holds(run.lines, "   PEAK9000 ELLIPSOID HEIGHT, LONGITUDE")) << run.console;
+    EXPECT_TRUE(Holds(run.lines, " 2 OF 2 STATIONS DO NOT FIT LAYOUT 16 - LAYOUT 1 TAKES THEM")) << run.console;
+    EXPECT_EQ(project.ReadRaw("COORD.TXT"), before);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -295,6 +296,27 @@ TEST(PtexportForGis, MissingValuesOddNamesAndLongitudesBeyond180Degrees) {
   EXPECT_EQ(csv[6], "\"GRIDONLY\",,,,1443566.667,3116791.667,,");
 }
 
+// A GIS types a property that is null at every feature as text: the
+// GeoJSON leaves out what no station has, and says so.
+TEST(PtexportForGis, APropertyNoStationHasIsLeftOutOfTheGeoJson) {
+  ASSERT_TRUE(OgrinfoInstalled()) << kNoOgrinfo;
+  TempProject project;
+  project.Write("OUT.VEC", test::OutVec({test::Block("A", 40, 33, 44.89366, 105, 9, 39.30490, 1722.6678),
+                                         test::Block("B", 40, 31, 43.32241, 104, 59, 4.50526, 1477.3736)}));
+  const testing::RunResult run =
+      testing::RunWithAnswers(project, ptexport::Run, {"EXPORT.GEOJSON", "1", "1", "1", "18"});
+  ASSERT_EQ(run.exit_status, 0);
+  EXPECT_NE(std::find(run.lines.begin(), run.lines.end(),
+                      " NO STATION HAS NORTHING_M, EASTING_M, ELEVATION_M, GEOID_HGT_M - LEFT OUT OF THE GEOJSON"),
+            run.lines.end())
+      << run.console;
+  const std::string summary = Summary(project, "EXPORT.GEOJSON");
+  EXPECT_NE(summary.find("ELL_HGT_M: Real"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("NORTHING_M"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("ELEVATION_M"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find(": String"), summary.rfind(": String")) << summary;  // the station name alone
+}
+
 // ---------------------------------------------------------------------------
 // A NAD 27 adjustment: its state plane listing is in U.S. survey feet.
 
@@ -360,10 +382,14 @@ TEST(PtexportForGis, Nad27GridCoordinatesInEveryLayoutAndUnitAgreeWithProj) {
     for (const LayoutFields& fields : kLayoutFields) {
       SCOPED_TRACE("layout " + std::to_string(fields.layout) + " unit " + unit.answer);
       std::filesystem::remove(project.Path("COORD.TXT"));
+      // The two columns of the specialty layout's longitude degrees cannot
+      // hold Colorado's 104 and 105: it refuses them.
+      const int status = fields.layout == 16 ? 1 : 0;
       ASSERT_EQ(testing::RunWithAnswers(project, ptexport::Run,
                                         {"COORD.TXT", "2", unit.answer, "1", std::to_string(fields.layout)})
                     .exit_status,
-                0);
+                status);
+      if (status != 0) continue;
       const std::vector<std::string> lines = project.Lines("COORD.TXT");
       ASSERT_EQ(lines.size(), stations.size() + 2);
       for (size_t k = 0; k < stations.size(); ++k) {

@@ -249,20 +249,19 @@ TEST(PtexportUnits, TheListingsUnitWithoutAReport) {
   }
 }
 
-TEST(PtexportLayout16, ConvergenceAndLongLongitudes) {
+TEST(PtexportLayout16, ConvergenceAndLongitudesOfTwoDigits) {
   TempProject project;
   const std::vector<std::string> listing = VectorCor({{"EAST", 1.0, 2.0, 1.00001234, '+', 0, 12, 3.4}});
   project.Write("OUT.VEC", OutVec({Block("EAST", 40, 0, 0.0, 99, 59, 59.0, 1.0),
-                                   Block("WEST", 40, 0, 0.0, 100, 0, 0.0, 2.0)},
+                                   Block("NEAR", 40, 0, 0.0, 99, 0, 0.0, 2.0)},
                                   {}, listing));
   project.Write("VECTOR.COR", listing);
-  Export(project, 16);
+  EXPECT_EQ(Export(project, 16).exit_status, 0);
   const auto records = Records(project);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].substr(38), "EAST     40  0  0.00000 99 59 59.00000 1.00001234 + 0 12   3.4");
-  // No VECTOR.COR line: scale factor 0, a blank sign and a zero angle; 100
-  // degrees do not fit the two columns of this layout.
-  EXPECT_EQ(records[1].substr(38), "WEST     40  0  0.00000 **  0  0.00000 0.00000000   0  0   0.0");
+  // No VECTOR.COR line: scale factor 0, a blank sign and a zero angle.
+  EXPECT_EQ(records[1].substr(38), "NEAR     40  0  0.00000 99  0  0.00000 0.00000000   0  0   0.0");
 }
 
 TEST(PtexportDialogue, MenuAnswerRules) {

@@ -4,6 +4,7 @@
 // in the columns of their layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "common/fields.hpp"
 #include "netadj/report.hpp"
 #include "tests/support/project.hpp"
+#include "tolcheck/layouts.hpp"
 #include "tolcheck/run.hpp"
 
 namespace korval::tolcheck {
@@ -394,7 +396,9 @@ TEST(RelativePrecisionTolerance, TheSecondRecordIsReadTolerantly) {
       {"0.01 abc", settings("    0.0100", "    50.0000"), " 0.0100     50.0000"},   // the ppm unreadable
       {"-0.01 60", settings("    0.0200", "    60.0000"), " 0.0200     60.0000"},   // a negative constant
       {"10 1000000", settings("    0.0200", "    50.0000"), " 0.0200     50.0000"}, // both beyond their fields
-      {"0 0", settings("    0.0000", "     0.0000"), " 0.0000      0.0000"},
+      // Nothing allowed would fail every pair: that is no tolerance.
+      {"0 0", settings("    0.0200", "    50.0000"), " 0.0200     50.0000"},
+      {"0.00001,0.00004", settings("    0.0200", "    50.0000"), " 0.0200     50.0000"},
       {"abc", settings("    0.0200", "    50.0000"), " 0.0200     50.0000"},
       {"", settings("    0.0200", "    50.0000"), " 0.0200     50.0000"},
   };
@@ -402,8 +406,16 @@ TEST(RelativePrecisionTolerance, TheSecondRecordIsReadTolerantly) {
     TempProject project;
     WriteProject(project, {kPass}, EllipseVec(kPass, kOnePassingOneFailing));
     project.Write("POS.TOL", {" 0.0300     200000.", c.second_record}, /*crlf=*/false);
-    RunTolcheck(project);
+    const RunResult run = RunTolcheck(project);
     EXPECT_EQ(RelativeSettings(project.Lines("PT.VEC")), c.settings) << c.second_record;
+    // The tolerance in force is shown after the positional one; a record that
+    // allows nothing is named.
+    EXPECT_TRUE(Contains(run.lines, " RELATIVE PRECISION TOLERANCE = " + c.settings[0].substr(15, 7) + " METERS + " +
+                                        c.settings[1].substr(16, 11) + " PPM (LINE 2 OF POS.TOL)"))
+        << c.second_record;
+    EXPECT_EQ(Contains(run.lines, kNothingAllowed), c.second_record.starts_with("0 0") ||
+                                                        c.second_record.starts_with("0.00001"))
+        << c.second_record;
     EXPECT_EQ(project.Lines("POS.TOL"), (std::vector<std::string>{" 0.0300     200000.", c.stored})) << c.second_record;
   }
 }
@@ -418,14 +430,25 @@ TEST(RelativePrecisionTolerance, AnswersPipedToTheDialogueWorkUnchanged) {
     TempProject plain;
     WriteProject(plain, {kPass});
     plain.Write("POS.TOL", {" 0.0300     200000."});
-    const RunResult before = RunTolcheck(plain, answers);
+    RunResult before = RunTolcheck(plain, answers);
 
     TempProject project;
     WriteProject(project, {kPass}, EllipseVec(kPass, kOnePassingOneFailing));
     project.Write("POS.TOL", {" 0.0300     200000.", " 0.0100     60.0000"});
-    const RunResult after = RunTolcheck(project, answers);
+    RunResult after = RunTolcheck(project, answers);
 
     EXPECT_EQ(after.exit_status, 0) << answers[0];
+    // The relative precision shown after the dialogue is that of each POS.TOL.
+    const auto shown_at = [](std::vector<std::string>& lines) {
+      return std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with(" RELATIVE PRECISION TOLERANCE =");
+      });
+    };
+    const auto shown_before = shown_at(before.lines), shown_after = shown_at(after.lines);
+    ASSERT_NE(shown_before, before.lines.end());
+    ASSERT_NE(shown_after, after.lines.end());
+    EXPECT_EQ(shown_before - before.lines.begin(), shown_after - after.lines.begin());
+    *shown_after = *shown_before;
     ASSERT_GE(after.lines.size(), before.lines.size());
     // Everything up to the closing line as before; the relative verdict after it.
     EXPECT_EQ(std::vector<std::string>(after.lines.begin(), after.lines.begin() + static_cast<long>(before.lines.size()) - 1),

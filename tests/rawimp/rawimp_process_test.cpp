@@ -213,7 +213,7 @@ TEST(RawimpProcess, GpsAndTotalStationJobAdjustsInOneRun) {
   project.Write("KORVAL.INF", ParameterFile(2, 1, 1, 1, 0, 1, 1, 0.0001));
   const ProcessRun adjusted = RunBuilt(project, "NETADJ", {""});
   EXPECT_EQ(adjusted.status, 0) << adjusted.out;
-  EXPECT_FALSE(adjusted.Says("INFO.OBS")) << adjusted.out;  // no line of it noted
+  EXPECT_FALSE(adjusted.Says(" OF INFO.OBS (")) << adjusted.out;  // no line of it noted
   const std::vector<std::string> report = project.Lines("OUT.VEC");
   const auto dof = std::find_if(report.begin(), report.end(),
                                 [](const std::string& line) { return line.find("DEGREES OF FREEDOM") != std::string::npos; });

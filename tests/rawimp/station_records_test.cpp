@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "common/observation_records.hpp"
+#include "common/save_journal.hpp"
+#include "rawimp/exact_values.hpp"
+#include "rawimp/observation_lines.hpp"
 #include "rawimp/run.hpp"
 #include "tests/support/project.hpp"
 
@@ -150,6 +153,15 @@ TEST(StationRecords, EachFormIsWrittenAsReducedByHand) {
        Plus(kSet, {"SS A-B-P 96-00-41 23.407900 85-29-22 1.5450/1.4700"}),
        " LINE 9: THE BACKSIGHT CHECK READS B AT 45-00-02, NOT AT 120-00-00 (BC OF LINE 5) - THE SHOTS OF THE SETUP "
        "AT A ARE WRITTEN AS BC GIVES THEM: CHECK BC"},
+      {"a second backsight after shots sets the circle anew: a new set",
+       Job({kMetres, kSetup, kHeights, kBack, side_shot, "BK,OPA,BPC,BS,BC0.0000",
+            "SS,OPA,FPQ,AR10.0000,ZE90,SD10,--"}),
+       Plus(kSet, {"SS A-B-P 96-00-41 23.407900 85-29-22 1.5450/1.4700", "DB A", "DN C 0-00-00 1.5450/1.4700", "DE",
+                   "SS A-C-Q 10-00-00 10 90-00-00 1.5450/1.4700"})},
+      {"a point name that INFO.OBS cannot hold",
+       Job({kMetres, kSetup, kHeights, kBack, "SS,OPA,FPP-1,AR10,ZE90,SD10,--"}), kSet,
+       " LINE 6: THE NAME P-1 CANNOT BE WRITTEN TO INFO.OBS (IT HOLDS -, #, &, !, / OR A CONTROL CHARACTER) - "
+       "ITS SHOT SKIPPED"},
       {"appended after a set left open, in another unit",
        Job({kMetres, kSetup, kHeights, kBack, side_shot}),
        {".UNITS USFEET", "DB K", "DN L 0-0-0", "DE", "DB A", ".UNITS METERS", "DN B 120-00-00 1.5450/1.4700", "DE",
@@ -177,6 +189,78 @@ TEST(StationRecords, EachFormIsWrittenAsReducedByHand) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     EXPECT_TRUE(ReadObservationFile(text).notes.empty());
+  }
+}
+
+// The digits of the raw file held exactly: packed angles and decimal numbers
+// read as written or refused, and angles written in degrees, minutes and
+// seconds with every decimal they carry.
+TEST(StationRecords, PackedAnglesAndNumbersAreReadAsTheirDigitsSay) {
+  const struct {
+    std::string packed;
+    std::string written;  // empty: refused
+  } angles[] = {
+      {"216.0041", "216-00-41"}, {"90.3", "90-30-00"},          {"0", "0-00-00"},
+      {"339.38035", "339-38-03.5"}, {"-10.1530", "349-44-30"}, {"12.6000", ""},
+      {"12.0060", ""},          {"1e2", ""},                   {"nan", ""},
+      {"12.34567890123456", ""},  // more decimals than are held exactly
+  };
+  for (const auto& a : angles) {
+    const std::optional<ExactDecimal> seconds = ReadPackedAngle(a.packed);
+    EXPECT_EQ(seconds ? AngleText(*seconds) : std::string(), a.written) << a.packed;
+  }
+  EXPECT_EQ(AngleText(*ReadGons("123.4567")), "111-06-39.708");
+  for (const char* number : {"23.407900", "-0.5", "12", "0.000"}) {
+    EXPECT_EQ(DecimalText(*ReadExactDecimal(number)), number);
+  }
+  for (const char* refused : {"", ".", "1e5", "inf", "1,5", " 1", "1234567890123456"}) {
+    EXPECT_FALSE(ReadExactDecimal(refused).has_value()) << refused;
+  }
+}
+
+// Which setups the adjustment can place from the GPS points: a traverse
+// carries placing from one setup to the next; a setup whose backsight nothing
+// places is named with every station it lacks.
+TEST(StationRecords, SetupsThatNothingPlacesAreNamed) {
+  const auto shot = [](const std::string& target, bool distance) {
+    SetupShot s;
+    s.kind = ShotKind::kTraverse;
+    s.target = target;
+    if (distance) s.distance = ExactDecimal{100, 0};
+    return s;
+  };
+  const auto setup = [](const std::string& at, const std::string& back, std::vector<SetupShot> shots) {
+    rawimp::Setup s{1, at, Backsight{}, std::move(shots)};
+    s.backsight->point = back;
+    return s;
+  };
+  const std::vector<ImportedWork> traverse = {
+      {"JOB.RW5",
+       {{setup("G1", "G2", {shot("T1", true)}), setup("T1", "G1", {shot("T2", true)}),
+         setup("T2", "T1", {shot("G3", true)})},
+        {}}}};
+  EXPECT_TRUE(SetupsAdrift(traverse, {"G1", "G2", "G3"}).empty());
+  const auto adrift = SetupsAdrift(traverse, {"G3"});
+  ASSERT_EQ(adrift.size(), 3u);
+  EXPECT_EQ(adrift[0].unplaced, (std::vector<std::string>{"G1", "G2", "T1"}));
+  // Seen by a direction alone, a point is not placed.
+  const std::vector<ImportedWork> direction_only = {{"JOB.RW5", {{setup("G1", "G2", {shot("D", false)})}, {}}}};
+  EXPECT_EQ(SetupsAdrift(direction_only, {"G1", "G2"}).at(0).unplaced, (std::vector<std::string>{"D"}));
+}
+
+// INFO.OBS is saved with INFO.VEC, both or neither: a save that fails for
+// one leaves the other as it was.
+TEST(StationRecords, ObservationsAreSavedTogetherWithTheVectors) {
+  for (const char* failing : {"INFO.VEC", "INFO.OBS"}) {
+    SCOPED_TRACE(failing);
+    TempProject project;
+    project.CopyIn(testing::TestSource("rawimp/fixtures/TSJOB.RW5"), "TSJOB.RW5");
+    project.Write("INFO.OBS", {"# typed before"});
+    const auto run = RunWithAnswers(project, rawimp::Run, {"0.01 1", "TSJOB", ""},
+                                    RunSettings{"RAWIMP", testing::FailingStep(SaveStep::kPlace, failing)});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_FALSE(project.Exists("INFO.VEC"));
+    EXPECT_EQ(project.Lines("INFO.OBS"), std::vector<std::string>{"# typed before"});
   }
 }
 

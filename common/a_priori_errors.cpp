@@ -19,7 +19,7 @@ bool TakesLargeSampleFactor(const EllipseFile& file, double ratio) {
 // The factor of the file's 95 % height errors: that of its horizontal axes,
 // but 1.96 in a file of the large-sample factors.
 double HeightFactorOf(double horizontal_factor) {
-  return horizontal_factor == kLargeSampleHorizontal95 ? kLargeSampleHeight95 : horizontal_factor;
+  return horizontal_factor == kLargeSampleHorizontal95 ? kLargeSampleVertical95 : horizontal_factor;
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ double HeightFactorOf(double horizontal_factor) {
 std::string AprioriFactorsText() {
   char text[80];
   std::snprintf(text, sizeof text, "95 %% = %.4f SIGMA HORIZONTAL, %.2f SIGMA IN HEIGHT", kLargeSampleHorizontal95,
-                kLargeSampleHeight95);
+                kLargeSampleVertical95);
   return text;
 }
 
@@ -61,7 +61,7 @@ std::optional<AprioriStationErrors> AprioriErrorsOf(const StationEllipseEntry& s
   if (station.network_vertical) {
     errors.height95 = station.network_vertical;
   } else if (station.height95 && file_factor > 0) {
-    errors.height95 = *station.height95 / HeightFactorOf(file_factor) * kLargeSampleHeight95;
+    errors.height95 = *station.height95 / HeightFactorOf(file_factor) * kLargeSampleVertical95;
   }
   return errors;
 }
@@ -86,7 +86,7 @@ EllipseFile AprioriEllipseFile(const EllipseFile& file) {
     if (pair.local_vertical) {
       pair.height95 = pair.local_vertical;
     } else {
-      rescaled(pair.height95, height_factor, kLargeSampleHeight95);
+      rescaled(pair.height95, height_factor, kLargeSampleVertical95);
     }
   }
   a_priori.multiplier = kLargeSampleHorizontal95;

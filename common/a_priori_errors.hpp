@@ -17,8 +17,8 @@
 
 namespace korval {
 
-inline constexpr double kLargeSampleHorizontal95 = 2.4477;
-inline constexpr double kLargeSampleHeight95 = 1.96;
+// The factors are ELLIPSE.VEC's own (kLargeSampleHorizontal95,
+// kLargeSampleVertical95 of common/ellipse_records.hpp).
 
 // The factors in words: "95 % = 2.4477 SIGMA HORIZONTAL, 1.96 SIGMA IN HEIGHT".
 std::string AprioriFactorsText();

@@ -257,6 +257,7 @@ struct StationRow {
   double height = 0;  // ellipsoidal, metres
   double north_error = 0, east_error = 0, height_error = 0;  // metres, 95 %
   bool south = false;  // the latitude is south of the equator
+  bool side_shot = false;  // a side shot: no error estimates (they read as 0)
 
   // The printed angles in radians: (degrees + minutes / 60 + seconds / 3600) * pi / 180,
   // the latitude negative when south (the longitude stays west-positive).
@@ -293,11 +294,17 @@ inline const RecordLayout<StationRow> kStationBlock = {
     DecimalOf(12, 4, &StationRow::height_error),     // 61-72  height
 };
 
-// The station block as the readers take it: each value in a field that ends
+// A side shot (a point of INFO.OBS computed from the adjusted positions, not
+// adjusted) stands in the list with its position line and this line in the
+// place of the error estimates.
+inline constexpr std::string_view kSideShotLine = "                       SIDE SHOT: NOT ADJUSTED, NO ERROR ESTIMATE";
+
+// The station block as the readers take it, its position line and its
+// error line apart (a side shot has none): each value in a field that ends
 // in the column where the written one ends and takes in the blanks before it
 // (so a value that grew to the left is still read whole). The height error
 // is read apart (kStationHeightErrorAsRead): only the viewer needs it.
-inline const RecordLayout<StationRow> kStationBlockAsRead = {
+inline const RecordLayout<StationRow> kStationPositionAsRead = {
     Skip(1),                                          //  1
     TextOf(8, &StationRow::name),                     //  2-9    station name
     Skip(7),                                          // 10-16
@@ -313,7 +320,8 @@ inline const RecordLayout<StationRow> kStationBlockAsRead = {
     DecimalOf(10, 5, &StationRow::longitude_seconds), // 46-55  longitude seconds
     Skip(1),                                          // 56
     DecimalOf(16, 4, &StationRow::height),            // 57-72  ellipsoidal height, metres
-    NewLine(),
+};
+inline const RecordLayout<StationRow> kStationErrorsAsRead = {
     Skip(21),                                         //  1-21
     DecimalOf(11, 4, &StationRow::north_error),       // 22-32  north error estimate, metres
     Skip(11),                                         // 33-43

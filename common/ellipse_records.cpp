@@ -78,6 +78,9 @@ class EllipseFileReader {
       if (IsBlank(*line)) continue;
       if (TrimRight(*line) == kAprioriScaleLine) {
         reading_.file.a_priori_scale = true;
+      } else if (kLargeSampleFactorsLine.Matches(*line)) {
+        reading_.file.a_priori_scale = true;
+        reading_.file.large_sample_factors = true;
       } else if (TrimRight(*line) == kStationEllipseTitle) {
         stations_found = true;
         if (!ReadSection(kStationEllipseLine, &StationEllipseRow::name, reading_.file.stations, StationEntry)) {

@@ -56,6 +56,25 @@ inline const LineLayout<int, double, int, double> kEllipseHeadingLine = {
 inline constexpr std::string_view kAprioriScaleLine =
     " NO REDUNDANCY: ELLIPSES AND ACCURACIES AT THE A PRIORI SCALE, SIGMA0 = 1";
 
+// Without redundancy the F multiplier of the pass (20) belongs to no sigma0:
+// the 95 % figures of the a priori errors take the large-sample factors
+// instead, the square root of chi-square's 95 % point for 2 degrees of
+// freedom for the horizontal axes, the normal distribution's 1.96 for heights
+// (as the vertical accuracies always do).
+inline constexpr double kLargeSampleHorizontal95 = 2.4477;
+inline constexpr double kLargeSampleVertical95 = 1.96;
+
+// Line 2 of a file of a pass without redundancy: the a priori scale and the
+// factors of its 95 % figures. Files written before it hold kAprioriScaleLine
+// there, and figures with the F multiplier.
+inline const LineLayout<double, double> kLargeSampleFactorsLine = {
+    Fixed(" NO REDUNDANCY: ELLIPSES AND ACCURACIES AT THE A PRIORI SCALE, SIGMA0 = 1, 95% FACTORS "),
+    Decimal(6, 4),         // 88-93    horizontal axes: kLargeSampleHorizontal95
+    Fixed(" HORIZONTAL, "),
+    Decimal(4, 2),         // 107-110  heights: kLargeSampleVertical95
+    Fixed(" HEIGHT"),
+};
+
 // The azimuth field of both sections: degrees with 2 decimals.
 inline constexpr int kEllipseAzimuthWidth = 8;
 inline constexpr int kEllipseAzimuthDecimals = 2;
@@ -171,6 +190,9 @@ struct EllipseFile {
   long long degrees_of_freedom = 0;
   std::optional<double> multiplier;  // the pass's 95 % F multiplier
   bool a_priori_scale = false;       // the file says its figures take sigma0 = 1 (kAprioriScaleLine)
+  // ... and that its 95 % figures take the large-sample factors, not the F
+  // multiplier (kLargeSampleFactorsLine).
+  bool large_sample_factors = false;
   std::vector<StationEllipseEntry> stations;  // in the order of the report's station list
   bool relative_section = false;              // the file holds the relative section's title
   std::vector<RelativeEllipseEntry> pairs;

@@ -40,13 +40,15 @@ inline const RecordLayout<ParameterCodes> kParameterRecord = {
 
 struct ParameterCodesRead {
   ParameterCodes codes;
-  size_t read = 0;  // how many of the eight values, in order, the file gave
+  size_t read = 0;          // how many of the eight values, in order, the file gave
+  bool unreadable = false;  // the reading stopped at a value that is no number of its kind
 };
 
-// Reads the record free-form from the file's start: seven integers and one
-// real. A value that cannot be read, or the end of the file, ends the
-// reading; the values not read keep those of `defaults`. A wild number is
-// held within the range of an int.
+// Reads the record free-form from the file's start, each value into the
+// member its field of kParameterRecord names: seven integers and one real. A
+// value that cannot be read, or the end of the file, ends the reading; the
+// values not read keep those of `defaults`. A wild number is held within the
+// range of an int.
 ParameterCodesRead ReadParameterCodes(RecordFile& file, const ParameterCodes& defaults);
 
 }  // namespace korval

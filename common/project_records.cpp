@@ -91,32 +91,31 @@ CorrelationColumns ReadVectorCorrelations(std::string_view line) {
   const FieldSpan& last = spans.back();
   const int width = last.first + last.width - kCorrelationsFirstColumn;
   CorrelationColumns read;
-  if (IsBlank(Columns(line, kCorrelationsFirstColumn, width))) return read;
-  // A blank field would read as 0: here it is a coefficient left out.
-  std::array<double, 3> rho{};
-  for (size_t k = 0; k < spans.size(); ++k) {
-    const std::string field = Columns(line, spans[k].first, spans[k].width);
-    if (IsBlank(field)) {
-      read.refusal = ColumnsText(spans[k]) + " ARE BLANK";
+  const std::string columns = Columns(line, kCorrelationsFirstColumn, width);
+  if (IsBlank(columns)) return read;
+  const RecordReading<VectorCorrelations> reading = kVectorCorrelationsLayout.ReadFields(columns);
+  for (const auto member : {&VectorCorrelations::xy, &VectorCorrelations::xz, &VectorCorrelations::yz}) {
+    const FieldSpan& span = spans[kVectorCorrelationsLayout.ValueIndexOf(member)];
+    // A blank field would read as 0: here it is a coefficient left out.
+    if (IsBlank(Columns(line, span.first, span.width))) {
+      read.refusal = ColumnsText(span) + " ARE BLANK";
       return read;
     }
-    const std::optional<double> value = ParseDecimal(field, spans[k].decimals);
+    const std::optional<double> value = reading.Value(member);
     if (!value) {
-      read.refusal = ColumnsText(spans[k]) + " CANNOT BE READ AS A NUMBER";
+      read.refusal = ColumnsText(span) + " CANNOT BE READ AS A NUMBER";
       return read;
     }
     if (!(std::fabs(*value) < 1.0)) {
-      read.refusal = "THE CORRELATION IN " + ColumnsText(spans[k]) + " IS NOT BETWEEN -1 AND 1";
+      read.refusal = "THE CORRELATION IN " + ColumnsText(span) + " IS NOT BETWEEN -1 AND 1";
       return read;
     }
-    rho[k] = *value;
   }
-  const VectorCorrelations correlations{rho[0], rho[1], rho[2]};
-  if (!PositiveDefinite(correlations)) {
+  if (!PositiveDefinite(reading.record())) {
     read.refusal = "THE CORRELATIONS DO NOT FORM A POSITIVE-DEFINITE MATRIX";
     return read;
   }
-  read.correlations = correlations;
+  read.correlations = reading.record();
   return read;
 }
 
@@ -315,7 +314,6 @@ std::vector<std::string> LargeSigmaReasons(const ControlRecord& record) {
 std::string TextProblem(const RecordFile& file) {
   for (const std::string& line : file.lines()) {
     if (line.find('\0') != std::string::npos) return "IT HOLDS NUL BYTES (A FILE SAVED AS UTF-16?)";
-    if (line.find('\r') != std::string::npos) return "ITS LINES END WITH A CARRIAGE RETURN ALONE";
   }
   return {};
 }

@@ -283,8 +283,8 @@ std::vector<std::string> LargeSigmaReasons(const VectorRecord& record);
 std::vector<std::string> LargeSigmaReasons(const ControlRecord& record);
 
 // Why a file cannot be a project vector file at all: it holds NUL bytes (a
-// file saved as UTF-16, or no text at all), or lines ended by a carriage
-// return alone (read as one long line). Empty when it can be one.
+// file saved as UTF-16, or no text at all). Empty when it can be one. (Lines
+// ended by a carriage return alone are read as lines: record_file.hpp.)
 std::string TextProblem(const RecordFile& file);
 
 // Why a reader of the control marks (flag, name, column 78) that has just

@@ -1,5 +1,6 @@
 #include "common/record_file.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
@@ -25,16 +26,27 @@ bool Creatable(const std::filesystem::path& path) {
 }  // namespace
 
 std::vector<std::string> SplitRecords(std::string_view content) {
+  // The byte-order mark that some editors put before the first line is no
+  // part of it.
+  if (content.starts_with(kByteOrderMark)) content.remove_prefix(kByteOrderMark.size());
+  // A line ends at LF, CR LF, or a CR alone (files of older editors). The
+  // next CR and the next LF are each looked for once they are passed, so
+  // that a file of one kind of ending is not searched again for the other.
+  constexpr size_t kNone = std::string_view::npos;
   std::vector<std::string> lines;
+  size_t next_cr = content.find('\r');
+  size_t next_lf = content.find('\n');
   size_t start = 0;
   while (start < content.size()) {
-    size_t end = content.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last) end = content.size();
-    std::string_view line = content.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    start = last ? content.size() : end + 1;
+    if (next_cr != kNone && next_cr < start) next_cr = content.find('\r', start);
+    if (next_lf != kNone && next_lf < start) next_lf = content.find('\n', start);
+    const size_t end = std::min(next_cr, next_lf);
+    if (end == kNone) {
+      lines.emplace_back(content.substr(start));
+      break;
+    }
+    lines.emplace_back(content.substr(start, end - start));
+    start = end + (end == next_cr && next_lf == end + 1 ? 2 : 1);
   }
   return lines;
 }
@@ -168,7 +180,8 @@ void RecordFile::MarkSaved() {
 
 bool RecordFile::Save() {
   if (scratch_ || !changed_) return true;
-  return !ReplaceTogether({this}, {}, SaveSettings{path_.parent_path(), {}, {}}).has_value();
+  const std::optional<SaveFailure> failed = ReplaceTogether({this}, {}, SaveSettings{path_.parent_path(), {}, {}});
+  return !failed || failed->saved;
 }
 
 }  // namespace korval

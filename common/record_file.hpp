@@ -13,7 +13,8 @@
 // process leaves either the old file or the new one, never a truncated one.
 // A file that was only read is never touched.
 //
-// Lines are read with CR LF or LF endings and saved with CR LF.
+// Lines are read with CR LF, LF or CR endings (a byte-order mark before the
+// first one passed over) and saved with CR LF.
 #pragma once
 
 #include <filesystem>
@@ -106,8 +107,12 @@ class RecordFile {
   size_t position_ = 0;
 };
 
-// Splits file content into records: LF or CR LF endings; a last line without
-// an ending is a record too.
+// The UTF-8 byte-order mark that Windows editors write before a file's text.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Splits file content into records: LF, CR LF or CR endings; a last line
+// without an ending is a record too. A byte-order mark before the first
+// line is passed over.
 std::vector<std::string> SplitRecords(std::string_view content);
 
 }  // namespace korval

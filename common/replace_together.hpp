@@ -32,11 +32,16 @@ struct SaveFailure {
   // False only when an old file could not even be put back: the journal then
   // stays, and the next program started in the folder puts it back.
   bool project_as_it_was = true;
+  // Every file was saved, but the journal (`file`) could not be removed: it
+  // stays, with the old files kept, for the next program to remove.
+  bool saved = false;
 };
 
 // Saves `writes` (their records, whether changed or not) and removes
 // `removals`, all or nothing. Nothing when every change was made; the files
-// written are then marked saved.
+// written are then marked saved. The journal names the files of the project
+// folder; a file in another folder is replaced by a rename of its own after
+// the commit (after a kill it may be of either side, but always whole).
 std::optional<SaveFailure> ReplaceTogether(const std::vector<RecordFile*>& writes,
                                            const std::vector<std::filesystem::path>& removals,
                                            const SaveSettings& settings);

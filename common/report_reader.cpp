@@ -209,10 +209,22 @@ bool SkipToStationList(RecordFile& report) {
 
 bool ReadNextStation(RecordFile& report, StationRow& station) {
   const std::optional<std::string> first = report.ReadLine();
-  if (!first) return false;
-  report.Backspace();
-  if (ColumnsHold(*first, 2, " ")) return false;
-  return kStationBlockAsRead.Read(report, station) == ReadStatus::kOk;
+  if (!first || ColumnsHold(*first, 2, " ")) {
+    if (first) report.Backspace();
+    return false;
+  }
+  const std::optional<std::string> second = report.ReadLine();
+  if (!second) return false;
+  const std::optional<StationRow> position = kStationPositionAsRead.Parse(*first);
+  if (!position) return false;
+  station = *position;
+  station.side_shot = TrimRight(*second) == TrimRight(kSideShotLine);
+  if (station.side_shot) return true;
+  const std::optional<StationRow> errors = kStationErrorsAsRead.Parse(*second);
+  if (!errors) return false;
+  station.north_error = errors->north_error;
+  station.east_error = errors->east_error;
+  return true;
 }
 
 std::optional<ElevationSection> ReadElevations(RecordFile& report) {

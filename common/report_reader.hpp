@@ -37,7 +37,8 @@ bool IsStationHeading(std::string_view line);
 // deviation heading after it. False when the file ends first.
 bool SkipToStationList(RecordFile& report);
 
-// Reads the next station block of the list (kStationBlockAsRead: every value
+// Reads the next station block of the list (kStationPositionAsRead and
+// kStationErrorsAsRead, or a side shot's kSideShotLine; every value
 // but the height error). False when the list is over: the file ends, column 2
 // of the next line is blank, or the block cannot be read. The line that ends
 // the list is left unread (except at a bad block).

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/record_file.hpp"
+#include "common/session.hpp"
 #include "common/system_files.hpp"
 
 namespace korval {
@@ -28,16 +29,14 @@ constexpr std::string_view kRemoveKept = "REMOVE KEPT ";
 constexpr std::string_view kEnd = "END OF JOURNAL";
 
 constexpr size_t kDigestLength = 16;
+// A journal names a few files, one a line: a larger file under a journal's
+// name was not written by a save, and is not read whole.
+constexpr size_t kLargestJournal = 1 << 20;
 
 // A token as UniqueToken makes it: hexadecimal digits and dashes, so that no
 // journal can lead a temporary name out of its target's folder.
 bool IsToken(std::string_view token) {
   return !token.empty() && token.find_first_not_of("0123456789abcdef-") == std::string_view::npos;
-}
-
-bool IsTarget(const fs::path& target) {
-  const fs::path name = target.filename();
-  return !name.empty() && name != "." && name != "..";
 }
 
 fs::path WithSuffix(const fs::path& target, const std::string& token, std::string_view suffix) {
@@ -159,10 +158,44 @@ bool SyncFolders(const fs::path& project_dir, const SaveJournal& journal, const 
 
 fs::path JournalPath(const fs::path& project_dir, std::string_view name) { return project_dir / std::string(name); }
 
-std::optional<SaveJournal> ReadJournal(const fs::path& path) {
+// True when the journal at `path` is that of `journal`'s save.
+bool IsJournalOf(const fs::path& path, const SaveJournal& journal) {
   std::string text;
-  if (!ReadFileNoFollow(path, text)) return std::nullopt;
-  return ParseJournal(text);
+  if (!ReadFileNoFollow(path, text, kLargestJournal)) return false;
+  const std::optional<SaveJournal> on_disk = ParseJournal(text);
+  return on_disk && on_disk->token == journal.token;
+}
+
+// A journal's text as a program of the suite may show it on the console:
+// control characters (a planted journal may hold any byte) as '?'.
+std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) c = '?';
+  }
+  return shown;
+}
+
+// A journal read and parsed: its text and what it is.
+struct JournalFound {
+  fs::path path;
+  bool read = false;  // a file that could be read (not a folder, a pipe or a device)
+  JournalText kind = JournalText::kDamaged;
+  std::optional<SaveJournal> journal;
+};
+
+std::optional<JournalFound> FindJournal(const fs::path& project_dir, std::string_view name) {
+  JournalFound found;
+  found.path = JournalPath(project_dir, name);
+  if (!Exists(found.path)) return std::nullopt;
+  std::string text;
+  found.read = ReadFileNoFollow(found.path, text, kLargestJournal);
+  if (found.read) {
+    found.kind = ClassifyJournal(text);
+    if (found.kind == JournalText::kFollowable) found.journal = ParseJournal(text);
+  }
+  return found;
 }
 
 std::vector<fs::path> TargetsOf(const SaveJournal& journal) {
@@ -227,17 +260,29 @@ std::string FormatJournal(const SaveJournal& journal) {
   return text;
 }
 
-std::optional<SaveJournal> ParseJournal(std::string_view text) {
-  const std::vector<std::string> lines = SplitRecords(text);
-  if (lines.size() < 4 || (lines.front() != kHeading && lines.front() != kBytewiseHeading) || lines.back() != kEnd) {
-    return std::nullopt;
+bool IsFolderFileName(const fs::path& target) {
+  const std::string name = target.string();
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
+  for (const std::string_view own : {kStagingJournalName, kJournalName, kUndoJournalName, kLockFileName}) {
+    if (name == own) return false;
   }
-  if (!lines[1].starts_with(kProgramKey) || !lines[2].starts_with(kTokenKey)) return std::nullopt;
-  SaveJournal journal;
+  return !name.ends_with(kStagedSuffix) && !name.ends_with(kKeptSuffix);
+}
+
+namespace {
+
+// Parses a journal's text into `journal`; says what the text is.
+JournalText ParseJournalText(std::string_view text, SaveJournal& journal) {
+  const std::vector<std::string> lines = SplitRecords(text);
+  if (lines.empty() || lines.back() != kEnd) return JournalText::kCutShort;
+  if (lines.size() < 4 || (lines.front() != kHeading && lines.front() != kBytewiseHeading)) {
+    return JournalText::kDamaged;
+  }
+  if (!lines[1].starts_with(kProgramKey) || !lines[2].starts_with(kTokenKey)) return JournalText::kDamaged;
   journal.digests = lines.front() == kHeading ? DigestFunction::kWordwise : DigestFunction::kBytewise;
   journal.program = lines[1].substr(kProgramKey.size());
   journal.token = lines[2].substr(kTokenKey.size());
-  if (!IsToken(journal.token)) return std::nullopt;
+  if (!IsToken(journal.token)) return JournalText::kDamaged;
   for (size_t k = 3; k + 1 < lines.size(); ++k) {
     const std::string& line = lines[k];
     JournalEntry entry;
@@ -252,19 +297,37 @@ std::optional<SaveJournal> ParseJournal(std::string_view text) {
       entry.action = JournalEntry::kRemove;
       entry.kept = true;
     } else {
-      return std::nullopt;
+      return JournalText::kDamaged;
     }
     std::string_view rest = std::string_view(line).substr(key.size());
     if (entry.action == JournalEntry::kWrite) {
-      if (rest.size() <= kDigestLength || rest[kDigestLength] != ' ') return std::nullopt;
+      if (rest.size() <= kDigestLength || rest[kDigestLength] != ' ') return JournalText::kDamaged;
       entry.digest = rest.substr(0, kDigestLength);
-      if (entry.digest.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+      if (entry.digest.find_first_not_of("0123456789abcdef") != std::string::npos) return JournalText::kDamaged;
       rest.remove_prefix(kDigestLength + 1);
     }
     entry.target = std::string(rest);
-    if (!IsTarget(entry.target)) return std::nullopt;
+    if (!IsFolderFileName(entry.target)) {
+      // A name of another folder reaches outside; one of the save's own
+      // names was never a target.
+      const bool outside = rest.find('/') != std::string_view::npos || rest == "." || rest == "..";
+      return outside ? JournalText::kOutside : JournalText::kDamaged;
+    }
     journal.entries.push_back(entry);
   }
+  return JournalText::kFollowable;
+}
+
+}  // namespace
+
+JournalText ClassifyJournal(std::string_view text) {
+  SaveJournal journal;
+  return ParseJournalText(text, journal);
+}
+
+std::optional<SaveJournal> ParseJournal(std::string_view text) {
+  SaveJournal journal;
+  if (ParseJournalText(text, journal) != JournalText::kFollowable) return std::nullopt;
   return journal;
 }
 
@@ -282,20 +345,26 @@ bool StepAllowed(const SaveStepCheck& check, SaveStep::Kind kind, const fs::path
   return !check || check(SaveStep{kind, path});
 }
 
-std::optional<fs::path> FinishSave(const fs::path& project_dir, const SaveJournal& journal,
-                                   const SaveStepCheck& check) {
+FinishedSave FinishSave(const fs::path& project_dir, const SaveJournal& journal, const SaveStepCheck& check) {
+  FinishedSave finished;
   for (const JournalEntry& entry : journal.entries) {
     const fs::path target = TargetPath(project_dir, entry);
     if (entry.action == JournalEntry::kWrite) {
       // A new file no longer under its temporary name is in place already.
       const fs::path staged = StagedPath(project_dir, journal, entry);
-      if (Exists(staged) && !(StepAllowed(check, SaveStep::kPlace, target) && RenameEntry(staged, target))) {
-        return target;
+      if (!Exists(staged)) continue;
+      if (!(StepAllowed(check, SaveStep::kPlace, target) && RenameEntry(staged, target))) {
+        finished.not_placed = target;
+        return finished;
       }
-    } else if (IsReplaceable(target) && Exists(KeptPath(project_dir, journal, entry)) &&
-               !(StepAllowed(check, SaveStep::kRemove, target) && RemoveEntry(target))) {
+      finished.changed = true;
+    } else if (IsReplaceable(target) && Exists(KeptPath(project_dir, journal, entry))) {
       // A file is removed only while its old content is kept beside it.
-      return target;
+      if (!(StepAllowed(check, SaveStep::kRemove, target) && RemoveEntry(target))) {
+        finished.not_placed = target;
+        return finished;
+      }
+      finished.changed = true;
     }
   }
   // The journal goes once every rename is on the disk: a power cut before
@@ -304,14 +373,17 @@ std::optional<fs::path> FinishSave(const fs::path& project_dir, const SaveJourna
   SyncFolders(project_dir, journal, check);
   const fs::path journal_path = JournalPath(project_dir, kJournalName);
   // Kept names go only with their journal: a journal that stays is finished
-  // again by the next program, which drops them then.
-  if (Exists(journal_path) && !(StepAllowed(check, SaveStep::kClose, journal_path) && RemoveEntry(journal_path))) {
-    return std::nullopt;
+  // again by the next program, which drops them then. Only this save's own
+  // journal is removed (a save of one file may have none).
+  if (IsJournalOf(journal_path, journal) &&
+      !(StepAllowed(check, SaveStep::kClose, journal_path) && RemoveEntry(journal_path))) {
+    finished.journal_left = true;
+    return finished;
   }
   for (const JournalEntry& entry : journal.entries) {
     if (entry.kept) Discard(KeptPath(project_dir, journal, entry), check);
   }
-  return std::nullopt;
+  return finished;
 }
 
 bool UndoSave(const fs::path& project_dir, const SaveJournal& journal, const SaveStepCheck& check) {
@@ -364,8 +436,8 @@ Recovery RecoverProject(const fs::path& project_dir, const SaveStepCheck& check)
     const fs::path path = JournalPath(project_dir, name);
     if (EntryKindOf(path) == EntryKind::kLink) Discard(path, check);
   }
-  const auto failed = [&recovery](const fs::path& path) {
-    recovery.outcome = Recovery::kFailed;
+  const auto failed = [&recovery](const fs::path& path, Recovery::Outcome outcome = Recovery::kFailed) {
+    recovery.outcome = outcome;
     recovery.failed = path;
     return recovery;
   };
@@ -375,32 +447,46 @@ Recovery RecoverProject(const fs::path& project_dir, const SaveStepCheck& check)
     recovery.files = TargetsOf(journal);
   };
 
-  // A committed save is finished; one that cannot be finished is undone.
-  const fs::path committed = JournalPath(project_dir, kJournalName);
-  if (Exists(committed)) {
-    const std::optional<SaveJournal> journal = ReadJournal(committed);
-    if (!journal) return failed(committed);
-    const std::optional<fs::path> not_placed = FinishSave(project_dir, *journal, check);
-    if (not_placed && !UndoSave(project_dir, *journal, check)) return failed(*not_placed);
-    found(*journal, not_placed ? Recovery::kUndone : Recovery::kFinished);
+  // Every journal is read before anything is done: one that names a file
+  // outside the folder, or that is no journal of a save, leaves the whole
+  // folder as it is for a person to look at. A journal of new files cut short
+  // while it was written is the one that may be incomplete.
+  const std::optional<JournalFound> committed = FindJournal(project_dir, kJournalName);
+  const std::optional<JournalFound> undoing = FindJournal(project_dir, kUndoJournalName);
+  const std::optional<JournalFound> staging = FindJournal(project_dir, kStagingJournalName);
+  for (const std::optional<JournalFound>* journal : {&committed, &undoing, &staging}) {
+    if (!*journal) continue;
+    const JournalFound& read = **journal;
+    if (!read.read) return failed(read.path);
+    if (read.kind == JournalText::kOutside) return failed(read.path, Recovery::kRefused);
+    const bool may_be_cut_short = journal == &staging && read.kind == JournalText::kCutShort;
+    if (!read.journal && !may_be_cut_short) return failed(read.path);
   }
-  const fs::path undoing = JournalPath(project_dir, kUndoJournalName);
-  if (Exists(undoing)) {
-    const std::optional<SaveJournal> journal = ReadJournal(undoing);
-    if (!journal) return failed(undoing);
-    if (!UndoSave(project_dir, *journal, check)) return failed(undoing);
-    found(*journal, Recovery::kUndone);
+
+  // A committed save is finished; one that cannot be finished is undone.
+  if (committed) {
+    const FinishedSave finished = FinishSave(project_dir, *committed->journal, check);
+    if (finished.not_placed && !UndoSave(project_dir, *committed->journal, check)) {
+      return failed(*finished.not_placed);
+    }
+    found(*committed->journal, finished.not_placed ? Recovery::kUndone
+                               : finished.changed  ? Recovery::kFinished
+                                                   : Recovery::kComplete);
+  }
+  if (undoing) {
+    if (!UndoSave(project_dir, *undoing->journal, check)) return failed(undoing->path);
+    found(*undoing->journal, Recovery::kUndone);
   }
   // A save that never committed touched no file of the project. A journal of
   // new files that was cut short names none yet: it is removed alone.
-  const fs::path staging = JournalPath(project_dir, kStagingJournalName);
-  if (Exists(staging)) {
-    const std::optional<SaveJournal> journal = ReadJournal(staging);
-    if (journal) {
-      DiscardSave(project_dir, *journal, check);
-      found(*journal, Recovery::kUndone);
+  if (staging) {
+    if (staging->journal) {
+      DiscardSave(project_dir, *staging->journal, check);
+      found(*staging->journal, Recovery::kUndone);
+    } else if (recovery.outcome == Recovery::kNothing) {
+      recovery.outcome = Recovery::kDropped;
     }
-    if (EntryKindOf(staging) == EntryKind::kDirectory || !Discard(staging, check)) return failed(staging);
+    if (!Discard(staging->path, check)) return failed(staging->path);
   }
   const std::vector<fs::path> leftovers = RemoveLeftovers(project_dir, check);
   if (recovery.outcome == Recovery::kNothing && !leftovers.empty()) {
@@ -410,25 +496,41 @@ Recovery RecoverProject(const fs::path& project_dir, const SaveStepCheck& check)
   return recovery;
 }
 
+std::optional<fs::path> JournalIn(const fs::path& project_dir) {
+  for (const std::string_view name : {kJournalName, kUndoJournalName, kStagingJournalName}) {
+    const fs::path path = JournalPath(project_dir, name);
+    if (Exists(path)) return path;
+  }
+  return std::nullopt;
+}
+
 std::string RecoveryLine(const Recovery& recovery) {
-  const std::string program = recovery.program.empty() ? std::string("A PROGRAM") : recovery.program;
+  const std::string program = recovery.program.empty() ? std::string("A PROGRAM") : Printable(recovery.program);
   std::string names;
   for (const fs::path& file : recovery.files) {
     names += ' ';
-    names += file.string();
+    names += Printable(file.string());
   }
+  const std::string journal = Printable(recovery.failed.filename().string());
   switch (recovery.outcome) {
     case Recovery::kNothing:
       return {};
     case Recovery::kFinished:
       return " THE SAVE OF AN INTERRUPTED RUN OF " + program + " WAS FINISHED:" + names;
+    case Recovery::kComplete:
+      return " THE SAVE OF A RUN OF " + program + " WAS COMPLETE - ITS JOURNAL AND KEPT OLD FILES REMOVED:" + names;
     case Recovery::kUndone:
       return " THE SAVE OF AN INTERRUPTED RUN OF " + program + " WAS UNDONE, ITS FILES ARE AS BEFORE IT:" + names;
+    case Recovery::kDropped:
+      return " THE JOURNAL OF A SAVE CUT SHORT AS IT WAS WRITTEN (" + std::string(kStagingJournalName) +
+             ") REMOVED - NO FILE OF THE PROJECT HAD BEEN CHANGED";
     case Recovery::kTidied:
       return " TEMPORARY FILES OF AN INTERRUPTED RUN REMOVED:" + names;
     case Recovery::kFailed:
-      return " AN INTERRUPTED SAVE COULD NOT BE FINISHED OR UNDONE (" + recovery.failed.filename().string() +
-             ") - STOP";
+      return " AN INTERRUPTED SAVE COULD NOT BE FINISHED OR UNDONE (" + journal + ") - STOP";
+    case Recovery::kRefused:
+      return " THE JOURNAL " + journal +
+             " NAMES A FILE OUTSIDE THIS FOLDER - NOTHING DONE, IT IS LEFT FOR YOU TO LOOK AT - STOP";
   }
   return {};
 }

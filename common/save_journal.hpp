@@ -17,11 +17,15 @@
 // next program that starts reaches the same end.
 //
 // The temporary names are those of the target, a token of the run and
-// ".korval-tmp" (the new file) or ".korval-old" (the old file kept), in the
-// target's folder; the journal names the targets, relative to the project.
-// A journal cannot make a program replace or remove a file without those
-// names beside it, or remove a new file other than the one its save wrote:
-// one planted in a project folder reaches no file outside it.
+// ".korval-tmp" (the new file) or ".korval-old" (the old file kept), beside
+// the target; the journal names the targets by their plain file names in the
+// project folder, where it stands itself. A journal that names anything else
+// (a path into another folder, an absolute path, a journal or the lock) was
+// not written by a save: it is refused whole and nothing it names is touched.
+// A journal cannot make a program replace or remove a file without the save's
+// own names beside it, or remove a new file other than the one its save wrote.
+// The digests tell a save's own files from others after an interruption; they
+// are no guard against someone who can write the folder.
 #pragma once
 
 #include <filesystem>
@@ -66,7 +70,7 @@ using SaveStepCheck = std::function<bool(const SaveStep&)>;
 struct JournalEntry {
   enum Action { kWrite, kRemove };
   Action action = kWrite;
-  std::filesystem::path target;  // relative to the project folder, or absolute
+  std::filesystem::path target;  // a plain file name in the project folder (IsFolderFileName)
   bool kept = false;             // an old file of that name is kept until the save is over
   // The digest of the new file (ContentDigest), by which an undo knows the
   // file it removes for the one that this save wrote.
@@ -97,8 +101,22 @@ struct SaveJournal {
   DigestFunction digests = DigestFunction::kWordwise;
 };
 
+// True when a journal may name `target`: a plain file name of the project
+// folder (no folder part, not "." or ".."), and not one of the names the
+// save and the lock use for themselves.
+bool IsFolderFileName(const std::filesystem::path& target);
+
 std::string FormatJournal(const SaveJournal& journal);
-// Nothing when the text is no complete journal.
+
+// What the text of a journal is.
+enum class JournalText {
+  kFollowable,  // a complete journal of the save of a program
+  kCutShort,    // its last line is missing: cut short while it was written
+  kDamaged,     // complete, but not in the form a save writes
+  kOutside,     // complete, but it names a file outside its folder
+};
+JournalText ClassifyJournal(std::string_view text);
+// Nothing when the text is not a followable journal.
 std::optional<SaveJournal> ParseJournal(std::string_view text);
 
 // The paths of an entry's files, in a project folder.
@@ -111,12 +129,23 @@ std::filesystem::path KeptPath(const std::filesystem::path& project_dir, const S
 // Runs `check` on a step; true when the step may be made.
 bool StepAllowed(const SaveStepCheck& check, SaveStep::Kind kind, const std::filesystem::path& path);
 
+// What the finishing of a save did.
+struct FinishedSave {
+  // The file that could not be put in place or removed; the journal then stays.
+  std::optional<std::filesystem::path> not_placed;
+  // A file was put in place or removed; false when every one was in place
+  // already (a save complete but for its journal).
+  bool changed = false;
+  // Every file is in place, but the journal could not be removed: it stays,
+  // with the kept names, for the next program to remove.
+  bool journal_left = false;
+};
+
 // Finishes a committed save (KORVAL.JNL): every new file still under its
 // temporary name is put in place, every file to remove is removed, the
-// journal removed and the kept names dropped. Returns the file that could not
-// be put in place or removed; the journal then stays.
-std::optional<std::filesystem::path> FinishSave(const std::filesystem::path& project_dir, const SaveJournal& journal,
-                                                const SaveStepCheck& check);
+// journal removed and the kept names dropped.
+FinishedSave FinishSave(const std::filesystem::path& project_dir, const SaveJournal& journal,
+                        const SaveStepCheck& check);
 
 // Undoes a save: renames KORVAL.JNL, if it is there, to KORVAL.JNU; puts back
 // every kept old file, removes every new file that had no old one, removes the
@@ -134,20 +163,31 @@ struct Recovery {
   enum Outcome {
     kNothing,     // no journal, no leftover
     kFinished,    // a save cut short after its commit: finished
+    kComplete,    // a save whose files were all in place, its journal left: the journal and kept names removed
     kUndone,      // a save cut short before its commit, or while it was undone: undone
+    kDropped,     // a journal cut short while it was written (KORVAL.JNS), before any file: removed
     kTidied,      // no journal, but temporary or kept files of a run: removed
     kFailed,      // a journal that could not be read, or a file that could be neither put in place nor back
+    kRefused,     // a journal naming a file outside its folder: left as it is, nothing touched
   };
   Outcome outcome = kNothing;
   std::string program;                      // the program whose save it was, when known
   std::vector<std::filesystem::path> files;  // its files (kFinished, kUndone), or those removed (kTidied)
-  std::filesystem::path failed;             // the file or journal that failed (kFailed)
+  std::filesystem::path failed;             // the file or journal that failed (kFailed, kRefused)
+
+  // The run cannot go on: the project may be half saved.
+  bool stops() const { return outcome == kFailed || outcome == kRefused; }
 };
 
 // Finishes or undoes the save that a journal in `project_dir` describes and
 // removes every temporary or kept file of a run left there. To be called by
-// the program that holds the project's lock, before it reads anything.
+// the program that holds the project's lock, before it reads anything. Every
+// journal there is read first: when one is refused, nothing is touched.
 Recovery RecoverProject(const std::filesystem::path& project_dir, const SaveStepCheck& check = {});
+
+// The journal of a save in `project_dir`, if any: for a program that cannot
+// lock the folder (a read-only one) and so cannot recover a save either.
+std::optional<std::filesystem::path> JournalIn(const std::filesystem::path& project_dir);
 
 // The one console line that says what RecoverProject did (empty for kNothing).
 std::string RecoveryLine(const Recovery& recovery);

@@ -36,11 +36,53 @@ bool TakeProject(Session& session, FolderLock& lock, const RunSettings& settings
     console.Say(" THE PROJECT IS IN USE BY " + holder + " - TRY AGAIN WHEN IT HAS ENDED");
     return false;
   }
-  // A folder that takes no lock file takes no file of the run either.
-  if (outcome == FolderLock::Outcome::kUnavailable) return true;
+  // A lock that cannot be taken is no reason to go on unlocked: another
+  // program may be saving, or a save cut short may wait to be recovered.
+  if (outcome == FolderLock::Outcome::kRefused) {
+    console.Say(" THE PROJECT CANNOT BE LOCKED: " + std::string(kLockFileName) + " " + lock.problem() + " - STOP");
+    return false;
+  }
+  if (outcome == FolderLock::Outcome::kUnavailable) {
+    // A folder that takes no lock file takes no file of the run either; but
+    // a save cut short there cannot be recovered, and no program reads a
+    // half-saved project.
+    const std::optional<std::filesystem::path> journal = JournalIn(session.project_dir());
+    if (!journal) return true;
+    Recovery stuck;
+    stuck.outcome = Recovery::kFailed;
+    stuck.failed = *journal;
+    console.Say(RecoveryLine(stuck));
+    return false;
+  }
   const Recovery recovery = RecoverProject(session.project_dir(), settings.save_steps);
   if (recovery.outcome != Recovery::kNothing) console.Say(RecoveryLine(recovery));
-  return recovery.outcome != Recovery::kFailed;
+  return !recovery.stops();
+}
+
+// The console line that says why an input of that name that is there
+// cannot be read: not a file (a folder, a device, a pipe), or a file the
+// user may not read. Nothing when there is nothing of that name.
+std::optional<std::string> WhyUnreadable(const std::filesystem::path& path, std::string_view name) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status target = fs::status(path, error);
+  if (!fs::exists(target)) return std::nullopt;
+  const bool link = fs::is_symlink(fs::symlink_status(path, error));
+  std::string shown(1, ' ');
+  shown += name;
+  if (target.type() == fs::file_type::regular) return shown + " IS THERE BUT CANNOT BE READ";
+  shown += link ? " IS A LINK TO " : " IS ";
+  switch (target.type()) {
+    case fs::file_type::directory:
+      return shown + "A FOLDER, NOT A FILE";
+    case fs::file_type::character:
+    case fs::file_type::block:
+      return shown + "A DEVICE, NOT A FILE";
+    case fs::file_type::fifo:
+      return shown + "A PIPE, NOT A FILE";
+    default:
+      return shown + "SOMETHING OTHER THAN A FILE";
+  }
 }
 
 bool IsRegularFile(const std::filesystem::path& path) {
@@ -82,7 +124,13 @@ RecordFile* Session::Open(std::string_view name, OpenMode mode) {
     return staged->file.get();
   }
   std::unique_ptr<RecordFile> file = RecordFile::Open(PathOf(name), mode);
-  if (!file) return nullptr;
+  if (!file) {
+    // A file that is there but cannot be read is not a missing one.
+    if (mode == OpenMode::kExisting) {
+      if (const std::optional<std::string> why = WhyUnreadable(PathOf(name), name)) console_.Say(*why);
+    }
+    return nullptr;
+  }
   return Keep(std::move(file));
 }
 
@@ -101,7 +149,10 @@ RecordFile& Session::OpenOrStop(std::string_view name, OpenMode mode, std::strin
                                 std::string_view closing_text) {
   RecordFile* file = Open(name, mode);
   if (file == nullptr) {
-    if (!message.empty()) console_.Say(message);
+    // An input that is there but cannot be read has been named by Open: a
+    // message that it is missing would contradict it.
+    const bool named = mode == OpenMode::kExisting && WhyUnreadable(PathOf(name), name).has_value();
+    if (!message.empty() && !named) console_.Say(message);
     if (mode == OpenMode::kExisting) Stop(closing_text);
     StopUnwritable(closing_text);
   }
@@ -178,17 +229,29 @@ bool Session::SaveAll(Ending ending) {
 
   const SaveSettings save{project_dir_, settings_.program, settings_.save_steps};
   if (const std::optional<SaveFailure> failed = ReplaceTogether(writes, removals, save)) {
+    if (failed->saved) {
+      // The files are in place: only the journal and the old files kept
+      // beside them are left, which the next program removes.
+      console_.Say(" THE FILES OF THIS RUN ARE SAVED, BUT " + failed->file.filename().string() +
+                   " COULD NOT BE REMOVED - THE NEXT PROGRAM STARTED HERE REMOVES IT");
+      Saved(std::move(written));
+      return false;
+    }
     const bool removal = std::find(removals.begin(), removals.end(), failed->file) != removals.end();
     console_.Say(std::string(removal ? " COULD NOT REMOVE " : " COULD NOT WRITE ") + failed->file.filename().string());
     console_.Say(failed->project_as_it_was ? kNothingSaved : kPutBackLater);
     DiscardAll();
     return false;
   }
+  Saved(std::move(written));
+  return true;
+}
+
+void Session::Saved(std::set<std::filesystem::path> written) {
   written_ = std::move(written);
   // Closed files are saved and done with; open ones may be written again.
   files_.erase(std::remove_if(files_.begin(), files_.end(), [](const Held& h) { return !h.open; }), files_.end());
   for (Held& held : files_) held.remove = false;
-  return true;
 }
 
 void Session::SaveAllOrStop() {

@@ -97,7 +97,8 @@ class Session {
     kEarly,  // stopped early: every file written is saved, none is created empty
   };
   // Saves the run's files together. False when one could not be saved: the
-  // console names it, and none of them was saved.
+  // console names it, and none of them was saved; or when all were saved but
+  // the journal of the save could not be removed (the console says so).
   bool SaveAll(Ending ending);
   // Saves now what the run has written (for a program that tells the user
   // what it wrote); stops the run when that fails.
@@ -113,6 +114,8 @@ class Session {
     bool remove = false;  // closed with deletion
   };
   Held* FindClosed(const std::filesystem::path& path);
+  // The files of `written` are saved: the closed ones are done with.
+  void Saved(std::set<std::filesystem::path> written);
   RecordFile* Keep(std::unique_ptr<RecordFile> file);
 
   Console console_;

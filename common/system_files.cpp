@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace korval {
@@ -16,6 +18,8 @@ namespace korval {
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask, as for any file they create
+constexpr int kLockAttempts = 100;
+constexpr size_t kLongestHolder = 256;  // bytes of a lock file read to name its holder
 
 // Writes all of `content`, resuming after interrupted or partial writes.
 bool WriteAll(int descriptor, std::string_view content) {
@@ -28,6 +32,26 @@ bool WriteAll(int descriptor, std::string_view content) {
     content.remove_prefix(static_cast<size_t>(written));
   }
   return true;
+}
+
+// The first `largest` bytes of a file (a holder's line is short; a planted
+// lock file may be of any size).
+std::string ReadStart(int descriptor, size_t largest) {
+  std::string content(largest, '\0');
+  size_t filled = 0;
+  while (filled < largest) {
+    const ssize_t got = ::read(descriptor, content.data() + filled, largest - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  content.resize(filled);
+  return content;
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
 }
 
 bool ReadAll(int descriptor, std::string& content) {
@@ -139,11 +163,14 @@ bool CanCreateNewFile(const std::filesystem::path& path) {
   return true;
 }
 
-bool ReadFileNoFollow(const std::filesystem::path& path, std::string& content) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+bool ReadFileNoFollow(const std::filesystem::path& path, std::string& content, size_t largest) {
+  // Without waiting: an open of a pipe for reading would wait for a writer.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return false;
   struct stat status {};
-  const bool read = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && ReadAll(descriptor, content);
+  const bool read = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                    static_cast<unsigned long long>(status.st_size) <= largest && ReadAll(descriptor, content) &&
+                    content.size() <= largest;
   ::close(descriptor);
   return read;
 }
@@ -181,31 +208,64 @@ void KeepRunningOnBrokenPipe() { ::signal(SIGPIPE, SIG_IGN); }
 
 FolderLock::~FolderLock() { Release(); }
 
+FolderLock::Outcome FolderLock::Refuse(std::string problem) {
+  problem_ = std::move(problem);
+  return Outcome::kRefused;
+}
+
 FolderLock::Outcome FolderLock::Take(const std::filesystem::path& path, std::string_view holder) {
   Release();
+  problem_.clear();
   // A lock file removed by a holder that has just ended, between our open and
   // our lock, is locked in vain: the name is opened again until the file
   // locked is the one under the name.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
-    // A link where the lock file goes was planted there: the lock is never
-    // taken through it, and the link goes.
-    if (descriptor < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0) continue;
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    // Only a file is ever opened: opening a device can act on it, and a pipe
+    // would make the read of the holder wait for ever.
+    const EntryKind kind = EntryKindOf(path);
+    if (kind == EntryKind::kDirectory) return Refuse("IS A FOLDER");
+    if (kind == EntryKind::kOther) return Refuse("IS NOT A FILE (A PIPE, A DEVICE OR A SOCKET)");
+    int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kNewFileMode);
     if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-      descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-      if (descriptor < 0) return Outcome::kUnavailable;
+      // A folder where no file can be created may still hold a lock file.
+      descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (descriptor < 0 && errno == ENOENT) return Outcome::kUnavailable;
     }
-    if (descriptor < 0) return Outcome::kUnavailable;
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-      const bool held = errno == EWOULDBLOCK;
-      holder_.clear();
-      if (held) ReadAll(descriptor, holder_);
+    if (descriptor < 0) {
+      const int error = errno;
+      // A link where the lock file goes was planted there: the lock is never
+      // taken through it, and the link goes.
+      if (error == ELOOP || kind == EntryKind::kLink) {
+        if (::unlink(path.c_str()) == 0) continue;
+        return Refuse("IS A LINK THAT CANNOT BE REMOVED");
+      }
+      if (error == EISDIR) return Refuse("IS A FOLDER");
+      return Refuse("CANNOT BE OPENED (" + UpperCase(std::strerror(error)) + ")");
+    }
+    struct stat locked {};
+    if (::fstat(descriptor, &locked) != 0 || !S_ISREG(locked.st_mode)) {
       ::close(descriptor);
-      return held ? Outcome::kHeld : Outcome::kUnavailable;
+      return Refuse(S_ISDIR(locked.st_mode) ? "IS A FOLDER" : "IS NOT A FILE (A PIPE, A DEVICE OR A SOCKET)");
     }
-    struct stat locked {}, named {};
-    if (::fstat(descriptor, &locked) != 0 || ::lstat(path.c_str(), &named) != 0 || locked.st_ino != named.st_ino ||
-        locked.st_dev != named.st_dev) {
+    // A second name of a file of someone else's, planted where the lock goes:
+    // the lock would write into that file. The name goes, the file stays.
+    if (locked.st_nlink > 1) {
+      ::close(descriptor);
+      if (::unlink(path.c_str()) == 0) continue;
+      return Refuse("IS A SECOND NAME OF ANOTHER FILE AND CANNOT BE REMOVED");
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      if (error == EWOULDBLOCK) {
+        holder_ = ReadStart(descriptor, kLongestHolder);
+        ::close(descriptor);
+        return Outcome::kHeld;
+      }
+      ::close(descriptor);
+      return Refuse("CANNOT BE LOCKED (" + UpperCase(std::strerror(error)) + ")");
+    }
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || locked.st_ino != named.st_ino || locked.st_dev != named.st_dev) {
       ::close(descriptor);
       continue;
     }
@@ -217,7 +277,7 @@ FolderLock::Outcome FolderLock::Take(const std::filesystem::path& path, std::str
     }
     return Outcome::kTaken;
   }
-  return Outcome::kUnavailable;
+  return Refuse("WAS REPLACED AGAIN AND AGAIN");
 }
 
 void FolderLock::Release() {

@@ -7,6 +7,7 @@
 // other file calls the system for its files.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,8 +35,9 @@ bool CreateNewFileOfLines(const std::filesystem::path& path, const std::vector<s
 // CreateNewFile would, and removed again at once.
 bool CanCreateNewFile(const std::filesystem::path& path);
 
-// Reads a whole file; fails on a link or anything that is not a file.
-bool ReadFileNoFollow(const std::filesystem::path& path, std::string& content);
+// Reads a whole file; fails on a link or anything that is not a file (never
+// waiting on a pipe), and on a file of more than `largest` bytes.
+bool ReadFileNoFollow(const std::filesystem::path& path, std::string& content, size_t largest = SIZE_MAX);
 
 // A file opened for reading (following a link, as any reader of a project
 // file does) and read whole later, or never: the open fails where a read of
@@ -88,7 +90,8 @@ class FolderLock {
   enum class Outcome {
     kTaken,        // this run holds the project
     kHeld,         // another process holds it: `holder` says which
-    kUnavailable,  // the folder allows no lock file (read-only): the run goes on without one
+    kUnavailable,  // the folder allows no lock file (read-only) and holds none: no run can change it
+    kRefused,      // the lock cannot be taken (a folder or a pipe of its name, a fault): `problem` says why
   };
 
   FolderLock() = default;
@@ -97,18 +100,26 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
   // Tries to take the lock file `path`, writing `holder` into it once taken.
-  // Never waits.
+  // Never waits, not even on a pipe of that name. A link or a second name of
+  // another file in its place was planted there: that name is removed and
+  // the lock taken on a file of its own; nothing is read or written through it.
   Outcome Take(const std::filesystem::path& path, std::string_view holder);
   // What the lock file says of the process that holds it (empty when the
   // holder has not written it yet).
   const std::string& holder() const { return holder_; }
+  // Why the lock could not be taken (kRefused), after the lock file's name:
+  // for example "IS A FOLDER".
+  const std::string& problem() const { return problem_; }
   // Removes the lock file and frees the lock.
   void Release();
 
  private:
   int descriptor_ = -1;
+  Outcome Refuse(std::string problem);
+
   std::filesystem::path path_;
   std::string holder_;
+  std::string problem_;
 };
 
 }  // namespace korval

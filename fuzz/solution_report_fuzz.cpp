@@ -61,12 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (list) FUZZ_REQUIRE(solnimp::HasCoordinateList(lines));
   if (!list || list->stations.empty()) return 0;
   FUZZ_REQUIRE(list->stations.size() <= solnimp::kMaxSolutionStations && list->next_line <= lines.size());
-  const auto positions = solnimp::ReadSolvedPositions(lines, list->next_line, list->stations.size() - 1);
-  if (!positions) return 0;
-  FUZZ_REQUIRE(positions->size() == list->stations.size() - 1);
+  for (const size_t k : list->unreadable_stations) FUZZ_REQUIRE(k < list->next_line);
+  const solnimp::SolvedPositions positions =
+      solnimp::ReadSolvedPositions(lines, list->next_line, list->stations.size() - 1);
+  FUZZ_REQUIRE(!positions.unreadable || (!positions.complete && *positions.unreadable < lines.size()));
+  if (!positions.complete) return 0;
+  FUZZ_REQUIRE(positions.positions.size() == list->stations.size() - 1);
 
   const solnimp::SolutionRecords records =
-      solnimp::BuildSolutionRecords(list->stations, *positions, VectorErrorModel{0.005, 0.5});
+      solnimp::BuildSolutionRecords(list->stations, positions.positions, VectorErrorModel{0.005, 0.5});
   const std::vector<std::string> merged = solnimp::MergeIntoProject(kProject, records.controls, records.vectors);
   if (!check_output) return 0;
   for (const std::string& line : merged) fuzz::CheckNoNonFinite(line, "INFO.VEC");

@@ -128,14 +128,8 @@ class Placer {
   }
 
   double AzimuthBetween(int from, double hi, int to, double ht) const {
-    const std::array<geodesy::Cartesian, 2> positions = {result_.positions[static_cast<size_t>(from)],
-                                                         result_.positions[static_cast<size_t>(to)]};
-    std::array<geodesy::Geodetic, 2> geodetic{};
-    for (size_t k = 0; k < 2; ++k) {
-      geodetic[k] = geodesy::CartesianToGeodetic(positions[k].x, positions[k].y, positions[k].z, datum_);
-    }
-    const Geometry at{positions, geodetic, {}, datum_};
-    return AzimuthOf(LineOf(0, hi, 1, ht, at));
+    return netadj::AzimuthBetween(result_.positions[static_cast<size_t>(from)], hi,
+                                  result_.positions[static_cast<size_t>(to)], ht, datum_);
   }
 
   // Places `to` from the placed `from` along `azimuth`, when the line's

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "common/stop.hpp"
+#include "netadj/approximate_positions.hpp"
 #include "netadj/connectivity.hpp"
 #include "netadj/layouts.hpp"
 #include "netadj/network.hpp"
 #include "netadj/renumbering.hpp"
 #include "netadj/parameters.hpp"
+#include "netadj/observation_file.hpp"
 #include "netadj/project_file.hpp"
+#include "netadj/report.hpp"
 
 namespace korval::netadj {
 
@@ -41,6 +44,7 @@ void Check(Session& session) {
   Network network;
   ReadProjectFile(session, info_vec, parameters.datum, network);
   session.Close(info_vec);
+  const ObservationsRead observations = ReadObservations(session, network);
   const int correlated = static_cast<int>(std::count_if(network.vectors.begin(), network.vectors.end(),
                                                         [](const Vector& v) { return v.correlations.has_value(); }));
 
@@ -67,12 +71,26 @@ void Check(Session& session) {
   kBandLine.Write(console, band.band);
   console.EmptyLine();
 
+  // INFO.OBS: its observations of each kind, and every station that its
+  // observations cannot place.
+  bool unplaced = false;
+  if (observations.present) {
+    SayLines(console, ConventionalCountBlock(network, observations.parallel_geoid));
+    if (cut_off.empty()) {
+      const ApproximatePositions approximate = FindApproximatePositions(network, parameters.datum);
+      if (!approximate.unplaced.empty()) {
+        SayLines(console, UnplacedStationLines(network, approximate.unplaced));
+        unplaced = true;
+      }
+    }
+  }
+
   if (parameters.elevation == Elevation::kGeoidFile) {
     RecordFile* geoid_out = session.Open("GEOID.OUT", OpenMode::kExisting);
     if (geoid_out == nullptr) console.Say(kCheckNoGeoidFile);
     session.Close(geoid_out);
   }
-  if (!cut_off.empty()) Stop(kCannotAdjust);
+  if (!cut_off.empty() || unplaced) Stop(kCannotAdjust);
   console.Say(kCheckWouldAdjust);
 }
 

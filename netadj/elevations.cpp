@@ -3,12 +3,14 @@
 #include <map>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "common/fields.hpp"
 #include "common/geoid_heights.hpp"
 #include "geodesy/conversions.hpp"
 #include "geodesy/units.hpp"
 #include "netadj/layouts.hpp"
+#include "netadj/station_lists.hpp"
 
 namespace korval::netadj {
 
@@ -32,6 +34,15 @@ void ReadGeoidHeights(RecordFile& geoid_out, Network& network) {
     const auto found = heights.find(name);
     if (found != heights.end() && named.insert(name).second) station.geoid_height = found->second;
   }
+}
+
+Lines StationsWithoutGeoidHeight(const Network& network) {
+  std::vector<std::string> names;
+  for (const Station& s : network.stations) {
+    if (s.geoid_height == 0.0) names.push_back(s.name);
+  }
+  return StationListLines(names, "HAS NO GEOID HEIGHT IN GEOID.OUT - NO ELEVATION",
+                          "HAVE NO GEOID HEIGHT IN GEOID.OUT - NO ELEVATION");
 }
 
 Lines GeoidElevationSection(const Network& network, geodesy::Datum datum) {

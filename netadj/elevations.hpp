@@ -16,6 +16,11 @@ namespace korval::netadj {
 // name replaces it. Unreadable records and unknown names are passed over.
 void ReadGeoidHeights(RecordFile& geoid_out, Network& network);
 
+// The console lines that name the stations without a geoid height (none in
+// GEOID.OUT, or one of exactly 0): the report's "NO PROVIDED GEOID HEIGHT"
+// alone would leave their missing elevations unseen until the report is read.
+Lines StationsWithoutGeoidHeight(const Network& network);
+
 // The elevation section from the stations' geoid heights; a station whose
 // geoid height is exactly 0 has none.
 Lines GeoidElevationSection(const Network& network, geodesy::Datum datum);

@@ -26,9 +26,26 @@ const std::string& NameOf(const Network& network, int station) {
   return network.stations[static_cast<size_t>(station)].name;
 }
 
+// A pass without redundancy has no sigma0 to scale by, nor an F multiplier of
+// one: its ellipses take the a priori errors with the large-sample factors.
+bool WithoutRedundancy(const PassStatistics& pass) { return pass.degrees_of_freedom <= 0; }
+
 // The scale of the ellipses of a pass: its sigma0, or without redundancy,
 // where sigma0 says nothing, the a priori scale 1.
-double EllipseScale(const PassStatistics& pass) { return pass.degrees_of_freedom > 0 ? pass.sigma0 : 1.0; }
+double EllipseScale(const PassStatistics& pass) { return WithoutRedundancy(pass) ? 1.0 : pass.sigma0; }
+
+// The factor of the 95 % axes: the pass's F multiplier, or without redundancy
+// the large-sample factor of a horizontal position.
+double HorizontalFactor(const PassStatistics& pass) {
+  return WithoutRedundancy(pass) ? kLargeSampleHorizontal95 : pass.multiplier;
+}
+
+// The 95 % height error of an ellipse: F times the standard error of the
+// height, or without redundancy the large-sample factor of a height times it.
+template <class Ellipse>
+double Height95(const Ellipse& e, const PassStatistics& pass) {
+  return WithoutRedundancy(pass) ? kLargeSampleVertical95 * e.height : e.height95;
+}
 
 // The lines of the file, each handed to `put` as it is formatted. The
 // relative ellipses are made first: a station's local accuracy is the mean
@@ -52,7 +69,7 @@ void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, ge
 
   put(kEllipseHeadingLine.FormatLine(geodesy::DatumYear(datum), pass.sigma0, pass.degrees_of_freedom,
                                      pass.multiplier));
-  if (pass.degrees_of_freedom <= 0) put(std::string(kAprioriScaleLine));
+  if (WithoutRedundancy(pass)) put(kLargeSampleFactorsLine.FormatLine(kLargeSampleHorizontal95, kLargeSampleVertical95));
   put("");
   put(std::string(kStationEllipseTitle));
   put(std::string(kStationEllipseHeading));
@@ -62,7 +79,7 @@ void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, ge
     std::string line =
         JoinColumns(kStationEllipseLine.FormatLine({network.stations[s].name, e.one_sigma.major,
                                                             e.one_sigma.minor, PrintedAzimuth(e.one_sigma.azimuth),
-                                                            e.major95, e.minor95, e.height95}),
+                                                            e.major95, e.minor95, Height95(e, pass)}),
                             kStationNetworkAccuracyColumns.FormatLine(network_accuracy.horizontal,
                                                                       network_accuracy.vertical));
     if (const int count = pairs_of_station[s]; count > 0) {
@@ -79,7 +96,7 @@ void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, ge
     const Accuracy95 accuracy = AccuracyOf(e);
     put(JoinColumns(
         kRelativeEllipseLine.FormatLine({NameOf(network, pair.pair.from), NameOf(network, pair.pair.to), pair.distance,
-                                         e.major95, e.minor95, PrintedAzimuth(e.azimuth), e.height95}),
+                                         e.major95, e.minor95, PrintedAzimuth(e.azimuth), Height95(e, pass)}),
         kRelativeAccuracyColumns.FormatLine(accuracy.horizontal, accuracy.vertical)));
   }
 }
@@ -88,7 +105,7 @@ void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, ge
 
 Lines ErrorEllipseLines(const Network& network, const EllipseCofactors& cofactors, const PassStatistics& pass,
                         geodesy::Datum datum) {
-  const PassEllipses ellipses(network, cofactors, EllipseScale(pass), pass.multiplier, datum);
+  const PassEllipses ellipses(network, cofactors, EllipseScale(pass), HorizontalFactor(pass), datum);
   Lines lines;
   lines.reserve(ellipses.station_count() + ellipses.pair_count() + 7);
   FormatEllipseLines(network, ellipses, datum, pass, [&](std::string line) { lines.push_back(std::move(line)); });
@@ -97,7 +114,7 @@ Lines ErrorEllipseLines(const Network& network, const EllipseCofactors& cofactor
 
 void WriteErrorEllipses(Session& session, const Network& network, const EllipseCofactors& cofactors,
                         const PassStatistics& pass, geodesy::Datum datum) {
-  const PassEllipses ellipses(network, cofactors, EllipseScale(pass), pass.multiplier, datum);
+  const PassEllipses ellipses(network, cofactors, EllipseScale(pass), HorizontalFactor(pass), datum);
   RecordFile& file = session.OpenOrStop(kEllipseFileName, OpenMode::kUnknown, " ELLIPSE.VEC CANNOT BE OPENED - STOP");
   FormatEllipseLines(network, ellipses, datum, pass, [&](std::string line) { file.WriteLine(std::move(line)); });
   file.TruncateHere();

@@ -5,8 +5,10 @@
 // the file belongs to the report it holds; then the station section
 // (stations in the order of the report's station list) and the relative
 // section (each joined pair once, in the order of the first vector that joins
-// them). A pass without redundancy has no sigma0 to scale by: its ellipses
-// take the a priori scale, and line 2 says so.
+// them). A pass without redundancy has no sigma0 to scale by, nor an F
+// multiplier that means anything: its ellipses take the a priori scale, their
+// 95 % figures the large-sample factors (2.4477 horizontally, 1.96 in height),
+// and line 2 says so.
 #pragma once
 
 #include "common/session.hpp"

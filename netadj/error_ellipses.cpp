@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ellipse_records.hpp"
 #include "geodesy/inverse.hpp"
 #include "geodesy/units.hpp"
 
@@ -126,10 +127,7 @@ double HorizontalAccuracy95(const HorizontalEllipse& one_sigma) {
   return one_sigma.major * (1.960790 + q * (0.004071 + q * (0.114276 + q * 0.371625)));
 }
 
-double VerticalAccuracy95(double height_sigma) {
-  constexpr double kNormal95 = 1.96;  // two-sided 95 % point of the normal distribution
-  return kNormal95 * height_sigma;
-}
+double VerticalAccuracy95(double height_sigma) { return kLargeSampleVertical95 * height_sigma; }
 
 Accuracy95 AccuracyOf(const StationEllipse& ellipse) {
   return {HorizontalAccuracy95(ellipse.one_sigma), VerticalAccuracy95(ellipse.height)};

@@ -1,5 +1,6 @@
 #include "netadj/observation_file.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -288,6 +289,39 @@ ObservationsRead ReadObservations(Session& session, Network& network) {
   read.pending = builder.TakePending();
   read.parallel_geoid = !SetGeoidRises(session, network);
   return read;
+}
+
+std::vector<std::string> UnplacedStationLines(const Network& network, const std::vector<int>& unplaced) {
+  // How many lines of INFO.OBS are named for a station.
+  constexpr size_t kLinesNamed = 8;
+  std::vector<std::string> text;
+  for (const int s : unplaced) {
+    std::vector<int> lines;
+    const auto reaches = [&](int line, std::initializer_list<int> stations) {
+      for (const int t : stations) {
+        if (t == s && (lines.empty() || lines.back() != line)) lines.push_back(line);
+      }
+    };
+    for (const Conventional& c : network.conventional) {
+      const Sight& sight = SightOf(c);
+      const auto* angle = std::get_if<HorizontalAngle>(&c);
+      reaches(sight.line, {sight.from, sight.to, angle != nullptr ? angle->back : -1});
+    }
+    for (const DirectionSet& set : network.sets) reaches(set.line, {set.at});
+    for (const SideShot& shot : network.side_shots) reaches(shot.line, {shot.at, shot.back});
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    std::string where;
+    for (size_t k = 0; k < lines.size() && k < kLinesNamed; ++k) where += (k == 0 ? " " : ", ") + std::to_string(lines[k]);
+    if (lines.size() > kLinesNamed) where += ", ...";
+    text.push_back(" *** STATION " + network.stations[static_cast<size_t>(s)].name +
+                   " CANNOT BE PLACED FROM THE OBSERVATIONS THAT REACH IT (INFO.OBS LINE" +
+                   (lines.size() == 1 ? "" : "S") + where + ")");
+  }
+  text.emplace_back(
+      " A STATION IS PLACED BY A DIRECTION OF AN ORIENTED SET, AN ANGLE FROM A PLACED BACKSIGHT OR AN AZIMUTH,"
+      " WITH A SLOPE DISTANCE AND A ZENITH ANGLE FROM A PLACED STATION");
+  return text;
 }
 
 void SettleDefaultErrors(Network& network, const std::vector<PendingError>& pending,

@@ -37,6 +37,11 @@ struct ObservationsRead {
 // GEOID.OUT when it is there.
 ObservationsRead ReadObservations(Session& session, Network& network);
 
+// The lines that name each station of `unplaced` (that the approximate
+// positions could not place) with the lines of INFO.OBS that reach it, and
+// last what places a station.
+std::vector<std::string> UnplacedStationLines(const Network& network, const std::vector<int>& unplaced);
+
 // The standard errors left to the defaults, now that `positions` (every
 // station's approximate position) give the lengths of the sights.
 void SettleDefaultErrors(Network& network, const std::vector<PendingError>& pending,

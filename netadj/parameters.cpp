@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,17 +65,84 @@ ParameterCodes CodesOf(const Parameters& p) {
           static_cast<int>(p.elevation),   p.separation};
 }
 
+// ---- Loading KORVAL.INF ----
+
+// The menu item number of each value of the record, in the record's order.
+constexpr int kParameterCount = 8;
+
+std::string ItemText(int item) {
+  std::string text(1, '(');
+  text += std::to_string(item);
+  text += ')';
+  return text;
+}
+
+// " PARAMETER (1) OF KORVAL.INF IS 7, NOT 1 OR 2 - TAKEN AS 2"
+std::string OutOfRangeNote(int item, const std::string& value, std::string_view expected, const std::string& taken) {
+  return " PARAMETER " + ItemText(item) + " OF " + std::string(kParameterFile) + " IS " + value + ", " +
+         std::string(expected) + " - TAKEN AS " + taken;
+}
+
+// The values from `first` on keep their defaults: the file could not give them.
+std::string DefaultsTakenText(int first) {
+  if (first == kParameterCount) return ItemText(first) + " TAKEN AS ITS DEFAULT";
+  return ItemText(first) + " TO " + ItemText(kParameterCount) + " TAKEN AS THEIR DEFAULTS";
+}
+
+// A separation as the file gives it, however wild: 1E+308, INF, 0.0001.
+std::string SeparationText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6G", value);
+  return text;
+}
+
 // Reads KORVAL.INF (common/parameter_file.hpp); what it lacks keeps its
 // default. A wild number, held within the range of an int, is shown by the
-// menu as asterisks.
-Parameters LoadParameters(RecordFile* file) {
+// menu as asterisks. Every value the run does not take as it stands (one that
+// cannot be read, or the file's end before it, or one outside its codes) is
+// named in `notes` with the value taken instead: no parameter of the user's
+// changes in silence.
+Parameters LoadParameters(RecordFile* file, std::vector<std::string>& notes) {
   if (file == nullptr) return Parameters{};
-  const ParameterCodes defaults = CodesOf(Parameters{});
-  ParameterCodes codes = ReadParameterCodes(*file, defaults).codes;
+  const Parameters defaults;
+  const ParameterCodes default_codes = CodesOf(defaults);
+  const ParameterCodesRead read = ReadParameterCodes(*file, default_codes);
+  ParameterCodes codes = read.codes;
   // A separation no geoid has (it would not fit the file's field either) is
   // taken for unreadable.
-  if (!(std::fabs(codes.separation) <= kLargestGeoidHeight)) codes.separation = defaults.separation;
-  return FromCodes(codes);
+  const bool separation_read = read.read == kParameterCount;
+  if (separation_read && !(std::fabs(codes.separation) <= kLargestGeoidHeight)) {
+    notes.push_back(OutOfRangeNote(8, SeparationText(codes.separation), "NO GEOID SEPARATION",
+                                   SeparationText(default_codes.separation)));
+    codes.separation = default_codes.separation;
+  }
+  Parameters p = FromCodes(codes);
+  // The codes read that FromCodes replaced by their defaults.
+  const auto code = [&](int item, int value, int taken, std::string_view expected) {
+    if (static_cast<size_t>(item) <= read.read && value != taken) {
+      notes.push_back(OutOfRangeNote(item, std::to_string(value), expected, std::to_string(taken)));
+    }
+  };
+  code(1, codes.datum, static_cast<int>(p.datum), "NOT 1 OR 2");
+  code(2, codes.constraint, static_cast<int>(p.constraint), "NOT 1 OR 2");
+  code(3, codes.robust, static_cast<int>(p.robust), "NOT 1 OR 2");
+  code(4, codes.state_plane, static_cast<int>(p.state_plane), "NOT 1 OR 2");
+  // A run with state plane output needs a zone: none (0 or less) takes pick 1.
+  if (p.state_plane == StatePlane::kMade && p.zone <= 0 && read.read >= 5) {
+    notes.push_back(OutOfRangeNote(5, std::to_string(p.zone), "NO ZONE PICK #", "1"));
+  }
+  code(6, codes.units, static_cast<int>(p.units), "NOT 1 TO 4");
+  code(7, codes.elevation, static_cast<int>(p.elevation), "NOT 1 TO 3");
+  // A file that holds no value at all (empty, or blank lines) is a file of
+  // the defaults, as a missing one is.
+  if (read.read < static_cast<size_t>(kParameterCount) && (read.read > 0 || read.unreadable)) {
+    const int first = static_cast<int>(read.read) + 1;
+    notes.push_back(read.unreadable ? " PARAMETER " + ItemText(first) + " OF " + std::string(kParameterFile) +
+                                          " CANNOT BE READ - " + DefaultsTakenText(first)
+                                    : " " + std::string(kParameterFile) + " ENDS BEFORE PARAMETER " +
+                                          ItemText(first) + " - " + DefaultsTakenText(first));
+  }
+  return p;
 }
 
 // A run without state plane output has no zone; one with it has a zone of 1
@@ -242,8 +310,10 @@ void StoreParameters(Session& session, RecordFile*& file, const Parameters& p) {
 
 Parameters SettleParameters(Session& session, RecordFile& temp_ppp) {
   RecordFile* file = session.Open(kParameterFile, OpenMode::kUnknown);
-  Parameters p = LoadParameters(file);
+  std::vector<std::string> notes;
+  Parameters p = LoadParameters(file, notes);
   Console& console = session.console();
+  for (const std::string& note : notes) console.Say(note);
   for (;;) {
     SettleZone(p);
     switch (console.AskMenu(kParameterMenuHeading, MenuItems(p), kParameterMenuPrompt).value_or(0)) {
@@ -286,7 +356,9 @@ Parameters SettleParameters(Session& session, RecordFile& temp_ppp) {
 Parameters StoredParameters(Session& session, bool& found) {
   RecordFile* file = session.Open(kParameterFile, OpenMode::kExisting);
   found = file != nullptr;
-  Parameters p = LoadParameters(file);
+  std::vector<std::string> notes;
+  Parameters p = LoadParameters(file, notes);
+  for (const std::string& note : notes) session.console().Say(note);
   session.Close(file);
   SettleZone(p);
   return p;

@@ -89,20 +89,39 @@ ControlPoint ControlPointOf(const ControlRecord& record, int station, Datum datu
 }
 
 // Vector records met where control records were expected: the record before
-// them probably lacks its last-control mark.
+// them probably lacks its last-control mark, or carries it but was ignored.
 struct VectorsInControlSection {
   size_t count = 0;
   size_t last_control_line = 0;  // the last control record before the first of them; 0 for none
+  // The last control record itself, ignored although it carries the mark (a
+  // field that cannot be read, a value no survey holds), with its reason: the
+  // mark is where it belongs. 0 for none.
+  size_t ignored_last_control_line = 0;
+  std::string ignored_reason;
 };
 
+// True when `line` is in use (blank flag) and carries a last-control mark.
+bool CarriesLastControlMark(std::string_view line) {
+  const std::optional<ControlMark> mark = ReadControlMark(line);
+  return mark && mark->flag == ' ' && mark->last_control_mark != 0;
+}
+
 // Says, once the control section has ended, that vector records were read in
-// it and where the last-control mark probably belongs.
+// it and where the last-control mark probably belongs: on the control record
+// before them, or, when that record carries it and was ignored, nowhere new:
+// the record itself needs mending.
 void SayMissingMark(Session& session, const RecordFile& info_vec, const VectorsInControlSection& vectors) {
   if (vectors.count == 0) return;
   Console& console = session.console();
-  console.Say("THE CONTROL SECTION RAN INTO " + std::to_string(vectors.count) +
-              (vectors.count == 1 ? " VECTOR RECORD" : " VECTOR RECORDS") +
-              ": THE LAST-CONTROL MARK (1 IN COLUMN 78) IS PROBABLY MISSING");
+  const std::string ran_into = "THE CONTROL SECTION RAN INTO " + std::to_string(vectors.count) +
+                               (vectors.count == 1 ? " VECTOR RECORD" : " VECTOR RECORDS");
+  if (vectors.ignored_last_control_line != 0) {
+    console.Say(ran_into + ": ITS LAST CONTROL RECORD (1 IN COLUMN 78) WAS IGNORED");
+    NoteLine(session, info_vec, "THE LAST CONTROL RECORD, IGNORED: " + vectors.ignored_reason,
+             vectors.ignored_last_control_line);
+    return;
+  }
+  console.Say(ran_into + ": THE LAST-CONTROL MARK (1 IN COLUMN 78) IS PROBABLY MISSING");
   if (vectors.last_control_line == 0) {
     console.Say("NO CONTROL RECORD COMES BEFORE THEM: INFO.VEC BEGINS WITH ITS CONTROL RECORDS");
     return;
@@ -117,6 +136,9 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
   std::unordered_map<std::string, size_t> lines_of;
   VectorsInControlSection vectors;
   size_t last_control_line = 0;
+  // An ignored record with the mark since the last control record taken.
+  size_t ignored_marked_line = 0;
+  std::string ignored_marked_reason;
   for (;;) {
     if (network.control.size() >= static_cast<size_t>(kMaxControlPoints)) {
       StopWith(session.console(), "MAXIMUM NUMBER OF CONTROL POINTS EXCEEDED - STOP");
@@ -129,13 +151,22 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
     const ControlLine::Kind kind = status == ReadStatus::kOk ? AdjustmentKind(record) : ControlLine::kIgnored;
     if (kind == ControlLine::kIgnored) {
       const std::string& line = info_vec.lines()[info_vec.position() - 1];
-      IgnoreLine(session, info_vec, IgnoredReason(info_vec, kControlRecord, status, record));
-      if (AdjustmentVectorLine(line).kind == VectorLine::kVector && vectors.count++ == 0) {
-        vectors.last_control_line = last_control_line;
+      const std::string reason = IgnoredReason(info_vec, kControlRecord, status, record);
+      IgnoreLine(session, info_vec, reason);
+      if (AdjustmentVectorLine(line).kind == VectorLine::kVector) {
+        if (vectors.count++ == 0) {
+          vectors.last_control_line = last_control_line;
+          vectors.ignored_last_control_line = ignored_marked_line;
+          vectors.ignored_reason = ignored_marked_reason;
+        }
+      } else if (vectors.count == 0 && CarriesLastControlMark(line)) {
+        ignored_marked_line = info_vec.position();
+        ignored_marked_reason = reason;
       }
       continue;
     }
     last_control_line = info_vec.position();
+    ignored_marked_line = 0;
     const auto [first, added] = lines_of.emplace(record.name, info_vec.position());
     if (!added) {
       NoteLine(session, info_vec, {}, first->second);

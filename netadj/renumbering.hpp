@@ -12,7 +12,9 @@ namespace korval::netadj {
 // Orders the stations of `network` and writes, as the run always has: a band
 // line on the console for each numbering tried, the station names in their
 // new order to the working file `temp_ppp`, and a connection warning in
-// `report` for each station with fewer than two neighbours. Stops the run,
+// `report` for each station with fewer than two neighbours, and on the console
+// the list of the stations that one vector alone reaches (and each station
+// whose name differs from one of them only in case). Stops the run,
 // with its console message, when there is no control point or the terms
 // exceed the program limit.
 BandInfo RenumberStations(Console& console, Network& network, RecordFile& temp_ppp, RecordFile& report,

@@ -221,6 +221,12 @@ Lines StationHeading() { return {"", std::string(kStationHeading), std::string(k
 
 Lines StationBlock(std::string_view name, const StationEstimate& e) { return kStationBlock.Format(RowOf(name, e)); }
 
+Lines SideShotBlock(std::string_view name, const StationEstimate& e) {
+  Lines block = kStationBlock.Format(RowOf(name, e));
+  block.back() = std::string(kSideShotLine);
+  return block;
+}
+
 std::string PositionRecord(std::string_view name, const StationEstimate& e) {
   const StationRow row = RowOf(name, e);
   return kAdjustedPositionLayout.FormatLine({row.latitude_degrees, row.latitude_minutes, row.latitude_seconds,

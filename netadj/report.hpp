@@ -65,6 +65,8 @@ std::string ControlResidualLine(std::string_view name, const ControlResidual& re
 Lines StationHeading();
 // The two lines of one station: position and 95 % error estimates.
 Lines StationBlock(std::string_view name, const StationEstimate& estimate);
+// The two lines of a side shot: its position, and that it has no error estimate.
+Lines SideShotBlock(std::string_view name, const StationEstimate& estimate);
 // The VECTOR.GEO record of one station.
 std::string PositionRecord(std::string_view name, const StationEstimate& estimate);
 // Notes written after the robust questions, before the next result section.

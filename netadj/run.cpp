@@ -10,6 +10,7 @@
 #include "netadj/approximate_positions.hpp"
 #include "netadj/band_solver.hpp"
 #include "netadj/connectivity.hpp"
+#include "netadj/control_check.hpp"
 #include "netadj/elevations.hpp"
 #include "netadj/ellipse_file.hpp"
 #include "netadj/joint_solver.hpp"
@@ -24,6 +25,7 @@
 #include "netadj/renumbering.hpp"
 #include "netadj/report.hpp"
 #include "netadj/residual_file.hpp"
+#include "netadj/side_shots.hpp"
 #include "netadj/robust_dialogue.hpp"
 #include "netadj/state_plane.hpp"
 #include "netadj/statistics.hpp"
@@ -68,11 +70,6 @@ const std::string& NameOf(const Network& network, int station) {
   return network.stations[static_cast<size_t>(station)].name;
 }
 
-// How many lines of INFO.OBS are named for a station that cannot be placed.
-constexpr size_t kLinesNamed = 8;
-constexpr std::string_view kPlacingAdvice =
-    " A STATION IS PLACED BY A DIRECTION OF AN ORIENTED SET, AN ANGLE FROM A PLACED BACKSIGHT OR AN AZIMUTH,"
-    " WITH A SLOPE DISTANCE AND A ZENITH ANGLE FROM A PLACED STATION";
 
 // Names every station without a path to held control, on the console and in
 // the report, and stops; returns when every station is connected.
@@ -95,30 +92,10 @@ void PrepareConventional(Adjustment& run, const ObservationsRead& observations) 
   Network& network = run.network;
   const ApproximatePositions approximate = FindApproximatePositions(network, run.parameters.datum);
   if (!approximate.unplaced.empty()) {
-    for (const int s : approximate.unplaced) {
-      std::vector<int> lines;
-      const auto reaches = [&](int line, std::initializer_list<int> stations) {
-        for (const int t : stations) {
-          if (t == s && (lines.empty() || lines.back() != line)) lines.push_back(line);
-        }
-      };
-      for (const Conventional& c : network.conventional) {
-        const Sight& sight = SightOf(c);
-        const auto* angle = std::get_if<HorizontalAngle>(&c);
-        reaches(sight.line, {sight.from, sight.to, angle != nullptr ? angle->back : -1});
-      }
-      for (const DirectionSet& set : network.sets) reaches(set.line, {set.at});
-      for (const SideShot& shot : network.side_shots) reaches(shot.line, {shot.at, shot.back});
-      std::string where;
-      for (size_t k = 0; k < lines.size() && k < kLinesNamed; ++k) where += (k == 0 ? " " : ", ") + std::to_string(lines[k]);
-      if (lines.size() > kLinesNamed) where += ", ...";
-      const std::string line = " *** STATION " + NameOf(network, s) +
-                               " CANNOT BE PLACED FROM THE OBSERVATIONS THAT REACH IT (INFO.OBS LINE" +
-                               (lines.size() == 1 ? "" : "S") + where + ")";
+    for (const std::string& line : UnplacedStationLines(network, approximate.unplaced)) {
       run.console().Say(line);
       run.report.WriteLine(line);
     }
-    run.console().Say(kPlacingAdvice);
     Stop(kCannotAdjust);
   }
   SettleDefaultErrors(network, observations.pending, approximate.positions, run.parameters.datum);
@@ -224,6 +201,19 @@ void WriteStations(Adjustment& run, const PassStatistics& stats) {
     positions.WriteLine(PositionRecord(s.name, estimate));
     WriteLines(run.report, StationBlock(s.name, estimate));
   }
+  // The side shots follow the stations, computed from their adjusted positions.
+  const std::vector<geodesy::Cartesian> shots = SideShotPositions(run.network, run.parameters.datum);
+  for (size_t k = 0; k < shots.size(); ++k) {
+    const std::string& name = run.network.side_shots[k].name;
+    const geodesy::Geodetic at = geodesy::CartesianToGeodetic(shots[k].x, shots[k].y, shots[k].z, run.parameters.datum);
+    StationEstimate estimate;
+    estimate.latitude = at.latitude;
+    estimate.longitude = at.longitude;
+    estimate.height = at.height;
+    run.positions.push_back({name, estimate.latitude, -estimate.longitude});
+    positions.WriteLine(PositionRecord(name, estimate));
+    WriteLines(run.report, SideShotBlock(name, estimate));
+  }
   positions.TruncateHere();
   run.session.Close(positions);
 }
@@ -288,6 +278,7 @@ void WriteElevations(Adjustment& run) {
     }
     ReadGeoidHeights(*geoid_out, run.network);
     run.session.Close(geoid_out);
+    WriteLines(run.console(), StationsWithoutGeoidHeight(run.network));
     WriteLines(run.report, GeoidElevationSection(run.network, parameters.datum));
   } else if (parameters.elevation == Elevation::kOneSeparation && parameters.separation != 0.0) {
     WriteLines(run.report, SeparationElevationSection(run.network, parameters.datum, parameters.separation));
@@ -311,11 +302,12 @@ void Run(Session& session) {
   console.Say(kBanner);
   console.EmptyLine();
 
+  // A folder without INFO.VEC is no project: it stops before the menu, with nothing written.
+  RecordFile& info_vec = session.OpenOrStop("INFO.VEC", OpenMode::kExisting, " INFO.VEC NOT FOUND - STOP");
   RecordFile& temp_ppp = session.OpenOrStop("TEMP.PPP", OpenMode::kUnknown, " TEMP.PPP CANNOT BE OPENED - STOP");
   const Parameters parameters = SettleParameters(session, temp_ppp);
   session.KeepTogether(ResultFiles(parameters));
   RecordFile& report = session.OpenOrStop("OUT.VEC", OpenMode::kUnknown, " OUT.VEC CANNOT BE OPENED - STOP");
-  RecordFile& info_vec = session.OpenOrStop("INFO.VEC", OpenMode::kExisting, " INFO.VEC NOT FOUND - STOP");
 
   WriteLines(report, DatumLines(parameters.datum));
   if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
@@ -326,6 +318,7 @@ void Run(Session& session) {
   run.network.vectors.reserve(kMaxVectors);
   ReadProjectFile(session, info_vec, parameters.datum, run.network);
   session.Close(info_vec);
+  CheckControlAgainstVectors(console, report, run.network, parameters.constraint);
   const ObservationsRead observations = ReadObservations(session, run.network);
 
   run.band = RenumberStations(console, run.network, temp_ppp, report);

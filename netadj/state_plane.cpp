@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "common/fields.hpp"
@@ -52,9 +53,10 @@ std::string ZoneName(Session& session, int zone) {
 constexpr double kFarScaleDeparture = 0.001;
 
 // The pick number of the UTM zone of the network's centre when the chosen
-// zone is not the network's: a state plane zone far from it, or another UTM
-// zone (the other hemisphere's included); nothing otherwise.
-std::optional<int> UtmPickOfFarNetwork(const ZoneConstants& constants, int zone,
+// zone is not the network's: a state plane zone far from it (its scale, or
+// its centre outside the zone's own area), or another UTM zone (the other
+// hemisphere's included); nothing otherwise.
+std::optional<int> UtmPickOfFarNetwork(const ZoneConstants& constants, Datum datum, int zone,
                                        const std::vector<StationPosition>& stations) {
   if (stations.empty()) return std::nullopt;
   double latitude = 0, longitude = 0;
@@ -68,7 +70,9 @@ std::optional<int> UtmPickOfFarNetwork(const ZoneConstants& constants, int zone,
   const int utm = UtmPickOf(latitude, longitude);
   if (IsUtmPick(zone)) return utm == zone ? std::nullopt : std::optional<int>(utm);
   const GridPosition centre = Project(constants, latitude, longitude);
-  if (std::fabs(centre.scale - 1.0) <= kFarScaleDeparture) return std::nullopt;
+  if (std::fabs(centre.scale - 1.0) <= kFarScaleDeparture && !OutsideZoneArea(constants, datum, centre)) {
+    return std::nullopt;
+  }
   return utm;
 }
 
@@ -78,6 +82,22 @@ GridListingRow RowOf(const std::string& name, const GridPosition& grid) {
 }
 
 }  // namespace
+
+bool OutsideZoneArea(const ZoneConstants& constants, Datum datum, const GridPosition& position) {
+  const double metres_per_unit = datum == Datum::kNad27 ? 1.0 / geodesy::kUsSurveyFeetPerMetre : 1.0;
+  const double x = position.x * metres_per_unit;
+  const double y = position.y * metres_per_unit;
+  if (x < -kZoneAreaMargin || y < -kZoneAreaMargin) return true;
+  double false_easting = 0;  // metres
+  if (const auto* lambert = std::get_if<Nad83LambertZone>(&constants)) {
+    false_easting = lambert->false_easting;
+  } else if (const auto* lambert27 = std::get_if<Nad27LambertZone>(&constants)) {
+    false_easting = lambert27->c1 * metres_per_unit;
+  } else {
+    return false;  // a transverse Mercator zone's east-west span is its scale's
+  }
+  return x > 2.0 * false_easting + kZoneAreaMargin;
+}
 
 std::string_view ZoneConstantFile(Datum datum) { return datum == Datum::kNad27 ? "NAD27.CON" : "NAD83.CON"; }
 
@@ -103,7 +123,7 @@ void StatePlaneListing(Session& session, RecordFile& report, const std::vector<S
   kStatePlaneDatumLine.Write(report, geodesy::DatumYear(datum));
   report.WriteLine("");
   report.WriteLine(ZoneName(session, zone));
-  if (const std::optional<int> utm = UtmPickOfFarNetwork(constants, zone, stations)) {
+  if (const std::optional<int> utm = UtmPickOfFarNetwork(constants, datum, zone, stations)) {
     const std::string note = " THE NETWORK LIES OUTSIDE THIS ZONE - ITS CENTRE LIES IN" + ZoneName(session, *utm) +
                              " (PICK # " + std::to_string(*utm) + ")";
     session.console().Say(note);

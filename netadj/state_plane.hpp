@@ -11,6 +11,7 @@
 #include "common/record_file.hpp"
 #include "common/session.hpp"
 #include "netadj/parameters.hpp"
+#include "netadj/state_plane/zone_constants.hpp"
 
 namespace korval::netadj {
 
@@ -21,6 +22,20 @@ std::string_view ZoneConstantFile(Datum datum);
 // the records of all lower zones are read and passed over. Nothing when the
 // file ends before it or a number of it or of a lower zone cannot be read.
 std::optional<std::vector<double>> ReadZoneRecord(RecordFile& file, Datum datum, int zone);
+
+// A zone's false easting and northing put its own area on positive grid
+// coordinates, and a Lambert zone's area reaches no farther east of its
+// central meridian than its false easting puts its west edge: its eastings run
+// from 0 to twice the false easting, its longitude span. (A transverse
+// Mercator zone's span is bounded by its scale.) The zones of NAD 27 keep to
+// this only nearly: their edges, islands and offshore waters reach up to some
+// tens of kilometres beyond. A position is outside the zone's own area when it
+// lies beyond it by more than this margin, metres.
+inline constexpr double kZoneAreaMargin = 100000.0;
+
+// True when `position`, projected into the zone on `datum` (grid units of
+// Project: feet on NAD 27), lies outside the zone's own area.
+bool OutsideZoneArea(const ZoneConstants& constants, Datum datum, const GridPosition& position);
 
 // A station's adjusted position as the listing projects it.
 struct StationPosition {

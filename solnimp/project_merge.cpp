@@ -17,6 +17,7 @@ struct ControlSectionLine {
   std::string text;
   bool is_record = false;
   std::string name;
+  long long mark = 0;  // the record's last-control mark
 };
 
 std::string FilledTo(std::string line, size_t width) {
@@ -67,9 +68,9 @@ std::vector<std::string> MergeIntoProject(const std::vector<std::string>& lines,
   std::vector<ControlSectionLine> control_section;
   for (size_t k = 0; k < section_end; ++k) {
     if (const std::optional<ControlRecord> record = ReadControlRecord(lines[k])) {
-      control_section.push_back({lines[k], true, record->name});
+      control_section.push_back({lines[k], true, record->name, record->last_control_mark});
     } else {
-      control_section.push_back({lines[k], false, {}});
+      control_section.push_back({lines[k], false, {}, 0});
     }
   }
   size_t next = section_end;
@@ -89,7 +90,7 @@ std::vector<std::string> MergeIntoProject(const std::vector<std::string>& lines,
     // record cannot be read back, so it must not carry the last-control mark:
     // the adjustment would pass over it and never find the end of the control
     // section. It stays in the file, marked 0, like any unreadable line.
-    control_section.push_back({text, ReadControlRecord(text).has_value(), name});
+    control_section.push_back({text, ReadControlRecord(text).has_value(), name, 0});
   }
 
   std::vector<std::string> merged;
@@ -97,10 +98,12 @@ std::vector<std::string> MergeIntoProject(const std::vector<std::string>& lines,
                                   [](const ControlSectionLine& held) { return held.is_record; });
   const ControlSectionLine* final_record = last_record == control_section.rend() ? nullptr : &*last_record;
   for (const ControlSectionLine& held : control_section) {
-    if (!held.is_record) {
+    const bool last = &held == final_record;
+    // A record whose mark says already what it must stays as it is.
+    if (!held.is_record || (held.mark != 0) == last) {
       merged.push_back(held.text);
     } else {
-      merged.push_back(WithLastControlMark(held.text, &held == final_record ? '1' : '0'));
+      merged.push_back(WithLastControlMark(held.text, last ? '1' : '0'));
     }
   }
 
@@ -111,7 +114,7 @@ std::vector<std::string> MergeIntoProject(const std::vector<std::string>& lines,
   };
   for (; next < lines.size(); ++next) {
     if (!vectors_written && IsEndMark(lines[next])) write_vectors();
-    merged.push_back(FilledTo(lines[next], kKeptLineWidth));
+    merged.push_back(lines[next]);
   }
   if (!vectors_written) write_vectors();
   return merged;

@@ -14,9 +14,6 @@
 
 namespace korval::solnimp {
 
-// Width to which the lines after the control section are filled with blanks.
-inline constexpr size_t kKeptLineWidth = 80;
-
 // The new content of INFO.VEC from its present lines.
 //
 // The control section is read from the first line up to the control record
@@ -25,11 +22,11 @@ inline constexpr size_t kKeptLineWidth = 80;
 // with a mark, set aside or not.) Each reference station whose 8-character
 // name is not among its records is added after them. The control records are
 // written with the last-control mark 1 on the final one and 0 on all others;
-// only column 78 of an existing record changes. An added record whose position
-// does not fit its fields (asterisks) cannot be read, so it never takes the
-// mark. The lines after the control section follow, each filled to 80
-// columns, with the new vectors in front of the first end mark (after all of
-// them when there is none).
+// only column 78 of an existing record changes, and only when its mark says
+// otherwise (a blank mark says 0). An added record whose position does not
+// fit its fields (asterisks) cannot be read, so it never takes the mark. The
+// lines after the control section follow as they stand, with the new vectors
+// in front of the first end mark (after all of them when there is none).
 std::vector<std::string> MergeIntoProject(const std::vector<std::string>& lines,
                                           const std::vector<ControlRecord>& reference_controls,
                                           const std::vector<VectorRecord>& vectors);

@@ -1,5 +1,6 @@
 #include "solnimp/run.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ constexpr std::string_view kNoStations = " NO STATIONS IN THE COORDINATE LIST, T
 const VectorErrorModel kDefaultErrorModel{0.005, 0.5};
 // Width of the answer that names the report.
 constexpr size_t kReportAnswerWidth = 80;
+// Columns of a station name in INFO.VEC.
+constexpr int kStationNameWidth = 8;
 
 // What one report gives: the records to write, and for a standard report the
 // name of the solved station that becomes control.
@@ -67,38 +70,87 @@ VectorErrorModel AskErrorModel(Console& console) {
   return AskVectorErrorModel(console, kDefaultErrorModel);
 }
 
-// The solved station's name: the one offered, or the first 8 characters typed
-// when they are not all blank. A control station needs a name: when the
-// report offers none, the question is asked again until one is typed. The
-// question names the service whose report it is: "OPUS-RS" for the reports
-// with a coordinate list.
+// The 8 columns that INFO.VEC holds for a typed name: its first 8
+// characters, and when those are a name of another station of the solution
+// (`taken`), its first ones with ~1, ~2, ... A name cut short is named on the
+// console with what is written, so that two stations never merge unseen.
+std::string WrittenName(Console& console, const std::string& typed, const std::vector<std::string>& taken) {
+  const std::string whole = TrimRight(typed);
+  std::string written = FormatText(whole, kStationNameWidth);
+  if (whole.size() <= static_cast<size_t>(kStationNameWidth)) return written;
+  for (int n = 1; std::find(taken.begin(), taken.end(), written) != taken.end(); ++n) {
+    std::string suffix(1, '~');
+    suffix += std::to_string(n);
+    const std::string head = whole.substr(0, static_cast<size_t>(kStationNameWidth) - suffix.size());
+    written = FormatText(head + suffix, kStationNameWidth);
+  }
+  console.Say(" NAME " + whole + " IS WRITTEN AS " + TrimRight(written));
+  return written;
+}
+
+// The solved station's name: the one offered, or the name typed when its
+// first 8 characters are not all blank (WrittenName). A control station needs
+// a name: when the report offers none, the question is asked again until one
+// is typed. So it is for the name 0, which would end the vectors of INFO.VEC
+// wherever the station stands first. The question names the service whose
+// report it is: "OPUS-RS" for the reports with a coordinate list.
 std::string AskSolvedStationName(Console& console, const std::string& offered, bool name_required,
-                                 std::string_view service = "OPUS-RS") {
+                                 const std::vector<std::string>& taken, std::string_view service = "OPUS-RS") {
   for (;;) {
     console.Say(" UNKNOWN STATION NAME IN " + std::string(service) + " IS " + offered);
     console.Say(" ENTER DESIRED STATION NAME OR PRESS ENTER TO NOT CHANGE IT");
-    const std::string typed = Columns(console.ReadAnswer(), 1, 8);
-    if (typed.find_first_not_of(' ') != std::string::npos) return typed;
-    if (!name_required || offered.find_first_not_of(' ') != std::string::npos) return offered;
+    const std::string answer = console.ReadAnswer();
+    std::string name = offered;
+    if (Columns(answer, 1, kStationNameWidth).find_first_not_of(' ') != std::string::npos) {
+      name = WrittenName(console, answer, taken);
+    } else if (name_required && offered.find_first_not_of(' ') == std::string::npos) {
+      continue;
+    }
+    if (name == kEndMarkName) {
+      console.Say(" NAME 0 CANNOT BE WRITTEN TO INFO.VEC (0 ENDS ITS VECTORS)");
+      continue;
+    }
+    return name;
   }
 }
 
 // A report with the coordinate list of its stations: vectors from each
 // reference station to the solved station. Nothing when the report fails.
-std::optional<ImportedReport> ImportCoordinateList(Console& console, const std::vector<std::string>& lines,
+std::optional<ImportedReport> ImportCoordinateList(Console& console, const std::string& report_name,
+                                                   const std::vector<std::string>& lines,
                                                    const VectorErrorModel& model, bool& said) {
+  // A line of the report named on the console: its number, why, its text.
+  const auto name_line = [&](size_t k, std::string_view why) {
+    console.Say(" LINE " + std::to_string(k + 1) + " OF " + report_name + " (" + std::string(why) +
+                "): " + TrimRight(lines[k]));
+  };
   std::optional<CoordinateList> list = ReadCoordinateList(lines);
   if (!list) return std::nullopt;
+  // A station line without its X, Y, Z is passed over, as ever, but named.
+  // When it is the solved station's own (the last of the list), the last
+  // reference station would be taken for the solved one: no solution.
+  const bool solved_unreadable = list->ended_by_line && !list->unreadable_stations.empty() &&
+                                 list->unreadable_stations.back() + 2 == list->next_line;
+  for (const size_t k : list->unreadable_stations) {
+    const bool solved = solved_unreadable && k == list->unreadable_stations.back();
+    name_line(k, solved ? "X, Y, Z OF THE SOLVED STATION ARE NOT THREE NUMBERS"
+                        : "X, Y, Z ARE NOT THREE NUMBERS - STATION PASSED OVER");
+  }
+  if (solved_unreadable) return std::nullopt;
   if (list->stations.empty()) {
+    name_line(list->next_line - 1, "NO DECIMAL POINT IN COLUMN 20 - THE COORDINATE LIST ENDS HERE");
     console.Say(kNoStations);
     said = true;
     return std::nullopt;
   }
   SolutionStation& solved = list->stations.back();
-  solved.name = AskSolvedStationName(console, solved.name, false);
-  const auto positions = ReadSolvedPositions(lines, list->next_line, list->stations.size() - 1);
-  if (!positions) return std::nullopt;
-  ImportedReport imported{BuildSolutionRecords(list->stations, *positions, model), std::nullopt};
+  std::vector<std::string> references;
+  for (size_t k = 0; k + 1 < list->stations.size(); ++k) references.push_back(list->stations[k].name);
+  solved.name = AskSolvedStationName(console, solved.name, false, references);
+  const SolvedPositions positions = ReadSolvedPositions(lines, list->next_line, list->stations.size() - 1);
+  if (positions.unreadable) name_line(*positions.unreadable, "X, Y, Z OF THE SOLVED STATION ARE NOT THREE NUMBERS");
+  if (!positions.complete) return std::nullopt;
+  ImportedReport imported{BuildSolutionRecords(list->stations, positions.positions, model), std::nullopt};
   // A record that no program could read back (a value too wide for its
   // columns, or one no survey holds) makes the report no solution.
   for (const ControlRecord& control : imported.records.controls) {
@@ -134,7 +186,7 @@ std::optional<ImportedReport> ImportStandardReport(Console& console, const std::
     return std::nullopt;
   }
   const std::string name =
-      AskSolvedStationName(console, StationNameOf(*solution), true, solution->rapid_static ? "OPUS-RS" : "OPUS");
+      AskSolvedStationName(console, StationNameOf(*solution), true, {}, solution->rapid_static ? "OPUS-RS" : "OPUS");
   ImportedReport imported;
   imported.records.controls.push_back(SolvedStationControlRecord(*solution, name));
   imported.solved_control = name;
@@ -161,7 +213,7 @@ std::optional<ImportedReport> ImportReport(Session& session) {
   bool said = false;
   std::optional<ImportedReport> imported;
   if (HasCoordinateList(lines)) {
-    imported = ImportCoordinateList(console, lines, model, said);
+    imported = ImportCoordinateList(console, name, lines, model, said);
   } else if (IsStandardReport(lines)) {
     imported = ImportStandardReport(console, lines);
   }

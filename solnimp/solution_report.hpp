@@ -29,6 +29,8 @@ struct SolutionStation {
 struct CoordinateList {
   std::vector<SolutionStation> stations;  // reference stations, then the solved station
   size_t next_line = 0;                   // index of the first line after the list
+  std::vector<size_t> unreadable_stations;  // indexes of station lines without three numbers X, Y, Z
+  bool ended_by_line = false;               // the list ended at a line without "." in column 20
 };
 
 // True when a line holds "FINAL COOR" in columns 6-15: the report carries the
@@ -38,7 +40,8 @@ bool HasCoordinateList(const std::vector<std::string>& lines);
 // Finds the line with "FINAL COOR" in columns 6-15, passes over the line after
 // it and reads the list: each line with "." in column 20 holds a name in
 // columns 3-10 and X, Y, Z as free-format numbers in columns 10-57 (a line
-// without three numbers there is passed over). The list ends at a line without
+// without three numbers there is passed over, and listed among the
+// unreadable_stations). The list ends at a line without
 // "." in column 20 or after 10 stations. Nothing when the file ends first.
 std::optional<CoordinateList> ReadCoordinateList(const std::vector<std::string>& lines);
 
@@ -48,11 +51,16 @@ struct SolvedPosition {
   double z = 0;
 };
 
+struct SolvedPositions {
+  std::vector<SolvedPosition> positions;  // one per reference station when complete
+  bool complete = false;
+  std::optional<size_t> unreadable;       // index of the line that could not be read as X, Y, Z
+};
+
 // From line `first` on, finds the line with "ITRF position" in columns 4-16,
 // passes over the line after it and reads `count` lines of X, Y, Z (columns
-// 6-20, 21-35, 36-50, 3 implied decimals). Nothing when the file ends first
-// or one of those lines cannot be read.
-std::optional<std::vector<SolvedPosition>> ReadSolvedPositions(const std::vector<std::string>& lines,
-                                                                 size_t first, size_t count);
+// 6-20, 21-35, 36-50, 3 implied decimals). Not complete when the file ends
+// first or one of those lines cannot be read (that line is named then).
+SolvedPositions ReadSolvedPositions(const std::vector<std::string>& lines, size_t first, size_t count);
 
 }  // namespace korval::solnimp

@@ -370,7 +370,7 @@ class Page {
   // The factors of the a priori errors in words, for the page.
   static std::string AprioriFactors() {
     return "95 % = " + Number(kLargeSampleHorizontal95, 4) + " sigma horizontally, " +
-           Number(kLargeSampleHeight95, 2) + " sigma in height";
+           Number(kLargeSampleVertical95, 2) + " sigma in height";
   }
 
   void StationTable() {

@@ -98,6 +98,16 @@ Equations SightEquations(const Sight& sight, const std::array<double, 3>& gradie
   return e;
 }
 
+double AzimuthBetween(const geodesy::Cartesian& from, double hi, const geodesy::Cartesian& to, double ht,
+                      geodesy::Datum datum) {
+  const std::array<geodesy::Cartesian, 2> positions = {from, to};
+  std::array<geodesy::Geodetic, 2> geodetic{};
+  for (size_t k = 0; k < 2; ++k) {
+    geodetic[k] = geodesy::CartesianToGeodetic(positions[k].x, positions[k].y, positions[k].z, datum);
+  }
+  return AzimuthOf(LineOf(0, hi, 1, ht, Geometry{positions, geodetic, {}, datum}));
+}
+
 geodesy::Cartesian PointOfSight(const geodesy::Cartesian& from, double hi, double azimuth, double slope, double zenith,
                                 double refraction, double ht, geodesy::Datum datum) {
   const geodesy::Geodetic at = geodesy::CartesianToGeodetic(from.x, from.y, from.z, datum);

@@ -75,6 +75,11 @@ geodesy::Cartesian UpAt(const geodesy::Geodetic& position);
 // from the sight.
 Equations SightEquations(const Sight& sight, const std::array<double, 3>& gradient, double misclosure);
 
+// The azimuth of the line from the instrument point of a mark at `from`
+// (raised by `hi`) to the target point of a mark at `to` (raised by `ht`).
+double AzimuthBetween(const geodesy::Cartesian& from, double hi, const geodesy::Cartesian& to, double ht,
+                      geodesy::Datum datum);
+
 // The point that a sight of `azimuth`, slope length `slope` and observed
 // zenith angle `zenith` reaches from the instrument point of a mark at
 // `from` (raised by `hi`), with the coefficient of refraction `refraction`:

@@ -238,9 +238,9 @@ TEST(VectorReading, FlaggedRecordsAreIgnoredEntirelyAndBadOnesReported) {
   EXPECT_GE(FindLine(run.lines, "      1 LOOP CLOSURES FOUND AUTOMATICALLY"), 0);
 }
 
-// An INFO.VEC that gives no vector section (empty, saved as UTF-16, lines
-// ended by CR alone, or without a last control record) is no project to find
-// loops in: the run says why, ends with 1, and the last LOOP.VEC stays.
+// An INFO.VEC that gives no vector section (empty, saved as UTF-16, or
+// without a last control record) is no project to find loops in: the run
+// says why, ends with 1, and the last LOOP.VEC stays.
 TEST(VectorReading, AnInfoVecThatCannotBeReadEndsTheRunAndKeepsLoopVec) {
   const std::string control = ControlRecord("CTRL", true);
   const std::string vector = VectorRecord(Between(kTriangle, "A", "B"));
@@ -257,7 +257,6 @@ TEST(VectorReading, AnInfoVecThatCannotBeReadEndsTheRunAndKeepsLoopVec) {
       {ControlRecord("CTRL", false) + "\r\n" + vector + "\r\n",
        " INFO.VEC ENDS BEFORE ITS LAST CONTROL RECORD (A DIGIT OTHER THAN 0 IN COLUMN 78)"},
       {utf16, " INFO.VEC CANNOT BE READ: IT HOLDS NUL BYTES (A FILE SAVED AS UTF-16?)"},
-      {control + "\r" + vector + "\r", " INFO.VEC CANNOT BE READ: ITS LINES END WITH A CARRIAGE RETURN ALONE"},
   };
   for (const auto& c : cases) {
     TempProject project;

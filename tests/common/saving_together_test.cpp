@@ -87,46 +87,128 @@ TEST(ReplaceTogether, AllChangesMadeLeaveNothingElse) {
   EXPECT_EQ(Entries(project), (std::vector<std::string>{"OUT.VEC", "VECTOR.GEO"}));
 }
 
+// A file of another folder (a coordinate file named with a path) is saved
+// with the run's files but never named in the journal, which names only its
+// own folder's files; when a file of the project then cannot be put in place,
+// the file of the other folder is put back too.
+TEST(ReplaceTogether, AFileOfAnotherFolderIsSavedBesideTheJournal) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the project's file fails" : "all saved");
+    TempProject project;
+    TempProject outside;
+    project.Write("OUT.VEC", {"old report"});
+    outside.Write("EXPORT.TXT", {"old export"});
+    auto report = Rewritten(project, "OUT.VEC", "new report");
+    const fs::path away = project.dir() / ".." / outside.dir().filename() / "EXPORT.TXT";
+    auto exported = RecordFile::Open(away, OpenMode::kUnknown);
+    exported->Rewind();
+    exported->WriteLine("new export");
+    std::string journal;
+    const SaveStepCheck check = [&](const SaveStep& step) {
+      if (step.kind == SaveStep::kCommit) journal = project.ReadRaw("KORVAL.JNS");
+      return !(fails && step.kind == SaveStep::kPlace && step.path.filename() == "OUT.VEC");
+    };
+    const auto failed =
+        ReplaceTogether({report.get(), exported.get()}, {}, SaveSettings{project.dir(), "PTEXPORT", check});
+    EXPECT_EQ(failed.has_value(), fails);
+    EXPECT_NE(journal.find(" OUT.VEC\r\n"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("EXPORT.TXT"), std::string::npos) << journal;
+    EXPECT_EQ(project.Lines("OUT.VEC"), std::vector<std::string>{fails ? "old report" : "new report"});
+    EXPECT_EQ(outside.Lines("EXPORT.TXT"), std::vector<std::string>{fails ? "old export" : "new export"});
+    EXPECT_EQ(Entries(project), std::vector<std::string>{"OUT.VEC"});
+    EXPECT_EQ(Entries(outside), std::vector<std::string>{"EXPORT.TXT"});
+  }
+}
+
 // ---- Journals found by the next program ----
 
 // A journal planted in a project folder (or left by a save of another
 // version) is followed only as far as the save's own files beside their
-// targets allow: it replaces or removes no other file, in the folder or out
-// of it. One that cannot be read stops the program before it reads anything.
+// targets allow: it replaces or removes no other file in the folder. One
+// that names a file outside the folder is refused whole: nothing is touched,
+// the journal stays for a person to look at. One that cannot be read stops
+// the program before it reads anything; one cut short as it was written goes,
+// with a line.
 TEST(Recovery, AJournalReachesNoFileWithoutTheSavesOwnNamesBesideIt) {
   TempProject outside;
-  outside.Write("KEEP.TXT", {"someone else's"});
+  const std::string victim = "someone else's\r\n";
+  outside.WriteRaw("KEEP.TXT", victim);
   const std::string away = "../" + outside.dir().filename().string() + "/KEEP.TXT";
+  const std::string digest = ContentDigest(victim);
   const std::string head = "KORVAL SAVE JOURNAL\r\nPROGRAM NETADJ\r\nTOKEN 1-2-3\r\n";
+  const std::string refused_line =
+      " NAMES A FILE OUTSIDE THIS FOLDER - NOTHING DONE, IT IS LEFT FOR YOU TO LOOK AT - STOP";
   const struct {
     std::string name;
     std::string text;
+    int status;
+    std::string line;  // the recovery's line
   } planted[] = {
-      {"KORVAL.JNL", head + "REMOVE KEPT INFO.VEC\r\nREMOVE KEPT " + away + "\r\nEND OF JOURNAL\r\n"},
-      {"KORVAL.JNU", head + "WRITE NEW 0123456789abcdef INFO.VEC\r\nWRITE NEW 0123456789abcdef " + away +
-                         "\r\nWRITE KEPT 0123456789abcdef OUT.VEC\r\nEND OF JOURNAL\r\n"},
-      {"KORVAL.JNS", head + "WRITE NEW 0123456789abcdef INFO.VEC\r\nEND OF JOURNAL\r\n"},
-      {"KORVAL.JNS", "KORVAL SAVE JOURNAL\r\nPROGRAM NET"},  // cut short while it was written
+      {"KORVAL.JNL", head + "REMOVE KEPT INFO.VEC\r\nREMOVE KEPT " + away + "\r\nEND OF JOURNAL\r\n", 1,
+       " THE JOURNAL KORVAL.JNL" + refused_line},
+      {"KORVAL.JNU", head + "WRITE NEW 0123456789abcdef INFO.VEC\r\nWRITE NEW " + digest + " " + away +
+                         "\r\nWRITE KEPT 0123456789abcdef OUT.VEC\r\nEND OF JOURNAL\r\n", 1,
+       " THE JOURNAL KORVAL.JNU" + refused_line},
+      {"KORVAL.JNL", head + "WRITE NEW " + digest + " " + (outside.dir() / "KEEP.TXT").string() +
+                         "\r\nEND OF JOURNAL\r\n", 1,
+       " THE JOURNAL KORVAL.JNL" + refused_line},
+      {"KORVAL.JNS", head + "WRITE NEW " + digest + " " + away + "\r\nEND OF JOURNAL\r\n", 1,
+       " THE JOURNAL KORVAL.JNS" + refused_line},
+      {"KORVAL.JNL", head + "REMOVE KEPT KORVAL.LCK\r\nEND OF JOURNAL\r\n", 1,
+       " AN INTERRUPTED SAVE COULD NOT BE FINISHED OR UNDONE (KORVAL.JNL) - STOP"},
+      {"KORVAL.JNL", "NO JOURNAL\r\n", 1, " AN INTERRUPTED SAVE COULD NOT BE FINISHED OR UNDONE (KORVAL.JNL) - STOP"},
+      {"KORVAL.JNS", "GARBAGE\r\nEND OF JOURNAL\r\n", 1,
+       " AN INTERRUPTED SAVE COULD NOT BE FINISHED OR UNDONE (KORVAL.JNS) - STOP"},
+      {"KORVAL.JNS", head + "WRITE NEW 0123456789abcdef INFO.VEC\r\nEND OF JOURNAL\r\n", 0,
+       " THE SAVE OF AN INTERRUPTED RUN OF NETADJ WAS UNDONE, ITS FILES ARE AS BEFORE IT: INFO.VEC"},
+      {"KORVAL.JNS", "KORVAL SAVE JOURNAL\r\nPROGRAM NET", 0,  // cut short while it was written
+       " THE JOURNAL OF A SAVE CUT SHORT AS IT WAS WRITTEN (KORVAL.JNS) REMOVED - NO FILE OF THE PROJECT HAD BEEN "
+       "CHANGED"},
   };
   for (const auto& p : planted) {
     SCOPED_TRACE(p.text);
     TempProject project;
     project.Write("INFO.VEC", {"the project's own"});
     project.WriteRaw(p.name, p.text);
-    const RunResult run = RunWithAnswers(project, [](Session&) {}, {});
-    EXPECT_EQ(run.exit_status, 0) << run.console;
+    const RunResult run = RunWithAnswers(project, [&](Session&) { EXPECT_EQ(p.status, 0) << "the run went on"; }, {});
+    EXPECT_EQ(run.exit_status, p.status) << run.console;
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines.front(), p.line);
     EXPECT_EQ(project.Lines("INFO.VEC"), std::vector<std::string>{"the project's own"});
-    EXPECT_EQ(outside.Lines("KEEP.TXT"), std::vector<std::string>{"someone else's"});
-    EXPECT_EQ(Entries(project), std::vector<std::string>{"INFO.VEC"});
+    EXPECT_EQ(outside.ReadRaw("KEEP.TXT"), victim);
+    const std::vector<std::string> left = {"INFO.VEC", p.name};
+    EXPECT_EQ(Entries(project), p.status == 0 ? std::vector<std::string>{"INFO.VEC"} : left);
   }
+}
+
+// A save whose journal cannot be removed once every file is in place: the
+// run says its files are saved but the journal stays, and ends with 1; the
+// next program removes the journal and the kept old files, and says the save
+// was complete, not that it finished an interrupted one.
+TEST(Recovery, AJournalLeftAfterACompleteSaveIsRemovedByTheNextProgram) {
   TempProject project;
-  project.Write("INFO.VEC", {"the project's own"});
-  project.WriteRaw("KORVAL.JNL", "NO JOURNAL\r\n");
-  const RunResult refused = RunWithAnswers(project, [](Session&) { ADD_FAILURE() << "the run went on"; }, {});
-  EXPECT_EQ(refused.exit_status, 1);
-  EXPECT_EQ(refused.lines, (std::vector<std::string>{" AN INTERRUPTED SAVE COULD NOT BE FINISHED OR UNDONE (KORVAL.JNL) - STOP",
-                                                     "Stop - Program terminated."}));
-  EXPECT_EQ(Entries(project), (std::vector<std::string>{"INFO.VEC", "KORVAL.JNL"}));
+  project.Write("OUT.VEC", {"old report"});
+  const auto body = [](Session& session) {
+    RecordFile* report = session.Open("OUT.VEC", OpenMode::kUnknown);
+    report->Rewind();
+    report->WriteLine("new report");
+    session.Open("VECTOR.GEO", OpenMode::kUnknown)->WriteLine("new positions");
+  };
+  const RunResult run =
+      RunWithAnswers(project, body, {}, RunSettings{"NETADJ", testing::FailingStep(SaveStep::kClose, "KORVAL.JNL")});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.lines.front(),
+            " THE FILES OF THIS RUN ARE SAVED, BUT KORVAL.JNL COULD NOT BE REMOVED - THE NEXT PROGRAM STARTED HERE "
+            "REMOVES IT");
+  EXPECT_EQ(project.Lines("OUT.VEC"), std::vector<std::string>{"new report"});
+  EXPECT_EQ(Entries(project).size(), 4u);  // the two files, the journal and the old report kept
+
+  const RunResult next = RunWithAnswers(project, [](Session&) {}, {});
+  EXPECT_EQ(next.exit_status, 0);
+  EXPECT_EQ(next.lines.front(),
+            " THE SAVE OF A RUN OF NETADJ WAS COMPLETE - ITS JOURNAL AND KEPT OLD FILES REMOVED: OUT.VEC VECTOR.GEO");
+  EXPECT_EQ(Entries(project), (std::vector<std::string>{"OUT.VEC", "VECTOR.GEO"}));
+  EXPECT_EQ(project.Lines("VECTOR.GEO"), std::vector<std::string>{"new positions"});
 }
 
 // A save cut short while it was undone leaves a new file in place; the next

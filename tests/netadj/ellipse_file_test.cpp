@@ -324,7 +324,7 @@ TEST(EllipseFile, AccuraciesFollowTheEllipsesAndStandWithoutRedundancy) {
     EXPECT_NEAR(Number(l, 97, 11, 4), pairs[0] / pairs[2], 0.0001) << l;
     EXPECT_NEAR(Number(l, 108, 11, 4), pairs[1] / pairs[2], 0.0001) << l;
   }
-  EXPECT_NE(run.ellipses.lines[1], kAprioriScaleLine);
+  EXPECT_FALSE(kLargeSampleFactorsLine.Matches(run.ellipses.lines[1]));
 
   // Two stations and one vector, minimally constrained: no redundancy.
   TempProject alone;
@@ -334,7 +334,7 @@ TEST(EllipseFile, AccuraciesFollowTheEllipsesAndStandWithoutRedundancy) {
   ASSERT_EQ(bare.result.exit_status, 0) << bare.result.console;
   ASSERT_GE(bare.ellipses.lines.size(), 2u);
   EXPECT_EQ(Number(bare.ellipses.lines[0], 54, 5, 0), 0);
-  EXPECT_EQ(bare.ellipses.lines[1], kAprioriScaleLine);
+  EXPECT_EQ(bare.ellipses.lines[1], kLargeSampleFactorsLine.FormatLine(kLargeSampleHorizontal95, kLargeSampleVertical95));
   ASSERT_EQ(bare.ellipses.pairs.size(), 1u);
   EXPECT_GT(bare.ellipses.pairs[0].major95, 0.001);
   EXPECT_GT(Number(Section(bare.ellipses.lines, " RELATIVE ERROR ELLIPSES")[0], 74, 11, 4), 0.001);

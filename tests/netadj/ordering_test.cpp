@@ -93,7 +93,8 @@ TEST(OrderStations, ChainNumberedOutOfOrderEndsWithTwoBandLinesOfOne) {
   EXPECT_EQ(ordered.band_lines[ordered.band_lines.size() - 2], 1);
   EXPECT_EQ(ordered.run.lines,
             (std::vector<std::string>{" BAND IS   3 STATIONS", " BAND IS   1 STATIONS", " BAND IS   1 STATIONS",
-                                      "Stop - Program terminated."}));
+                                      " 2 STATIONS ARE REACHED BY ONE VECTOR ONLY (NOTHING CHECKS THEIR POSITIONS):",
+                                      " S3       S1", "Stop - Program terminated."}));
   EXPECT_EQ(ordered.info.band, 1);
   EXPECT_EQ(ordered.info.terms, 4 * 1 + 5);
   EXPECT_EQ(LargestSpan(ordered.network), 1);

@@ -114,6 +114,39 @@ TEST(ParameterDialogue, LoadingKeepsWhatWasReadAndNormalises) {
   }
 }
 
+TEST(ParameterDialogue, StoredValuesNotTakenAsTheyStandAreNamed) {
+  struct Case {
+    std::string stored;
+    std::vector<std::string> notes;  // the console lines before the menu
+  };
+  const Case cases[] = {
+      {"   2   1   1   1   0   1   3        nan",
+       {" PARAMETER (8) OF KORVAL.INF CANNOT BE READ - (8) TAKEN AS ITS DEFAULT"}},
+      {"   2   1   1   1   0   1   3    -1500.5",
+       {" PARAMETER (8) OF KORVAL.INF IS -1500.5, NO GEOID SEPARATION - TAKEN AS 0.0001"}},
+      {"   0   3   1   7   0   5   0   1.0",
+       {" PARAMETER (1) OF KORVAL.INF IS 0, NOT 1 OR 2 - TAKEN AS 2",
+        " PARAMETER (2) OF KORVAL.INF IS 3, NOT 1 OR 2 - TAKEN AS 1",
+        " PARAMETER (4) OF KORVAL.INF IS 7, NOT 1 OR 2 - TAKEN AS 1",
+        " PARAMETER (6) OF KORVAL.INF IS 5, NOT 1 TO 4 - TAKEN AS 1",
+        " PARAMETER (7) OF KORVAL.INF IS 0, NOT 1 TO 3 - TAKEN AS 1"}},
+      {"   2   1   2   2   0   1   1   0.0001", {" PARAMETER (5) OF KORVAL.INF IS 0, NO ZONE PICK # - TAKEN AS 1"}},
+      {"1, 2", {" KORVAL.INF ENDS BEFORE PARAMETER (3) - (3) TO (8) TAKEN AS THEIR DEFAULTS"}},
+      {"1 2 X", {" PARAMETER (3) OF KORVAL.INF CANNOT BE READ - (3) TO (8) TAKEN AS THEIR DEFAULTS"}},
+      // As the program writes it, empty, or with a zone left from state plane output: nothing to name.
+      {"   2   2   1   2  60   2   3       -16.9000", {}},
+      {"", {}},
+      {"   2   1   1   1  60   1   1         0.0001", {}},
+  };
+  for (const Case& c : cases) {
+    TempProject project;
+    project.Write("KORVAL.INF", {c.stored});
+    const Settled s = Settle(project, {""});
+    const auto menu = std::find(s.run.lines.begin(), s.run.lines.end(), " KORVAL PARAMETERS");
+    EXPECT_EQ(std::vector<std::string>(s.run.lines.begin(), menu), c.notes) << c.stored;
+  }
+}
+
 TEST(ParameterDialogue, MenuLinesFollowTheValues) {
   TempProject project;
   project.Write("KORVAL.INF", {"  1  2  2  2 12  3  3     -28.5000"});

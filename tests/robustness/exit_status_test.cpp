@@ -96,7 +96,8 @@ const std::vector<Ending>& Endings() {
       // NETADJ
       {"adjusted", "NETADJ", nullptr, {""}, 0, "STANDARD ERROR OF UNIT WEIGHT"},
       {"no INFO.VEC", "NETADJ", [](auto& p) { Remove(p, "INFO.VEC"); }, {""}, 1, "INFO.VEC NOT FOUND - STOP"},
-      {"INFO.VEC unreadable", "NETADJ", [](auto& p) { Block(p, "INFO.VEC"); }, {""}, 1, "INFO.VEC NOT FOUND"},
+      {"INFO.VEC unreadable", "NETADJ", [](auto& p) { Block(p, "INFO.VEC"); }, {""}, 1,
+       " INFO.VEC IS A FOLDER, NOT A FILE\r\n"},
       {"cannot be adjusted", "NETADJ", [](auto& p) { Append(p, "INFO.VEC", kLostVector); }, {""}, 1,
        "NETWORK CANNOT BE ADJUSTED - PREMATURE STOP"},
       {"limit", "NETADJ", TooManyControlPoints, {""}, 1, "MAXIMUM NUMBER OF CONTROL POINTS EXCEEDED - STOP"},

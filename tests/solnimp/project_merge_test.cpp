@@ -69,7 +69,7 @@ TEST(ProjectMerge, KnownReferenceStationKeepsItsRecordFlagAndValues) {
   EXPECT_EQ(merged[0], known);  // the mark was 0 already: not a character changed
   EXPECT_EQ(merged[1], WithLastControlMark(lines[1], '0'));
   EXPECT_EQ(merged[2], FormatControlRecord(Control("PSGR", 2.0, 1)));
-  EXPECT_EQ(merged[3].substr(0, 78), lines[2]);
+  EXPECT_EQ(merged[3], lines[2]);
   EXPECT_EQ(merged[4], FormatVectorRecord(Vector("KRV1", "S", 1.0)));  // appended although KRV1 is known
 }
 
@@ -87,8 +87,8 @@ TEST(ProjectMerge, VectorsGoInFrontOfTheEndMark) {
   const auto merged = MergeIntoProject(lines, {Control("A", 1.0, 1)}, {Vector("A", "S", 3.0)});
   ASSERT_EQ(merged.size(), 5u);
   EXPECT_EQ(merged[2], FormatVectorRecord(Vector("A", "S", 3.0)));
-  EXPECT_EQ(merged[3].substr(0, 78), kEndMark);
-  EXPECT_EQ(merged[4].substr(0, 78), lines[3]);  // set aside by the end mark, as before
+  EXPECT_EQ(merged[3], kEndMark);
+  EXPECT_EQ(merged[4], lines[3]);  // set aside by the end mark, as before
 }
 
 TEST(ProjectMerge, FlaggedOrUnreadableEndMarkIsNotAnEndMark) {
@@ -102,21 +102,25 @@ TEST(ProjectMerge, FlaggedOrUnreadableEndMarkIsNotAnEndMark) {
   EXPECT_EQ(merged[3], FormatVectorRecord(Vector("A", "S", 3.0)));
 }
 
-TEST(ProjectMerge, NothingTheUserWroteIsDropped) {
+// Every line the merge does not change stays byte for byte: notes, long
+// lines, empty lines, uncorrelated vectors that end at column 78, and control
+// records whose mark (blank reads as 0) says already what it must.
+TEST(ProjectMerge, NothingTheUserWroteIsDroppedOrChanged) {
   const std::string note = "THIS LINE IS A NOTE ABOUT THE CONTROL, NOT A RECORD";
   const std::string long_line = FormatVectorRecord(Vector("A", "B", 1.0)) + "  observed twice, see field book 7";
-  const std::vector<std::string> lines = {FormatControlRecord(Control("A", 1.0, 0)), note,
+  std::string blank_mark = FormatControlRecord(Control("A", 1.0, 0));
+  blank_mark.resize(77);
+  const std::vector<std::string> lines = {blank_mark, note,
                                           FormatControlRecord(Control("B", 1.0, 1)), long_line, "",
-                                          FormatVectorRecord(Vector("B", "C", 1.0))};
+                                          FormatVectorRecord(Vector("B", "C", 1.0)), "  "};
   const auto merged = MergeIntoProject(lines, {Control("N", 1.0, 1)}, {Vector("N", "S", 3.0)});
-  ASSERT_EQ(merged.size(), 8u);
+  ASSERT_EQ(merged.size(), 9u);
+  EXPECT_EQ(merged[0], blank_mark);
   EXPECT_EQ(merged[1], note);
   EXPECT_EQ(merged[2], WithLastControlMark(lines[2], '0'));
   EXPECT_EQ(merged[3], FormatControlRecord(Control("N", 1.0, 1)));
-  EXPECT_EQ(merged[4], long_line);
-  EXPECT_EQ(merged[5], std::string(80, ' '));
-  EXPECT_EQ(merged[6], lines[5] + "  ");
-  EXPECT_EQ(merged[7], FormatVectorRecord(Vector("N", "S", 3.0)));
+  for (size_t k = 3; k < lines.size(); ++k) EXPECT_EQ(merged[k + 1], lines[k]);
+  EXPECT_EQ(merged[8], FormatVectorRecord(Vector("N", "S", 3.0)));
 }
 
 TEST(ProjectMerge, ControlSectionEndingAtTheEndOfTheFile) {

@@ -15,6 +15,7 @@
 namespace korval::solnimp {
 namespace {
 
+using testing::RunResult;
 using testing::RunWithAnswers;
 using testing::TempProject;
 using testing::TestSource;
@@ -193,7 +194,11 @@ TEST(Solnimp, CoordinateLineWithoutThreeNumbersIsPassedOver) {
   report[5].replace(37, 14, "      NOT SEEN");  // the Z value of BAD
   TempProject project;
   project.Write("R.TXT", report);
-  RunWithAnswers(project, solnimp::Run, {"R", "", ""});
+  const RunResult run = RunWithAnswers(project, solnimp::Run, {"R", "", ""});
+  EXPECT_NE(run.console.find(" LINE 6 OF R.TXT (X, Y, Z ARE NOT THREE NUMBERS - STATION PASSED OVER): " +
+                             TrimRight(report[5]) + "\r\n"),
+            std::string::npos)
+      << run.console;
   const auto opus = project.Lines("OPUS.VEC");
   ASSERT_EQ(opus.size(), 2u);
   EXPECT_EQ(VectorAt(opus, 1).from + VectorAt(opus, 1).to, "A       S       ");
@@ -210,7 +215,7 @@ TEST(Solnimp, OnlyTheSolvedStationLeavesAnEmptyOpusVecAndTheProjectAsItWas) {
   const auto info = project.Lines("INFO.VEC");
   ASSERT_EQ(info.size(), 2u);
   EXPECT_EQ(info[0], " A        40  0  0.00000  0.0001 105  0  0.00000  0.0001   1600.0000  0.0001 1");
-  EXPECT_EQ(info[1], " A        B              1.0000 0.0010       2.0000 0.0010       3.0000 0.0010  ");
+  EXPECT_EQ(info[1], " A        B              1.0000 0.0010       2.0000 0.0010       3.0000 0.0010");
 }
 
 TEST(Solnimp, EveryFailureRestartsTheDialogueAndLeavesTheFilesUntouched) {

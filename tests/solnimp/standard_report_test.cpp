@@ -159,7 +159,7 @@ TEST(StandardReport, KnownStationKeepsItsRecordAndNewOneJoinsTheControl) {
   project.Write("INFO.VEC", {own, vector});
   const auto known = RunWithAnswers(project, solnimp::Run, {"R", "", ""});
   EXPECT_TRUE(Has(known.lines, " STATION KRVX     IS IN INFO.VEC ALREADY - ITS RECORD THERE IS KEPT"));
-  EXPECT_EQ(project.Lines("INFO.VEC"), (std::vector<std::string>{own, vector + "  "}));
+  EXPECT_EQ(project.Lines("INFO.VEC"), (std::vector<std::string>{own, vector}));
   EXPECT_EQ(project.Lines("OPUS.VEC"), std::vector<std::string>{kKrvx});
 
   RunWithAnswers(project, solnimp::Run, {"R", "", "NEW1"});
@@ -167,7 +167,7 @@ TEST(StandardReport, KnownStationKeepsItsRecordAndNewOneJoinsTheControl) {
   ASSERT_EQ(info.size(), 3u);
   EXPECT_EQ(info[0], own.substr(0, 77) + "0");
   EXPECT_EQ(info[1], " NEW1    " + kKrvx.substr(9));
-  EXPECT_EQ(info[2], vector + "  ");
+  EXPECT_EQ(info[2], vector);
 }
 
 TEST(StandardReport, ReportNamesTriedAndFilesWithoutSolution) {

@@ -307,7 +307,9 @@ class ObservationReader {
       // CR LF, LF, or a CR alone ends a line.
       position = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
     }
+    file_.ends_inside_set = open_set_;
     if (open_set_) EndOpenSet();
+    file_.unit_at_end = unit_;
     // The notes of a set that ended without its DE stand at its DB line.
     std::stable_sort(file_.notes.begin(), file_.notes.end(),
                      [](const ObservationNote& a, const ObservationNote& b) { return a.line < b.line; });
@@ -619,6 +621,60 @@ std::string ObservationName(std::string_view name) {
     return {};
   }
   return written;
+}
+
+std::string AngleField(long long degrees, int minutes, std::string_view seconds) {
+  std::string field = std::to_string(degrees);
+  field += kAngleSeparator;
+  if (minutes < 10) field += '0';
+  field += std::to_string(minutes);
+  field += kAngleSeparator;
+  field += seconds;
+  return field;
+}
+
+std::string StationsField(std::initializer_list<std::string_view> names) {
+  std::string field;
+  for (const std::string_view name : names) {
+    if (!field.empty()) field += kStationSeparator;
+    field += ObservationName(name);
+  }
+  return field;
+}
+
+std::string HeightsField(std::string_view hi, std::string_view ht) {
+  std::string field(hi);
+  field += kHeightSeparator;
+  field += ht;
+  return field;
+}
+
+std::string UnitsLine(LengthUnit unit) {
+  for (const UnitName& name : kUnitNames) {
+    if (name.unit == unit) return ".UNITS " + std::string(name.text);
+  }
+  return {};
+}
+
+std::string ObservationLine(ObservationCode code, std::initializer_list<std::string_view> fields,
+                            std::string_view comment) {
+  std::string line(CodeText(code));
+  for (const std::string_view field : fields) {
+    line += ' ';
+    line += field;
+  }
+  if (!comment.empty()) {
+    line += "  ";
+    line += CommentLine(comment);
+  }
+  return line;
+}
+
+std::string CommentLine(std::string_view text) {
+  std::string line(1, kCommentStart);
+  line += ' ';
+  line += text;
+  return line;
 }
 
 }  // namespace korval

@@ -32,6 +32,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -156,6 +157,12 @@ struct ObservationFile {
   // is named in a note and not kept.
   std::vector<DirectionSet> sets;
   std::vector<ObservationNote> notes;      // in line order
+  // The unit of lengths in force after the last line: the unit of records
+  // appended to the file without a `.UNITS` line of their own.
+  geodesy::LengthUnit unit_at_end = geodesy::LengthUnit::kMetre;
+  // The last line stands inside a set that no DE closed: a record appended
+  // after it would be taken into that set.
+  bool ends_inside_set = false;
 };
 
 // Reads the text of INFO.OBS (CR LF, LF or CR line ends; a UTF-8 byte-order
@@ -174,5 +181,29 @@ std::optional<double> ParseAngle(std::string_view field);
 // it reads back: it holds `-`, `#`, `&`, `!`, `/` or a control character (a
 // tab among them), or is longer than 8 characters.
 std::string ObservationName(std::string_view name);
+
+// Writing records that the reader takes back as written.
+
+// An angle field of whole degrees, minutes and seconds: `216-00-41`,
+// `12-05-06.25`; `seconds` are the digits of the seconds, with their decimals.
+std::string AngleField(long long degrees, int minutes, std::string_view seconds);
+
+// The stations of a record joined into its one field (`AT-FROM-TO`), each
+// as ObservationName writes it.
+std::string StationsField(std::initializer_list<std::string_view> names);
+
+// The heights of instrument and target as one field: `1.5450/1.4700`.
+std::string HeightsField(std::string_view hi, std::string_view ht);
+
+// The line that makes `unit` the unit of the lengths after it: `.UNITS USFEET`.
+std::string UnitsLine(geodesy::LengthUnit unit);
+
+// A record: its code and its fields, one blank between them, and after two
+// blanks the comment `# comment` when one is given.
+std::string ObservationLine(ObservationCode code, std::initializer_list<std::string_view> fields,
+                            std::string_view comment = {});
+
+// A line that holds a comment only: `# text`.
+std::string CommentLine(std::string_view text);
 
 }  // namespace korval

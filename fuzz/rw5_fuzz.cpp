@@ -4,18 +4,24 @@
 // over one file read twice (once from base mode, once going on in rover mode,
 // as a second file of a run is read). Every position is finite, every name 8
 // characters, every correlation written below 1 in size, and the vector
-// records made hold no NaN or Inf.
+// records made hold no NaN or Inf. The total-station work read from the same
+// lines holds only angles of the circle, zenith angles between 0 and 180
+// degrees and distances above 0, and every INFO.OBS line made of it reads
+// back without a note.
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/observation_records.hpp"
 #include "common/project_records.hpp"
 #include "common/vector_error_model.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "rawimp/raw_reader.hpp"
+#include "rawimp/observation_lines.hpp"
 #include "rawimp/raw_record.hpp"
+#include "rawimp/station_work.hpp"
 #include "rawimp/vectors.hpp"
 
 namespace {
@@ -47,6 +53,42 @@ void CheckVector(const rawimp::ImportedVector& vector, bool check_output) {
     for (double r : {rho.xy, rho.xz, rho.yz}) FUZZ_REQUIRE(std::fabs(r) < 1.0);
   }
   if (check_output) fuzz::CheckNoNonFinite(line, "INFO.VEC");
+}
+
+// A point name as the run names it through the register, for names that
+// need no register: those INFO.OBS takes as they stand, without the blank
+// that INFO.OBS writes as `_` (two such names would meet there).
+bool Writable(const std::string& name) {
+  return !ObservationName(name).empty() && name.find_first_of(" _") == std::string::npos;
+}
+
+void CheckStationWork(const std::vector<std::string>& lines) {
+  rawimp::StationWork work = rawimp::ReadStationWork(lines, "JOB.RW5");
+  const rawimp::ExactDecimal half = rawimp::Seconds(rawimp::kSecondsPerHalfCircle);
+  std::vector<rawimp::Setup> writable;
+  for (rawimp::Setup& setup : work.setups) {
+    for (const rawimp::SetupShot& shot : setup.shots) {
+      FUZZ_REQUIRE(shot.direction.units >= 0 &&
+                   rawimp::Compare(shot.direction, rawimp::Seconds(rawimp::kSecondsPerFullCircle)) < 0);
+      FUZZ_REQUIRE(shot.zenith.units > 0 && rawimp::Compare(shot.zenith, half) < 0);
+      FUZZ_REQUIRE(!shot.distance || shot.distance->units > 0);
+      FUZZ_REQUIRE(shot.target != setup.occupied);
+    }
+    if (!Writable(setup.occupied)) continue;
+    if (setup.backsight && !Writable(setup.backsight->point)) continue;
+    std::erase_if(setup.shots, [](const rawimp::SetupShot& shot) { return !Writable(shot.target); });
+    writable.push_back(setup);
+  }
+  std::vector<rawimp::ImportedWork> jobs = {{"JOB.RW5", {writable, {}}}};
+  rawimp::MarkChecks(jobs, {});
+  rawimp::ObservationCounts counts;
+  std::string text;
+  for (const std::string& line : rawimp::ObservationLines(jobs, geodesy::LengthUnit::kMetre, counts)) {
+    text += line + "\n";
+  }
+  const ObservationFile read = ReadObservationFile(text);
+  FUZZ_REQUIRE(read.notes.empty());
+  FUZZ_REQUIRE(read.sets.size() == counts.sets);
 }
 
 }  // namespace
@@ -102,5 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }});
   reader.ReadFile(lines, rawimp::ReaderMode::kBase);
   reader.ReadFile(lines, rawimp::ReaderMode::kRover);
+  CheckStationWork(lines);
   return 0;
 }

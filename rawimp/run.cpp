@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/fields.hpp"
+#include "common/observation_records.hpp"
 #include "common/project_records.hpp"
 #include "common/vector_error_model.hpp"
 #include "rawimp/layouts.hpp"
 #include "rawimp/name_register.hpp"
+#include "rawimp/observation_lines.hpp"
 #include "rawimp/project_tidy.hpp"
 #include "rawimp/raw_reader.hpp"
+#include "rawimp/station_work.hpp"
 #include "rawimp/vectors.hpp"
 
 namespace korval::rawimp {
@@ -163,6 +167,25 @@ ControlRecord BaseControlRecord(const std::string& name, const RawPosition& p) {
   return record;
 }
 
+// The stations of INFO.VEC as the adjustment reads them: its control stations
+// and the ends of its vectors in use, as INFO.OBS names them.
+std::set<std::string> ProjectStations(const std::vector<std::string>& lines) {
+  std::set<std::string> names;
+  const size_t vectors = VectorSectionStart(lines);
+  for (size_t k = 0; k < vectors && k < lines.size(); ++k) {
+    const ControlLine control = AdjustmentControlLine(lines[k]);
+    if (control.kind != ControlLine::kIgnored) names.insert(ObservationName(control.record.name));
+  }
+  for (size_t k = vectors; k < lines.size(); ++k) {
+    const VectorLine vector = AdjustmentVectorLine(lines[k]);
+    if (vector.kind == VectorLine::kEndMark) break;
+    if (vector.kind != VectorLine::kVector) continue;
+    names.insert(ObservationName(vector.record.from));
+    names.insert(ObservationName(vector.record.to));
+  }
+  return names;
+}
+
 // The last question of a run: an answer is read if one is given, and the end
 // of console input answers No, so that scripts of answers written before the
 // question was asked run as they did.
@@ -204,6 +227,8 @@ class Import {
     for (const Pending& pending : pending_) {
       project.AppendLine(FormatImportedVector(pending.vector));
       ++vectors_added_;
+      gps_points_.insert(ObservationName(pending.vector.record.from));
+      gps_points_.insert(ObservationName(pending.vector.record.to));
       const std::string& base = pending.vector.record.from;
       const auto used = std::find_if(bases_used_.begin(), bases_used_.end(),
                                      [&](const WrittenBase& b) { return b.name == base; });
@@ -211,6 +236,57 @@ class Import {
     }
     pending_.clear();
     points_in_file_ = 0;
+    TakeStationWork(raw);
+  }
+
+  // Writes the total-station work of the run to the end of INFO.OBS, and
+  // names the setups that the adjustment cannot place from the job and
+  // INFO.VEC. False when there is nothing to write (INFO.OBS is not touched).
+  bool WriteObservations(Session& session, const ProjectFile& project) {
+    // (An INFO.VEC without control reads as no station: the vectors of the
+    // run count all the same, as their bases are offered as control.)
+    std::set<std::string> stations = ProjectStations(project.lines());
+    stations.insert(gps_points_.begin(), gps_points_.end());
+    MarkChecks(station_jobs_, stations);
+    ObservationCounts counts;
+    if (ObservationLines(station_jobs_, geodesy::LengthUnit::kMetre, counts).empty()) return false;
+    RecordFile& file = session.OpenOrStop(kObservationFileName, OpenMode::kUnknown,
+                                          " " + std::string(kObservationFileName) + " COULD NOT BE OPENED - STOP");
+    std::string text;
+    for (const std::string& line : file.lines()) text += line + "\n";
+    const ObservationFile before = ReadObservationFile(text);
+    counts = {};
+    const std::vector<std::string> lines = ObservationLines(station_jobs_, before.unit_at_end, counts);
+    file.SeekEnd();
+    // Records after a set that no DE closed would be taken into it.
+    if (before.ends_inside_set) {
+      file.WriteLine(ObservationLine(ObservationCode::kSetEnd, {}, "closes the set left open above"));
+    }
+    for (const std::string& line : lines) file.WriteLine(line);
+    session.Close(file);
+
+    console_.Say(" " + Counted(counts.setups, "SETUP", "SETUPS") + " (" +
+                 Counted(counts.sets, "DIRECTION SET", "DIRECTION SETS") + ": " +
+                 Counted(counts.backsights, "BACKSIGHT", "BACKSIGHTS") + ", " + Counted(counts.shots, "SHOT", "SHOTS") +
+                 ") AND " + Counted(counts.side_shots, "SIDE SHOT", "SIDE SHOTS") + " ADDED TO " +
+                 std::string(kObservationFileName));
+    if (counts.checks > 0) {
+      console_.Say(" " + Counted(counts.checks, "OF THESE SHOTS IS A SIDE SHOT TO A POINT THAT OTHER RECORDS REACH, "
+                                               "ADJUSTED AS A CHECK",
+                                 "OF THESE SHOTS ARE SIDE SHOTS TO POINTS THAT OTHER RECORDS REACH, ADJUSTED AS CHECKS"));
+    }
+    const std::vector<SetupAdrift> adrift = SetupsAdrift(station_jobs_, stations);
+    for (const SetupAdrift& setup : adrift) {
+      std::string names;
+      for (const std::string& name : setup.unplaced) names += (names.empty() ? "" : ", ") + name;
+      console_.Say(" SETUP AT " + setup.occupied + " (LINE " + std::to_string(setup.line) + " OF " + setup.file_name +
+                   "): NO GPS VECTOR, CONTROL RECORD OR SHOT OF THE JOB PLACES " + names);
+    }
+    if (!adrift.empty()) {
+      console_.Say(std::string(stations.empty() ? " NO GPS VECTOR AND NO CONTROL RECORD: " : " ") +
+                   "THE ADJUSTMENT WILL NEED CONTROL IN INFO.VEC FOR THE POINTS NAMED ABOVE");
+    }
+    return true;
   }
 
   void Summary() {
@@ -415,6 +491,60 @@ class Import {
     return vector;
   }
 
+  // The total-station work of the raw file just read: what cannot go in is
+  // named, and every point is named through the register, by name alone (its
+  // grid coordinates are those of the collector's own system, not a place
+  // the register can compare).
+  void TakeStationWork(const RawFile& raw) {
+    StationWork work = ReadStationWork(raw.file->lines(), raw.name);
+    for (const std::string& note : work.notes) console_.Say(note);
+    NameStations(work);
+    if (!work.setups.empty()) station_jobs_.push_back(ImportedWork{raw.name, std::move(work)});
+  }
+
+  // The name INFO.OBS gives a total-station point; empty when it cannot be
+  // written there.
+  std::string StationName(const std::string& full_name) {
+    const NameRegister::Written written = names_.Use(full_name, std::nullopt);
+    if (!written.note.empty()) console_.Say(written.note);
+    return ObservationName(written.name);
+  }
+
+  void NameStations(StationWork& work) {
+    const auto unwritable = [&](size_t line, const std::string& name, const std::string& what) {
+      console_.Say(" LINE " + std::to_string(line) + ": THE NAME " + name + " CANNOT BE WRITTEN TO " +
+                   std::string(kObservationFileName) + " (IT HOLDS -, #, &, !, / OR A CONTROL CHARACTER) - " + what +
+                   " SKIPPED");
+    };
+    std::vector<Setup> named;
+    for (Setup& setup : work.setups) {
+      const std::string at = StationName(setup.occupied);
+      if (at.empty()) {
+        unwritable(setup.line, setup.occupied, "ITS SETUP");
+        continue;
+      }
+      setup.occupied = at;
+      if (setup.backsight) {
+        const std::string back = StationName(setup.backsight->point);
+        if (back.empty()) {
+          unwritable(setup.backsight->line, setup.backsight->point, "ITS BACKSIGHT AND SIDE SHOTS");
+          setup.backsight.reset();
+          std::erase_if(setup.shots, [](const SetupShot& shot) { return shot.kind == ShotKind::kSideShot; });
+        } else {
+          setup.backsight->point = back;
+        }
+      }
+      std::erase_if(setup.shots, [&](SetupShot& shot) {
+        const std::string target = StationName(shot.target);
+        if (target.empty()) unwritable(shot.line, shot.target, "ITS SHOT");
+        shot.target = target;
+        return target.empty();
+      });
+      named.push_back(std::move(setup));
+    }
+    work.setups = std::move(named);
+  }
+
   // A console line about the record at `number` of the file being read.
   void Note(size_t number, const std::string& text) { console_.Say(" LINE " + std::to_string(number) + ":" + text); }
 
@@ -449,6 +579,8 @@ class Import {
   size_t vectors_added_ = 0;
   size_t withdrawn_ = 0;
   std::vector<WrittenBase> bases_used_;
+  std::vector<ImportedWork> station_jobs_;
+  std::set<std::string> gps_points_;  // the ends of the vectors written, as INFO.OBS names them
 };
 
 }  // namespace
@@ -473,7 +605,8 @@ void Run(Session& session) {
     raw = AskNextRawFile(session);
   }
   import.Summary();
-  if (!import.imported()) {
+  const bool observations = import.WriteObservations(session, project);
+  if (!import.imported() && !observations) {
     console.Say(" NOTHING IMPORTED - INFO.VEC IS AS IT WAS");
     Stop();
   }

@@ -26,10 +26,22 @@ own (under a temporary folder, or DIR with --keep), with the programs of
 - Each imported job is adjusted by NETADJ (NAD 83, minimally constrained) with
   the position of its first base typed in as the one control station; the
   adjusted stations are compared with the raw file's positions of them.
+- Every total-station shot of a raw file (SS, TR, BD, BR, FD, FR) is in INFO.OBS,
+  found by the "# line n" RAWIMP writes after it, with its values to the last
+  digit of the raw file, compared as exact decimals: the circle reading AR (or
+  AR less BC for a side shot, 180 degrees less for a reverse face), the zenith
+  angle ZE (taken from 360 degrees on a reverse face), the slope distance SD,
+  HI and HR of the last LS before it; or it is named on the console with its
+  line. Values RAWIMP computes from other forms (AZ, AL, DR, DL, VA, HD, CE,
+  gons) are recomputed here and compared to the digits written. A file with
+  total-station work but no GPS vector imports it with status 0. The job is
+  then adjusted with INFO.OBS: no line of it may be set aside, and the stations
+  that nothing places are counted (the setups RAWIMP names as needing control).
 
 Prints one line of figures per file and exits non-zero when a check fails.
 """
 import argparse
+from fractions import Fraction
 import math
 import pathlib
 import re
@@ -297,12 +309,16 @@ def check_raw_file(path, work, binaries):
                                                                  + answers + ["", ""]))
     info = lines_of(folder / "INFO.VEC") if (folder / "INFO.VEC").exists() else []
     used = [p for p in points if p["base"] is not None and not p["deleted"]]
+    station_work = bool(read_station_work(lines))
     if not used:
-        # Nothing to import: said so, status 1, and no INFO.VEC made.
+        # No GPS vector: said so; with nothing else, status 1 and no INFO.VEC
+        # made; a total-station job imports its work with status 0.
         print(f"{path.name:48s} no GPS vectors ({len(lines)} lines): "
               + ("said so" if "NO GPS VECTORS FOUND" in console else "NOT SAID") + f", status {status}")
-        if "NO GPS VECTORS FOUND" not in console or status != 1 or info:
+        if "NO GPS VECTORS FOUND" not in console or status != (0 if station_work else 1) or info:
             fail(f"{path.name}: a file without vectors gave status {status} and {len(info)} records")
+        if check_station_work(path, lines, folder, console):
+            adjust_with_observations(path, folder)
         return
     if status != 0 or len(info) != len(used):
         fail(f"{path.name}: RAWIMP status {status}, {len(info)} vectors for {len(used)} points")
@@ -355,7 +371,224 @@ def check_raw_file(path, work, binaries):
           + (f", correlations within {largest_rho:.1e}" if measured else "")
           + (f", {withdrawn} withdrawn" if withdrawn else "")
           + (f", {len(conflicts)} names written apart for a second place" if conflicts else ""))
+    # The GPS part is adjusted alone, then the whole job with INFO.OBS.
+    observations = folder / "INFO.OBS"
+    if observations.exists():
+        observations.rename(folder / "INFO.OBS.KEPT")
     adjust_job(path, folder, info, used, renamed, froms, tos)
+    if (folder / "INFO.OBS.KEPT").exists():
+        (folder / "INFO.OBS.KEPT").rename(observations)
+    if check_station_work(path, lines, folder, console):
+        (folder / "INFO.VEC").write_bytes((control_record(froms[0], used[0]["base"])
+                                           + "".join(l + "\r\n" for l in info)).encode())
+        adjust_with_observations(path, folder)
+
+
+# ------------------------------------------------------- total-station records
+
+SHOT_KINDS = ("SS", "TR", "BD", "BR", "FD", "FR")
+HORIZONTAL_TAGS = ("AR", "AL", "AZ", "BR", "DR", "DL")
+VERTICAL_TAGS = ("ZE", "VA", "CE")
+FULL, HALF, RIGHT = Fraction(360 * 3600), Fraction(180 * 3600), Fraction(90 * 3600)
+
+
+def shot_fields(line):
+    """The tagged fields of a record before its description: [(tag, value)]."""
+    found = []
+    for field in line.split(",")[1:]:
+        if field.startswith("--"):
+            break
+        found.append((field[:2], field[2:]))
+    return found
+
+
+def first_tagged(fields_, tags):
+    return next(((t, v) for t, v in fields_ if t in tags), (None, None))
+
+
+def packed_seconds(text):
+    """A packed angle DDD.MMSSsss in arc-seconds, exactly."""
+    negative = text.startswith("-")
+    whole, _, fraction = text.lstrip("+-").partition(".")
+    fraction = fraction.ljust(4, "0")
+    value = (int(whole) * 3600 + int(fraction[:2]) * 60 + int(fraction[2:4])
+             + (Fraction(int(fraction[4:]), 10 ** len(fraction[4:])) if fraction[4:] else 0))
+    return -value if negative else value
+
+
+def obs_seconds(text):
+    """An INFO.OBS angle d-m-s in arc-seconds, exactly."""
+    d, m, sec = text.split("-")
+    return int(d) * 3600 + int(m) * 60 + Fraction(sec)
+
+
+def read_station_record(number, kind, tags, angle, heights, setup, expected):
+    """What INFO.OBS must hold for one BK or shot record (into `expected`)."""
+    if kind == "BK":
+        setup.update(bp=tags["BP"], bc=angle(tags["BC"]), bs=angle(tags["BS"]) if tags.get("BS") else None)
+        expected[number] = {"kind": "BK", "target": tags["BP"], "direction": setup["bc"] % FULL,
+                            "hi": heights["HI"], "ht": heights["HR"], "setup": setup}
+    elif kind in SHOT_KINDS:
+        h_tag, h_value = first_tagged(tags.items(), HORIZONTAL_TAGS)
+        v_tag, v_value = first_tagged(tags.items(), VERTICAL_TAGS)
+        l_tag, l_value = first_tagged(tags.items(), ("SD", "HD"))
+        e = {"kind": kind, "target": tags.get("FP"), "hi": heights["HI"], "ht": heights["HR"], "setup": setup,
+             "computed": h_tag != "AR" or v_tag != "ZE" or l_tag == "HD" or angle is not packed_seconds}
+        expected[number] = {"kind": kind, "target": tags.get("FP")}  # until its values are read
+        bc, bs = setup["bc"] or 0, setup["bs"]
+        h = angle(h_value)
+        direction = {"AR": h, "AZ": (bc + h - bs) if bs is not None else None, "AL": -h,
+                     "DR": bc + HALF + h, "DL": bc + HALF - h}.get(h_tag)
+        zenith, distance = None, Fraction(l_value) if l_value else None
+        if v_tag == "ZE":
+            zenith = angle(v_value)
+        elif v_tag == "VA":
+            zenith = RIGHT - angle(v_value)
+        elif v_tag == "CE" and distance:
+            c, d = float(v_value), float(distance)
+            zenith = Fraction(math.degrees(math.acos(c / d) if l_tag == "SD" else math.atan2(d, c)) * 3600)
+            if l_tag == "HD":
+                distance = Fraction(math.hypot(d, c))
+            l_tag = "SD"
+        if zenith is not None and zenith > HALF and v_tag != "CE":
+            zenith = FULL - zenith
+            if h_tag == "AR" and direction is not None:
+                direction -= HALF
+        if l_tag == "HD" and distance and zenith:
+            distance = distance / Fraction(math.sin(math.radians(float(zenith) / 3600)))
+        e.update(direction=None if direction is None else direction % FULL, zenith=zenith,
+                 distance=distance if distance else None)
+        expected[number] = e
+
+
+def read_station_work(lines):
+    """Every shot of the raw file with the values INFO.OBS must hold for it,
+    and the backsight directions: {raw line: expected}. Exact values are
+    Fractions; `computed` marks values formed from other forms."""
+    expected, unit, gons, mode_record = {}, "1", False, False
+    heights = {"HI": "0", "HR": "0"}
+    setup = None  # {"at", "bp", "bc", "bs", "shots"}: the setup in force
+    for k, line in enumerate(lines):
+        number = k + 1
+        if line.startswith("--MO,") and not mode_record or line.startswith("MO,"):
+            mode_record = mode_record or line.startswith("MO,")
+            tags = fields(line.lstrip("-"))
+            unit, gons = tags.get("UN", "1"), tags.get("AU", "0") == "1"
+            continue
+        if line.startswith("--Deleted Point ID(s):"):
+            ids = re.split(r"[,\s]+", line.split(":", 1)[1].split(" from the coordinate file")[0].strip())
+            for n, e in list(expected.items()):
+                if e.get("target") in ids and e["kind"] != "BK" and n < number:
+                    del expected[n]
+            continue
+        kind = line[:2]
+        tags = dict(shot_fields(line)) if len(line) > 2 and line[2] == "," else {}
+        angle = (lambda t: Fraction(t) * 3240) if gons else packed_seconds
+        if kind == "LS" and tags:
+            for key in ("HI", "HR"):
+                if key in tags:
+                    heights[key] = tags[key]
+        elif kind == "OC" and tags:
+            setup = {"at": tags.get("OP", ""), "bp": None, "bc": None, "bs": None, "shots": 0}
+        elif kind in ("BK",) + SHOT_KINDS and tags and setup is not None:
+            if kind == "BK" and (setup["shots"] or setup["bp"]):
+                setup = {"at": setup["at"], "bp": None, "bc": None, "bs": None, "shots": 0}  # the circle set anew
+            setup["shots"] += kind != "BK"
+            try:
+                read_station_record(number, kind, tags, angle, heights, setup, expected)
+            except (KeyError, ValueError, ZeroDivisionError, TypeError):
+                expected[number] = {"kind": "?", "target": None}  # a record this check cannot read
+    return expected
+
+
+def written_records(obs_lines, file_name):
+    """The records RAWIMP wrote for `file_name`: {raw line: (code, fields)}."""
+    records, mine = {}, False
+    for line in obs_lines:
+        if line.startswith("# RAWIMP: "):
+            mine = line[len("# RAWIMP: "):] == file_name
+            continue
+        record, _, comment = line.partition("  # line ")
+        if mine and comment:
+            parts = record.split()
+            records[int(comment)] = (parts[0], parts[1:])
+    return records
+
+
+def check_station_work(path, lines, folder, console):
+    """Every shot of the raw file in INFO.OBS with its values, or named."""
+    expected = read_station_work(lines)
+    shots = [n for n, e in expected.items() if e["kind"] != "BK"]
+    if not shots:
+        return False
+    obs_path = folder / "INFO.OBS"
+    written = written_records(lines_of(obs_path), path.name) if obs_path.exists() else {}
+    named = set(int(n) for n in re.findall(r"^ LINE (\d+)", console, re.M))
+    exact, computed, skipped, unchecked, bad = 0, 0, 0, 0, []
+    tolerance = {"angle": Fraction(1, 1000), "length": Fraction(1, 10 ** 6)}
+    for number, e in sorted(expected.items()):
+        record = written.get(number)
+        if e["kind"] == "?":
+            unchecked += record is not None
+            continue
+        if record is None:
+            if e["kind"] == "BK":
+                continue  # a face of the set measures the backsight
+            skipped += 1
+            if number not in named:
+                bad.append(f"line {number} neither in INFO.OBS nor named")
+            continue
+        code, values = record
+        heights = values[-1].split("/")
+        setup = e["setup"]
+        if code == "SS":
+            angle_written = obs_seconds(values[1])
+            want = None if setup["bc"] is None or e["direction"] is None else (e["direction"] - setup["bc"]) % FULL
+        else:
+            angle_written, want = obs_seconds(values[1]), e["direction"]
+        checks = [("angle", angle_written, want)]
+        if code in ("SS", "DM"):
+            checks += [("length", Fraction(values[-3]), e["distance"]), ("angle", obs_seconds(values[-2]), e["zenith"])]
+        checks += [("length", Fraction(heights[0]), Fraction(e["hi"])), ("length", Fraction(heights[1]), Fraction(e["ht"]))]
+        close = e.get("computed")
+        for what, got, value in checks:
+            if value is None or (got != value if not close else abs(got - value) > tolerance[what]):
+                bad.append(f"line {number}: {code} {' '.join(values)} for {what} {float(value or 0)}")
+        if e["kind"] != "BK":
+            computed += 1 if close else 0
+            exact += 0 if close else 1
+    for message in bad[:5]:
+        fail(f"{path.name}: {message}")
+    if len(bad) > 5:
+        fail(f"{path.name}: {len(bad) - 5} more shots not as the raw file gives them")
+    print(f"{'':48s} {len(shots)} total-station shots: {exact} in INFO.OBS to the last digit"
+          + (f", {computed} computed from other forms" if computed else "")
+          + (f", {skipped} named on the console and not written" if skipped else "")
+          + (f", {unchecked} written that this check cannot read" if unchecked else ""))
+    return True
+
+
+def adjust_with_observations(path, folder):
+    """NETADJ on the job's INFO.VEC (its first base held) and INFO.OBS: no
+    line of INFO.OBS set aside; the stations it cannot place are counted."""
+    status, console = run(BINARIES / "NETADJ", folder, "\n")
+    if "LINE IGNORED IN INFO.OBS" in console:
+        fail(f"{path.name}: NETADJ set aside lines of the INFO.OBS RAWIMP wrote")
+    unplaced = len(re.findall(r"CANNOT BE PLACED FROM THE OBSERVATIONS", console))
+    unconnected = len(re.findall(r"HAS NO CONNECTION TO CONTROL", console))
+    text = "\n".join(lines_of(folder / "OUT.VEC")) if (folder / "OUT.VEC").exists() else ""
+    sigma = re.search(r"STANDARD ERROR OF UNIT WEIGHT IS\s+([\d.]+)", text)
+    dof = re.search(r"WITH\s+(\d+) DEGREES OF FREEDOM", text)
+    if status == 0 and sigma and dof:
+        outcome = f"DOF {dof.group(1)}, sigma0 {float(sigma.group(1)):.3f}"
+    elif unplaced or unconnected:
+        outcome = f"status {status}, stations that need control: {unplaced + unconnected}"
+    else:
+        said = [l.strip() for l in console.strip().splitlines() if l.strip() and not l.startswith("Stop")]
+        outcome = f"status {status}, " + (said[-1] if said else "")
+        if status not in (0, 1):
+            fail(f"{path.name}: NETADJ with INFO.OBS: {outcome}")
+    print(f"{'':48s} NETADJ with INFO.OBS: {outcome}")
 
 
 def connected_parts(info):

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/fields.hpp"
+#include "tests/support/project.hpp"
 #include "tests/robustness/process_project.hpp"
 
 namespace korval::testing {
@@ -194,6 +195,30 @@ TEST(RawimpProcess, BasesWithoutControlAreOfferedAsControlRecords) {
   ASSERT_EQ(with_control.size(), 4u);
   EXPECT_EQ(with_control[0], record + "0");
   EXPECT_EQ(with_control[1], control);
+}
+
+// A job of GPS points and total-station setups on them, imported and adjusted
+// with no coordinate typed: the setups occupy and backsight GPS points, so the
+// adjustment places and orients them, and the faces, traverse shot and checks
+// give it the degrees of freedom the GPS side shots alone lack.
+TEST(RawimpProcess, GpsAndTotalStationJobAdjustsInOneRun) {
+  TempProject project;
+  project.CopyIn(TestSource("rawimp/fixtures/TSJOB.RW5"), "TSJOB.RW5");
+  const ProcessRun run = RunBuilt(project, "RAWIMP", {"0.01 1", "TSJOB", "", "Y"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(Has(run, " 2 SETUPS (2 DIRECTION SETS: 1 BACKSIGHT, 7 SHOTS) AND 1 SIDE SHOT ADDED TO INFO.OBS")) << run.out;
+  EXPECT_TRUE(Has(run, " 2 OF THESE SHOTS ARE SIDE SHOTS TO POINTS THAT OTHER RECORDS REACH, ADJUSTED AS CHECKS"));
+  EXPECT_FALSE(run.Says("SETUP AT")) << run.out;  // every setup placed
+  EXPECT_EQ(project.Lines("INFO.OBS").back(), "SS P3-P1-S2 349-36-09 85.5664 89-56-05 1.6020/1.3000  # line 21");
+  project.Write("KORVAL.INF", ParameterFile(2, 1, 1, 1, 0, 1, 1, 0.0001));
+  const ProcessRun adjusted = RunBuilt(project, "NETADJ", {""});
+  EXPECT_EQ(adjusted.status, 0) << adjusted.out;
+  EXPECT_FALSE(adjusted.Says(" OF INFO.OBS (")) << adjusted.out;  // no line of it noted
+  const std::vector<std::string> report = project.Lines("OUT.VEC");
+  const auto dof = std::find_if(report.begin(), report.end(),
+                                [](const std::string& line) { return line.find("DEGREES OF FREEDOM") != std::string::npos; });
+  ASSERT_NE(dof, report.end());
+  EXPECT_EQ(WithoutBlanks(*dof), "WITH17DEGREESOFFREEDOM");
 }
 
 // A file with nothing to import says what it held, leaves INFO.VEC as it

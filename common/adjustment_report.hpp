@@ -151,15 +151,17 @@ inline const RecordLayout<VectorResidualRow> kVectorResidualLine = {
     TextOf(8, &VectorResidualRow::from),                 // 2-9    from-station
     Skip(1),                                             // 10
     TextOf(8, &VectorResidualRow::to),                   // 11-18  to-station
-    DecimalOf(9, 4, &VectorResidualRow::horizontal),     // 19-27  horizontal residual, signed
-    DecimalOf(9, 4, &VectorResidualRow::vertical),       // 28-36  vertical residual
-    DecimalOf(9, 4, &VectorResidualRow::three_d),        // 37-45  3-D residual, signed
-    DecimalOf(9, 4, &VectorResidualRow::error_estimate), // 46-54  3-D error estimate
+    // A residual of a kilometre or more keeps its blank with fewer decimals
+    // rather than running into the station name or the residual before it.
+    Spaced(DecimalOf(9, 4, &VectorResidualRow::horizontal)),      // 19-27  horizontal residual, signed
+    Spaced(DecimalOf(9, 4, &VectorResidualRow::vertical)),        // 28-36  vertical residual
+    Spaced(DecimalOf(9, 4, &VectorResidualRow::three_d)),         // 37-45  3-D residual, signed
+    Spaced(DecimalOf(9, 4, &VectorResidualRow::error_estimate)),  // 46-54  3-D error estimate
     Skip(1),                                             // 55
     CharacterOf(&VectorResidualRow::flag),               // 56     flag
     DecimalOf(4, 1, &VectorResidualRow::snooping),       // 57-60  snooping number
     CharacterOf(&VectorResidualRow::flag),               // 61     flag again
-    DecimalOf(7, 1, &VectorResidualRow::ppm),            // 62-68  PPM
+    Spaced(DecimalOf(7, 1, &VectorResidualRow::ppm)),    // 62-68  PPM
     DecimalOf(11, 3, &VectorResidualRow::observed_length),  // 69-79  observed length
 };
 

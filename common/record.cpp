@@ -28,6 +28,12 @@ Field Unsigned(Field number) {
   return number;
 }
 
+Field Spaced(Field decimal) {
+  if (decimal.kind != FieldKind::kDecimal) throw std::logic_error("only a decimal field keeps a blank before it");
+  decimal.spaced = true;
+  return decimal;
+}
+
 std::string FieldValue::AsText() const {
   if (const auto* text = std::get_if<std::string>(&value_)) return *text;
   if (const auto* whole = std::get_if<long long>(&value_)) return std::to_string(*whole);
@@ -90,6 +96,16 @@ size_t CountValues(const Layout& layout) {
 // A field's columns added to the line in place (the fields of a file's lines
 // are written by the hundred thousand): blanks, and text cut or filled with
 // blanks to its width, as FormatText writes it.
+// A Spaced field: the fewest decimals dropped that leave its first column blank.
+std::string SpacedDecimal(double value, int width, int decimals) {
+  if (!std::isfinite(value)) return std::string(static_cast<size_t>(width), '*');
+  for (int d = decimals; d >= 0; --d) {
+    std::string text = FormatDecimal(value, width, d);
+    if (text.front() == ' ') return text;
+  }
+  return std::string(static_cast<size_t>(width), '*');
+}
+
 void AppendBlanks(std::string& line, int width) { line.append(static_cast<size_t>(std::max(width, 0)), ' '); }
 
 void AppendText(std::string& line, std::string_view text, int width) {
@@ -127,7 +143,9 @@ struct Writer {
         ++next;
         break;
       case FieldKind::kDecimal:
-        if (HasValue()) {
+        if (HasValue() && field.spaced) {
+          line += SpacedDecimal(values.Real(next), field.width, field.decimals);
+        } else if (HasValue()) {
           AppendDecimal(line, values.Real(next), field.width, field.decimals);
         } else {
           AppendBlanks(line, field.width);

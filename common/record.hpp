@@ -35,6 +35,7 @@ struct Field {
   std::vector<Field> group;    // the fields of a Repeat field
   int count = 0;               // the repetitions of a Repeat field
   bool unsigned_number = false;  // an Integer or Decimal field that takes no sign (Unsigned)
+  bool spaced = false;           // a Decimal field that keeps a blank before its number (Spaced)
 };
 
 using Layout = std::vector<Field>;
@@ -59,6 +60,12 @@ Field Degrees(int width);
 // column of its own are such fields, so that a sign typed into them is not
 // read as the sign of the part alone (or lost on a part of 0).
 Field Unsigned(Field number);
+// The same Decimal field keeping a blank in its first column, for a number
+// that follows a name or another number with no column between them: a value
+// that would fill the field, or not fit it, is written with fewer decimals
+// (asterisks when none would leave the blank), so that it never runs into
+// what stands before.
+Field Spaced(Field decimal);
 Field Skip(int width);
 Field Fixed(std::string_view text);
 Field NewLine();

@@ -198,6 +198,12 @@ template <class R>
 BoundField<R> DecimalOf(int width, int decimals, std::optional<double> R::*member) {
   return BoundField<R>(Decimal(width, decimals), member);
 }
+// The same decimal field keeping a blank before its number (record.hpp, Spaced).
+template <class R>
+BoundField<R> Spaced(BoundField<R> decimal) {
+  decimal.field() = Spaced(decimal.field());
+  return decimal;
+}
 // A sign column: '-' when `*member` is true, a blank when false; read as true
 // for a '-' and false for anything else.
 template <class R>
@@ -263,14 +269,27 @@ class RecordReading {
 template <class R>
 class RecordLayout {
  public:
-  RecordLayout(std::initializer_list<BoundField<R>> fields) : fields_(fields) {
-    for (const BoundField<R>& bound : fields_) {
-      layout_.push_back(bound.field());
-      if (bound.bound()) ++value_count_;
-    }
+  RecordLayout(std::initializer_list<BoundField<R>> fields) : RecordLayout(std::vector<BoundField<R>>(fields)) {}
+  explicit RecordLayout(const std::vector<BoundField<R>>& fields) {
+    for (const BoundField<R>& bound : fields) Add(bound);
   }
 
   const Layout& layout() const { return layout_; }
+
+  // This layout's fields followed by those of `later`, a layout of the
+  // columns after them whose first field skips to where its own begin: a line
+  // made whole in one pass rather than two made and overlaid (JoinColumns).
+  RecordLayout Then(const RecordLayout& later) const {
+    int width = 0;
+    for (const Field& field : layout_) width += field.width;
+    layout_check::Require(!later.fields_.empty() && later.layout_.front().kind == FieldKind::kSkip &&
+                              later.layout_.front().width >= width,
+                          "a layout continued by one that does not begin after it");
+    RecordLayout joined(fields_);
+    if (later.layout_.front().width > width) joined.Add(BoundField<R>(Skip(later.layout_.front().width - width)));
+    for (size_t k = 1; k < later.fields_.size(); ++k) joined.Add(later.fields_[k]);
+    return joined;
+  }
 
   // The values of `record` in layout order, for code that works with value lists.
   Values ToValues(const R& record) const {
@@ -359,6 +378,12 @@ class RecordLayout {
   void Write(Console& console, const R& record) const { console.Write(layout_, ToValues(record)); }
 
  private:
+  void Add(const BoundField<R>& bound) {
+    fields_.push_back(bound);
+    layout_.push_back(bound.field());
+    if (bound.bound()) ++value_count_;
+  }
+
   void AddValues(const R& record, Values& values) const {
     for (const BoundField<R>& bound : fields_) {
       if (bound.bound()) values.Add(bound.Get(record));

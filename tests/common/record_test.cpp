@@ -58,5 +58,19 @@ TEST(RecordEngine, OverflowFillsOnlyItsOwnField) {
   EXPECT_EQ(FormatLine(layout, {123456.7, 5}), " ******** 5");
 }
 
+TEST(RecordEngine, ASpacedDecimalNeverRunsIntoWhatStandsBeforeIt) {
+  // A station name and two residuals of 9 columns each, as OUT.VEC lists them.
+  const Layout layout = {Text(8), Spaced(Decimal(9, 4)), Spaced(Decimal(9, 4))};
+  const struct {
+    double first, second;
+    const char* line;
+  } cases[] = {
+      {-22.2287, 4.4699, "HORSETTH -22.2287   4.4699"},    // as a plain field writes them
+      {-729.34271, -147.21625, "HORSETTH -729.343 -147.216"},  // 9 characters at 4 decimals: one dropped
+      {-99999.42, 12345678.4, "HORSETTH -99999.4*********"},  // down to one; none would leave a blank: asterisks
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatLine(layout, {"HORSETTH", c.first, c.second}), c.line);
+}
+
 }  // namespace
 }  // namespace korval

@@ -71,12 +71,16 @@ TEST(ReportVectorResidualTest, ResidualLineByColumns) {
   EXPECT_EQ(Cols(unflagged, 56, 56), " ");
   EXPECT_EQ(Cols(unflagged, 61, 61), " ");
 
-  // Too wide for their fields: asterisks, never a broken column.
+  // A blunder of a kilometre keeps a blank before it with fewer decimals
+  // (it ran into the station name); too wide for any: asterisks, never a
+  // broken column.
+  r.horizontal = -729.34271;
   r.three_d = -123456.0;
   r.ppm = 1.0e9;
-  const std::string wide = VectorResidualLine("A", "B", r);
+  const std::string wide = VectorResidualLine("STATION8", "STATION9", r);
   EXPECT_EQ(wide.size(), 79u);
-  EXPECT_EQ(Cols(wide, 37, 45), "*********");
+  EXPECT_EQ(Cols(wide, 11, 27), "STATION9 -729.343");
+  EXPECT_EQ(Cols(wide, 37, 45), " -123456.");
   EXPECT_EQ(Cols(wide, 62, 68), "*******");
 }
 

@@ -136,10 +136,15 @@ Parameters LoadParameters(RecordFile* file, std::vector<std::string>& notes) {
   // the defaults, as a missing one is.
   if (read.read < static_cast<size_t>(kParameterCount) && (read.read > 0 || read.unreadable)) {
     const int first = static_cast<int>(read.read) + 1;
-    notes.push_back(read.unreadable ? " PARAMETER " + ItemText(first) + " OF " + std::string(kParameterFile) +
-                                          " CANNOT BE READ - " + DefaultsTakenText(first)
-                                    : " " + std::string(kParameterFile) + " ENDS BEFORE PARAMETER " +
-                                          ItemText(first) + " - " + DefaultsTakenText(first));
+    // Built by appending: g++ 12 warns falsely (-Wrestrict) on a literal
+    // added to a temporary string here.
+    std::string note(" ");
+    if (read.unreadable) {
+      note.append("PARAMETER ").append(ItemText(first)).append(" OF ").append(kParameterFile).append(" CANNOT BE READ - ");
+    } else {
+      note.append(kParameterFile).append(" ENDS BEFORE PARAMETER ").append(ItemText(first)).append(" - ");
+    }
+    notes.push_back(note.append(DefaultsTakenText(first)));
   }
   return p;
 }

@@ -136,19 +136,35 @@ class ResidualFileReader {
 
 }  // namespace
 
-std::string FormatResidualLine(const ResidualRow& row, bool checked) {
-  const bool vector = row.kind == kVectorKind;
-  std::string line = (vector ? kResidualLine : kConventionalResidualLine).FormatLine(row);
-  line = JoinColumns(std::move(line), kResidualValueColumns.FormatLine(row));
-  if (checked) {
-    line = JoinColumns(std::move(line), kResidualTestColumns.FormatLine(row));
-  } else {
-    line.resize(kNoCheckColumn - 1, ' ');
-    line += kNoCheckMark;
+namespace {
+
+// The four whole lines, each made in one pass (the file has three lines for
+// every vector of the network): a vector's or a conventional observation's,
+// with the test columns or with the mark of a component nothing checks.
+struct WholeLines {
+  static RecordLayout<ResidualRow> Unchecked() {
+    return {Skip(kNoCheckColumn - 1), BoundField<ResidualRow>(Fixed(kNoCheckMark))};
   }
-  line = JoinColumns(std::move(line), kResidualKindColumns.FormatLine(row));
-  if (!vector) line = JoinColumns(std::move(line), kResidualSourceColumns.FormatLine(row));
-  return line;
+  RecordLayout<ResidualRow> vector_checked =
+      kResidualLine.Then(kResidualValueColumns).Then(kResidualTestColumns).Then(kResidualKindColumns);
+  RecordLayout<ResidualRow> vector_unchecked =
+      kResidualLine.Then(kResidualValueColumns).Then(Unchecked()).Then(kResidualKindColumns);
+  RecordLayout<ResidualRow> conventional_checked = kConventionalResidualLine.Then(kResidualValueColumns)
+                                                       .Then(kResidualTestColumns)
+                                                       .Then(kResidualKindColumns)
+                                                       .Then(kResidualSourceColumns);
+  RecordLayout<ResidualRow> conventional_unchecked = kConventionalResidualLine.Then(kResidualValueColumns)
+                                                         .Then(Unchecked())
+                                                         .Then(kResidualKindColumns)
+                                                         .Then(kResidualSourceColumns);
+};
+
+}  // namespace
+
+std::string FormatResidualLine(const ResidualRow& row, bool checked) {
+  static const WholeLines lines;
+  if (row.kind == kVectorKind) return (checked ? lines.vector_checked : lines.vector_unchecked).FormatLine(row);
+  return (checked ? lines.conventional_checked : lines.conventional_unchecked).FormatLine(row);
 }
 
 ResidualFileReading ReadResidualFile(RecordFile& file) { return ResidualFileReader(file).Read(); }

@@ -66,6 +66,24 @@ double Distance(const Position& a, const Position& b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
+// Two control stations disagree by the distance between the positions their
+// own coordinates give the first station of their part (each less its carried
+// offset). When every such position of a part lies within half the limit of
+// its part's first one, no two can be farther apart than the limit: the usual
+// network, checked in one pass instead of one for every pair of its control.
+bool AllWithinHalfTheLimit(const Network& network, const Carried& carried) {
+  std::vector<std::optional<Position>> reference(network.stations.size());
+  for (const ControlPoint& c : network.control) {
+    const size_t at = static_cast<size_t>(c.station);
+    const Position origin{c.cx - carried.offset[at].x, c.cy - carried.offset[at].y, c.cz - carried.offset[at].z};
+    std::optional<Position>& first = reference[static_cast<size_t>(carried.part[at])];
+    if (!first) first = origin;
+    const double distance = Distance(origin, *first);
+    if (!(distance <= kControlDisagreementLimit / 2)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<ControlDisagreement> ControlDisagreements(const Network& network) {
@@ -77,6 +95,7 @@ std::vector<ControlDisagreement> ControlDisagreements(const Network& network) {
     steps[static_cast<size_t>(v.to)].push_back({v.from, -v.dx, -v.dy, -v.dz});
   }
   const Carried carried = CarriedPositions(steps);
+  if (AllWithinHalfTheLimit(network, carried)) return {};
   // first[k]: the first control station whose vectors put control station k
   // beyond the limit, with the distance; against[k]: how many do.
   std::vector<std::optional<ControlDisagreement>> first(count);

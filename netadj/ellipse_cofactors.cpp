@@ -116,6 +116,17 @@ Block3 EllipseCofactors::Cross(size_t p) const {
   return DiagonalBlock(d[0], d[1], d[2]);
 }
 
+Block3 EllipseCofactors::Block(int s, int t) const {
+  if (joint_) return CovarianceBlock(joint_inverse_, unknowns_, s, t);
+  Diagonal d{};
+  if (s == t) {
+    d = stations_[static_cast<size_t>(s)];
+  } else if (const auto found = pair_index_.find(PairKey(s, t)); found != pair_index_.end()) {
+    d = crosses_[found->second];
+  }
+  return DiagonalBlock(d[0], d[1], d[2]);
+}
+
 ColumnMatrix EllipseCofactors::Of(const Equations& equations) const {
   ColumnMatrix q{};
   const int columns = equations.Columns();

@@ -61,6 +61,9 @@ class EllipseCofactors {
   Block3 Cross(size_t p) const;
   // The cofactors of the unknowns that equations touch, by their columns.
   ColumnMatrix Of(const Equations& equations) const;
+  // The 3 x 3 block of stations `s` (rows) and `t` (columns), as Of gives it:
+  // zero for two stations that no observation joins in a component run.
+  Block3 Block(int s, int t) const;
 
  private:
   using Diagonal = std::array<double, 3>;  // X, Y, Z

@@ -76,7 +76,10 @@ Matrix3 AdjustedCofactor(const Equations& e, const ColumnMatrix& q) {
 }  // namespace
 
 RowReliability ReliabilityOf(const Equations& e, const ColumnMatrix& cofactors) {
-  const Matrix3 adjusted = AdjustedCofactor(e, cofactors);
+  return ReliabilityOf(e, AdjustedCofactor(e, cofactors));
+}
+
+RowReliability ReliabilityOf(const Equations& e, const Matrix3& adjusted) {
   Matrix3 residual_cofactor{};  // Qv = C - A Qxx A^T
   const auto rows = static_cast<size_t>(e.rows);
   for (size_t i = 0; i < rows; ++i) {
@@ -122,7 +125,19 @@ PassReliability ComputeReliability(const Network& network, const EllipseCofactor
   const Geometry at = geometry.View();
   for (const Observation& o : ObservationsOf(network, constraint, datum)) {
     const Equations e = EquationsOf(o, at);
-    const RowReliability figures = ReliabilityOf(e, cofactors.Of(e));
+    // A vector's and a control station's A Qxx A^T straight from their
+    // blocks (the same sums in the same order as the general product, which
+    // the run makes for every vector and would spend most of its time in).
+    RowReliability figures;
+    if (const auto* v = std::get_if<GnssVector>(&o)) {
+      const int from = v->vector.from, to = v->vector.to;
+      figures = ReliabilityOf(e, DifferenceCofactor(cofactors.Block(from, from), cofactors.Block(to, to),
+                                                    cofactors.Block(from, to)));
+    } else if (const auto* h = std::get_if<HeldPosition>(&o); h != nullptr && h->frame == ControlFrame::kEarthCentred) {
+      figures = ReliabilityOf(e, cofactors.Block(h->station, h->station));
+    } else {
+      figures = ReliabilityOf(e, cofactors.Of(e));
+    }
     if (std::holds_alternative<HeldPosition>(o)) {
       for (size_t i = 0; i < kAxes; ++i) pass.control_redundancy += figures[i].redundancy;
       continue;

@@ -67,6 +67,8 @@ using RowReliability = std::array<ComponentReliability, kMaxRows>;
 // The figures of the rows of `equations`, formed at the adjusted positions,
 // with `cofactors` the cofactors of the unknowns they touch.
 RowReliability ReliabilityOf(const Equations& equations, const ColumnMatrix& cofactors);
+// The same from the cofactor of the adjusted observations, A Qxx A^T, formed already.
+RowReliability ReliabilityOf(const Equations& equations, const Matrix3& adjusted);
 
 struct PassReliability {
   std::vector<RowReliability> vectors;               // in vector order

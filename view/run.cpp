@@ -261,6 +261,14 @@ void Run(Session& session) {
     facts.residuals = MatchResiduals(network, *facts.pass);
     if (results.ellipses) facts.ellipses = MatchEllipses(network, *results.ellipses);
   }
+  if (results.residuals) {
+    facts.critical_w = results.residuals->critical_w;
+    for (const ResidualEntry& entry : results.residuals->entries) {
+      if (entry.IsVector()) continue;
+      ++facts.observations;
+      facts.flagged_observations += entry.flagged ? 1 : 0;
+    }
+  }
   if (listing_lines) facts.convergence = ConvergenceOf(network, listed);
 
   const Picture picture = DrawPicture(network, facts);

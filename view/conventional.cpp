@@ -1,5 +1,6 @@
 #include "view/conventional.hpp"
 
+#include <algorithm>
 #include <map>
 
 #include "common/fields.hpp"
@@ -10,29 +11,19 @@ namespace {
 // A name of INFO.OBS as the adjustment's files write it: 8 columns.
 std::string Padded(const std::string& typed) { return FormatText(typed, static_cast<int>(kObservationNameLength)); }
 
-// The records of INFO.OBS by their line.
-std::map<int, const ObservationRecord*> ByLine(const ObservationFile* observations) {
-  std::map<int, const ObservationRecord*> by_line;
-  if (observations == nullptr) return by_line;
-  for (const ObservationRecord& record : observations->records) by_line.emplace(record.line, &record);
-  return by_line;
-}
-
-// The back target of an angle row: the FROM of the A, M or SS record of its
-// line (a side shot that checks a point is adjusted as an M record) when that
-// record names the row's AT and TO.
-std::optional<std::string> BackTarget(const ResidualEntry& row, const std::map<int, const ObservationRecord*>& by_line) {
-  const auto found = by_line.find(row.source_line);
-  if (found == by_line.end()) return std::nullopt;
-  const ObservationRecord& record = *found->second;
-  const bool three_stations = record.code == ObservationCode::kAngle || record.code == ObservationCode::kMeasure ||
-                              record.code == ObservationCode::kSideShot;
-  if (!three_stations || record.stations.size() != 3) return std::nullopt;
-  if (Padded(record.stations[0]) != row.from || Padded(record.stations[2]) != row.to) return std::nullopt;
-  return Padded(record.stations[1]);
-}
-
 }  // namespace
+
+std::optional<std::string> AngleBackTarget(const ResidualEntry& row, const ObservationFile& observations) {
+  // The records stand in the order of their lines.
+  const auto found = std::lower_bound(observations.records.begin(), observations.records.end(), row.source_line,
+                                      [](const ObservationRecord& r, int line) { return r.line < line; });
+  if (found == observations.records.end() || found->line != row.source_line) return std::nullopt;
+  const bool three_stations = found->code == ObservationCode::kAngle || found->code == ObservationCode::kMeasure ||
+                              found->code == ObservationCode::kSideShot;
+  if (!three_stations || found->stations.size() != 3) return std::nullopt;
+  if (Padded(found->stations[0]) != row.from || Padded(found->stations[2]) != row.to) return std::nullopt;
+  return Padded(found->stations[1]);
+}
 
 KindOrder KindOf(std::string_view code) {
   for (size_t k = 0; k < kKnownKinds; ++k) {
@@ -50,14 +41,13 @@ std::string KindName(const KindOrder& kind) {
 }
 
 std::vector<ObservedSight> SightsOf(const ResidualFile& residuals, const ObservationFile* observations) {
-  const std::map<int, const ObservationRecord*> by_line = ByLine(observations);
   std::vector<ObservedSight> sights;
   for (const ResidualEntry& row : residuals.entries) {
     if (row.IsVector()) continue;
     const KindOrder kind = KindOf(row.kind);
     sights.push_back({kind, row.from, row.to, row.flagged, true, row.checked ? row.w : std::nullopt});
-    if (kind.code != "ANG") continue;
-    if (const std::optional<std::string> back = BackTarget(row, by_line)) {
+    if (kind.code != "ANG" || observations == nullptr) continue;
+    if (const std::optional<std::string> back = AngleBackTarget(row, *observations)) {
       sights.push_back({kind, row.from, *back, row.flagged, false, std::nullopt});
     }
   }

@@ -53,6 +53,11 @@ const ObservationKind& StyleOf(const KindOrder& kind);
 // The name the legend and the page give a kind: its own, or its code.
 std::string KindName(const KindOrder& kind);
 
+// The back target of an angle row of RESIDUAL.VEC: the FROM of the A, M or
+// SS record of its line in INFO.OBS (a side shot that checks a point is
+// adjusted as an M record), when that record names the row's AT and TO.
+std::optional<std::string> AngleBackTarget(const ResidualEntry& row, const ObservationFile& observations);
+
 // One sight an observation draws: from its instrument (or FROM) to a target.
 // An angle draws two, to its fore and its back target; the back sight carries
 // no w of its own (the angle's w goes with the fore sight).

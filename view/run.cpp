@@ -159,15 +159,17 @@ Results ReadResults(Session& session, const std::optional<std::vector<std::strin
 
 // The conventional observations of RESIDUAL.VEC and the side shots of the
 // report, with INFO.OBS for the back sights of the angles and the setups of
-// the side shots; read only when the adjustment had any.
-void AddConventional(Session& session, const Results& results, const GridPositions* listing, Network& network) {
+// the side shots; read only when the adjustment had any. Gives INFO.OBS as
+// read, for the page.
+std::optional<ObservationFile> AddConventional(Session& session, const Results& results, const GridPositions* listing,
+                                               Network& network) {
   const ReportPass& pass = *results.report->LastPass();
   const bool any_observation =
       results.residuals && std::any_of(results.residuals->entries.begin(), results.residuals->entries.end(),
                                        [](const ResidualEntry& e) { return !e.IsVector(); });
   const bool any_side_shot = std::any_of(pass.stations.begin(), pass.stations.end(),
                                          [](const ReportStation& s) { return s.position.side_shot; });
-  if (!any_observation && !any_side_shot) return;
+  if (!any_observation && !any_side_shot) return std::nullopt;
   std::optional<ObservationFile> observations;
   if (RecordFile* file = session.Open(kObservationFileName, OpenMode::kExisting)) {
     std::string text;
@@ -183,6 +185,7 @@ void AddConventional(Session& session, const Results& results, const GridPositio
     session.console().Say(" " + std::to_string(network.sights_left_out) +
                           " OBSERVATION SIGHT(S) WITHOUT A POSITION AT AN END, LEFT OUT OF THE PICTURE");
   }
+  return observations;
 }
 
 // The zone's name from the zone name file, for a zone pick number.
@@ -249,7 +252,8 @@ void Run(Session& session) {
   ReportLeftOut(session, job_file_name, job, network, listing.has_value());
 
   const Results results = ReadResults(session, listing_lines);
-  if (results.report) AddConventional(session, results, listing ? &*listing : nullptr, network);
+  const std::optional<ObservationFile> observations =
+      results.report ? AddConventional(session, results, listing ? &*listing : nullptr, network) : std::nullopt;
   PictureFacts facts;
   facts.project_name = ProjectName(session);
   facts.job_name = job_name;
@@ -282,6 +286,7 @@ void Run(Session& session) {
   content.report = results.report ? &*results.report : nullptr;
   content.ellipses = results.ellipses ? &*results.ellipses : nullptr;
   content.residuals = results.residuals ? &*results.residuals : nullptr;
+  content.observations = observations ? &*observations : nullptr;
   WriteWhole(session, kHtmlReportFileName, WriteHtmlReport(content));
   // The picture and the page are saved together, or neither, before the
   // console says where they are.

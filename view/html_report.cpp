@@ -379,11 +379,10 @@ class Page {
     }
     labels.push_back("3.0-" + Number(critical_w, 2));
     labels.push_back("&gt; " + Number(critical_w, 2));
+    const auto checked_count = std::count_if(file.entries.begin(), file.entries.end(),
+                                             [](const ResidualEntry& e) { return e.checked; });
     DrawHistogram(StandardizedHistogram(file.entries), labels,
-                  "|w| of the " +
-                      std::to_string(static_cast<size_t>(std::count_if(file.entries.begin(), file.entries.end(),
-                                                                       [](const ResidualEntry& e) { return e.checked; }))) +
-                      " checked components",
+                  "|w| of the " + std::to_string(checked_count) + " checked components",
                   "components", "|w| (residual / its own standard deviation)");
     if (unchecked.empty()) {
       Add("<p class=\"note\" id=\"no-check\">Every component is checked by the others (r of 0.01 or more).</p>");

@@ -182,7 +182,8 @@ std::string SightStroke(const KindOrder& kind, bool flagged) {
 std::string KindClass(const KindOrder& kind) {
   std::string name = "kind-";
   for (const char c : kind.code) {
-    name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : '-';
+    const auto byte = static_cast<unsigned char>(c);
+    name += std::isalnum(byte) ? static_cast<char>(std::tolower(byte)) : '-';
   }
   return name;
 }

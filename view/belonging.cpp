@@ -15,9 +15,14 @@ bool ReportBelongsToListing(const AdjustmentReport& report, const std::vector<st
 
 bool EllipsesBelongToReport(const EllipseFile& ellipses, const ReportPass& last_pass) {
   if (last_pass.dof != ellipses.degrees_of_freedom || ellipses.sigma0_field != last_pass.sigma0_field) return false;
-  if (ellipses.stations.size() != last_pass.stations.size()) return false;
+  // The side shots, listed after the stations, were not adjusted: they have no ellipse.
+  std::vector<const std::string*> adjusted;
+  for (const ReportStation& station : last_pass.stations) {
+    if (!station.position.side_shot) adjusted.push_back(&station.position.name);
+  }
+  if (ellipses.stations.size() != adjusted.size()) return false;
   for (size_t i = 0; i < ellipses.stations.size(); ++i) {
-    if (ellipses.stations[i].name != last_pass.stations[i].position.name) return false;
+    if (ellipses.stations[i].name != *adjusted[i]) return false;
   }
   return true;
 }

@@ -3,9 +3,9 @@
 //
 // OUT.VEC belongs to the state plane listing VECTOR.COR drawn when its own
 // state plane listing holds the same station lines: both were written by the
-// same run. ELLIPSE.VEC belongs to OUT.VEC when it lists the stations of the
-// report's last pass, in the same order, with the same sigma0 and degrees of
-// freedom. RESIDUAL.VEC belongs to OUT.VEC when it has the sigma0 and degrees
+// same run. ELLIPSE.VEC belongs to OUT.VEC when it lists the adjusted
+// stations of the report's last pass (not its side shots), in the same order,
+// with the same sigma0 and degrees of freedom. RESIDUAL.VEC belongs to OUT.VEC when it has the sigma0 and degrees
 // of freedom of the report's last pass and three components for each of its
 // vector residuals.
 #pragma once

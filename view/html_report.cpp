@@ -8,6 +8,7 @@
 #include "common/a_priori_errors.hpp"
 #include "common/fields.hpp"
 #include "view/chi_square.hpp"
+#include "view/conventional.hpp"
 
 namespace korval::view {
 namespace {
@@ -40,8 +41,10 @@ section { break-inside: auto; }
 @media print { body { padding: 0; } }
 @media screen { body { margin-top: 6mm; margin-bottom: 10mm; } })";
 
-// The number of the largest |w| the page lists.
+// The number of the largest |w| the page lists: of the vectors' components,
+// and of each kind of conventional observation.
 constexpr size_t kLargestShown = 10;
+constexpr size_t kLargestShownPerKind = 5;
 
 std::string Escape(std::string_view text) { return XmlText(text); }
 
@@ -67,7 +70,8 @@ class Page {
  public:
   explicit Page(const ReportContent& content)
       : network_(*content.network), facts_(*content.facts), picture_(*content.picture), report_(content.report),
-        ellipses_(content.ellipses), residuals_(content.residuals), pass_(content.facts->pass) {}
+        ellipses_(content.ellipses), residuals_(content.residuals), observations_(content.observations),
+        pass_(content.facts->pass) {}
 
   std::vector<std::string> Write() {
     Add("<!DOCTYPE html>");
@@ -89,6 +93,7 @@ class Page {
     FlaggedVectors();
     Histogram();
     StandardizedResiduals();
+    ConventionalResiduals();
     StationTable();
     Accuracies();
     Add("</body>");
@@ -131,6 +136,10 @@ class Page {
     for (size_t i = 1; i < picture_.lines.size(); ++i) Add(picture_.lines[i]);
     std::string caption = "The network on the state plane grid, north up";
     if (picture_.flagged > 0) caption += "; flagged vectors red and named";
+    if (!network_.sights.empty()) {
+      caption += "; conventional observations apart from the vectors, a line per kind and pair of stations";
+      if (picture_.flagged_sights > 0) caption += ", flagged ones red and named";
+    }
     if (picture_.ellipse_factor > 0.0) {
       caption += "; 95 % error ellipses drawn " + PlainNumber(picture_.ellipse_factor) + " times their true size";
     }
@@ -165,6 +174,14 @@ class Page {
     Row("Control stations", count(report_->control_count),
         report_->minimally_constrained ? "minimally constrained: one held" : "constrained: all used");
     Row("Vectors", count(report_->vector_count), std::to_string(network_.lines.size()) + " drawn");
+    if (facts_.observations > 0) {
+      std::string kinds;
+      for (const KindCount& kind : KindCounts()) {
+        kinds += (kinds.empty() ? "" : ", ") + Escape(KindName(kind.kind)) + " " + std::to_string(kind.rows);
+      }
+      Row("Conventional observations", std::to_string(facts_.observations),
+          kinds + "; " + std::to_string(network_.sights.size()) + " lines drawn");
+    }
     if (report_->passes.size() > 1) {
       Row("Adjustment passes", std::to_string(report_->passes.size()), "robust re-weighting; the last pass is shown");
     }
@@ -199,6 +216,10 @@ class Page {
     }
     Row("Network precision", Number(pass_->ppm_precision, 2) + " ppm");
     Row("Flagged vectors", std::to_string(Flagged().size()), "snooping number 3.0 or more");
+    if (facts_.observations > 0) {
+      Row("Flagged conventional observations", std::to_string(facts_.flagged_observations),
+          "|w| above " + Number(facts_.critical_w, 2));
+    }
     Add("</table>");
     Add("</section>");
   }
@@ -316,16 +337,22 @@ class Page {
     size_t flagged = 0;
     std::vector<const ResidualEntry*> checked, unchecked;
     for (const ResidualEntry& entry : file.entries) {
+      // The largest of the conventional observations have a table of their own.
+      if (entry.checked && !entry.IsVector()) continue;
       (entry.checked ? checked : unchecked).push_back(&entry);
-      flagged += entry.flagged ? 1 : 0;
     }
+    for (const ResidualEntry& entry : file.entries) flagged += entry.flagged ? 1 : 0;
     Add("<p class=\"note\">Each vector component north, east and up at its from-station, a priori (not scaled by "
         "sigma0): w is the residual over its own standard deviation, flagged where |w| &gt; " +
         Number(critical_w, 2) + " (&#945;0 0.1 %); r is the share of a blunder that shows in the residual; "
         "the MDB is the smallest blunder found with a power of 80 %. " +
         std::to_string(flagged) + " of " + std::to_string(file.entries.size()) + " components flagged; " +
         "sum of r " + Number(file.redundancy_sum, 3) + " for " + std::to_string(file.degrees_of_freedom) +
-        " degrees of freedom.</p>");
+        " degrees of freedom." +
+        (facts_.observations > 0 ? std::string(" The conventional observations count among them, each in its own "
+                                               "unit; their largest |w| stand in the next section.")
+                                 : std::string()) +
+        "</p>");
     // The written |w| of a flagged component too wide for its field is not
     // known: it ranks first.
     const auto size = [](const ResidualEntry* e) { return e->w ? std::fabs(*e->w) : HUGE_VAL; };
@@ -352,21 +379,115 @@ class Page {
     }
     labels.push_back("3.0-" + Number(critical_w, 2));
     labels.push_back("&gt; " + Number(critical_w, 2));
+    const auto checked_count = std::count_if(file.entries.begin(), file.entries.end(),
+                                             [](const ResidualEntry& e) { return e.checked; });
     DrawHistogram(StandardizedHistogram(file.entries), labels,
-                  "|w| of the " + std::to_string(file.entries.size() - unchecked.size()) + " checked components",
+                  "|w| of the " + std::to_string(checked_count) + " checked components",
                   "components", "|w| (residual / its own standard deviation)");
     if (unchecked.empty()) {
       Add("<p class=\"note\" id=\"no-check\">Every component is checked by the others (r of 0.01 or more).</p>");
     } else {
       std::string list;
       for (const ResidualEntry* e : unchecked) {
-        list += (list.empty() ? "" : ", ") + std::string("vector ") + std::to_string(e->vector) + " " +
-                Escape(TrimRight(e->from)) + "&#8211;" + Escape(TrimRight(e->to)) + " " + ComponentName(e->component);
+        list += list.empty() ? "" : ", ";
+        if (e->IsVector()) {
+          list += std::string("vector ") + std::to_string(e->vector) + " " + Escape(TrimRight(e->from)) + "&#8211;" +
+                  Escape(TrimRight(e->to)) + " " + ComponentName(e->component);
+        } else {
+          list += Escape(KindName(KindOf(e->kind))) + " " + Escape(TrimRight(e->from)) + "&#8211;" +
+                  Escape(TrimRight(e->to)) + " (INFO.OBS line " + std::to_string(e->source_line) + ")";
+        }
       }
       Add("<p class=\"note\" id=\"no-check\"><span class=\"fails\">" + std::to_string(unchecked.size()) +
           " components with no check</span> (r below 0.01: a blunder in them does not show): " + list + ".</p>");
     }
     Add("</section>");
+  }
+
+  struct KindCount {
+    KindOrder kind;
+    size_t rows = 0, checked = 0, flagged = 0;
+    std::vector<const ResidualEntry*> largest;  // the checked rows, largest |w| first
+  };
+
+  // The conventional rows of RESIDUAL.VEC by kind, in the list's order.
+  std::vector<KindCount> KindCounts() const {
+    std::map<KindOrder, KindCount> by_kind;
+    if (residuals_ == nullptr) return {};
+    for (const ResidualEntry& entry : residuals_->entries) {
+      if (entry.IsVector()) continue;
+      KindCount& count = by_kind[KindOf(entry.kind)];
+      count.kind = KindOf(entry.kind);
+      ++count.rows;
+      count.flagged += entry.flagged ? 1 : 0;
+      if (!entry.checked) continue;
+      ++count.checked;
+      count.largest.push_back(&entry);
+    }
+    // A w too wide for its field ranks first.
+    const auto size = [](const ResidualEntry* e) { return e->w ? std::fabs(*e->w) : HUGE_VAL; };
+    std::vector<KindCount> counts;
+    for (auto& [kind, count] : by_kind) {
+      std::stable_sort(count.largest.begin(), count.largest.end(),
+                       [&](const ResidualEntry* a, const ResidualEntry* b) { return size(a) > size(b); });
+      counts.push_back(std::move(count));
+    }
+    return counts;
+  }
+
+  // The conventional observations of RESIDUAL.VEC: per kind its count and
+  // flagged ones, and its few largest |w| with their stations and lines in
+  // INFO.OBS.
+  void ConventionalResiduals() {
+    if (pass_ == nullptr || residuals_ == nullptr || facts_.observations == 0) return;
+    const std::vector<KindCount> counts = KindCounts();
+    Add("<section id=\"conventional-residuals\">");
+    Add("<h2>Conventional observations: largest standardized residuals</h2>");
+    Add("<p class=\"note\">Each observation of INFO.OBS in its own unit (sec: arc-seconds), a priori: w is its "
+        "residual over its standard deviation, flagged where |w| &gt; " + Number(residuals_->critical_w, 2) +
+        "; the " + std::to_string(kLargestShownPerKind) + " largest |w| of each kind. An angle is read at its AT "
+        "from its FROM (back target) to its TO.</p>");
+    Add("<table id=\"kinds\">");
+    Add("<thead><tr><th class=\"text\">Kind</th><th>Observations</th><th>Checked</th><th>Flagged</th>"
+        "<th>Largest |w|</th></tr></thead>");
+    Add("<tbody>");
+    for (const KindCount& kind : counts) {
+      Add(std::string(kind.flagged > 0 ? "<tr class=\"flagged\">" : "<tr>") + "<td class=\"text\">" +
+          Escape(KindName(kind.kind)) + "</td><td>" + std::to_string(kind.rows) + "</td><td>" +
+          std::to_string(kind.checked) + "</td><td>" + std::to_string(kind.flagged) + "</td><td>" +
+          (kind.largest.empty() ? std::string("-") : Number(Magnitude(kind.largest.front()->w), 2)) + "</td></tr>");
+    }
+    Add("</tbody>");
+    Add("</table>");
+    Add("<table id=\"largest-w-by-kind\">");
+    Add("<thead><tr><th class=\"text\">Kind</th><th class=\"text\">At / from</th><th class=\"text\">Back</th>"
+        "<th class=\"text\">To</th><th>INFO.OBS line</th><th>Residual</th><th>Std. dev.</th>"
+        "<th class=\"text\">Unit</th><th>r</th><th>w</th><th>MDB</th></tr></thead>");
+    Add("<tbody>");
+    for (const KindCount& kind : counts) {
+      for (size_t i = 0; i < kind.largest.size() && i < kLargestShownPerKind; ++i) {
+        const ResidualEntry* e = kind.largest[i];
+        std::string back = "-";
+        if (kind.kind.code == "ANG" && observations_ != nullptr) {
+          if (const std::optional<std::string> target = AngleBackTarget(*e, *observations_)) back = Escape(*target);
+        }
+        const int decimals = e->unit == kMetreUnit ? 4 : 2;
+        Add(std::string(e->flagged ? "<tr class=\"flagged\">" : "<tr>") + "<td class=\"text\">" +
+            Escape(e->kind) + "</td><td class=\"name\">" + Escape(e->from) + "</td><td class=\"name\">" + back +
+            "</td><td class=\"name\">" + Escape(e->to) + "</td><td>" + std::to_string(e->source_line) + "</td><td>" +
+            Number(e->residual, decimals) + "</td><td>" + Number(e->sd, decimals) + "</td><td class=\"text\">" +
+            (e->unit == kArcSecondUnit ? std::string("sec") : Escape(e->unit == kMetreUnit ? "m" : e->unit)) +
+            "</td><td>" + Number(e->redundancy, 3) + "</td><td>" + Number(e->w, 2) + (e->flagged ? " *" : "") +
+            "</td><td>" + Number(e->mdb, decimals) + "</td></tr>");
+      }
+    }
+    Add("</tbody>");
+    Add("</table>");
+    Add("</section>");
+  }
+
+  static std::optional<double> Magnitude(const std::optional<double>& w) {
+    return w ? std::optional<double>(std::fabs(*w)) : std::nullopt;
   }
 
   // The factors of the a priori errors in words, for the page.
@@ -401,12 +522,20 @@ class Page {
     for (const ReportStation& station : pass_->stations) {
       const StationRow& p = station.position;
       std::string row = "<tr><td class=\"name\">" + Escape(p.name) + "</td><td class=\"text\">" +
-                        (control.count(p.name) > 0 && control[p.name] ? "&#9650;" : "") + "</td><td>" +
+                        (control.count(p.name) > 0 && control[p.name] ? "&#9650;"
+                         : p.side_shot                                 ? "side shot"
+                                                                       : "") +
+                        "</td><td>" +
                         (p.south ? "-" : "") + Dms(p.latitude_degrees, p.latitude_minutes, p.latitude_seconds) +
                         "</td><td>" +
                         Dms(p.longitude_degrees, p.longitude_minutes, p.longitude_seconds) + "</td><td>" +
                         Number(p.height, 4) + "</td>";
       const auto found = ellipse_of.find(p.name);
+      if (p.side_shot) {
+        // Computed after the adjustment: no error estimate.
+        Add(row + "<td>-</td><td>-</td><td>-</td><td>-</td><td>-</td><td>-</td></tr>");
+        continue;
+      }
       if (!a_priori) {
         row += "<td>" + Number(p.north_error, 4) + "</td><td>" + Number(p.east_error, 4) + "</td><td>" +
                Number(station.height_error, 4) + "</td>";
@@ -470,6 +599,7 @@ class Page {
   const AdjustmentReport* report_;
   const EllipseFile* ellipses_;
   const ResidualFile* residuals_;
+  const ObservationFile* observations_;
   const ReportPass* pass_;
   std::vector<std::string> lines_;
 };

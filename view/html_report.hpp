@@ -1,14 +1,16 @@
 // REPORT.HTM: one self-contained page (inline SVG and CSS, no script, nothing
 // fetched) that shows the picture, the run's key figures, the flagged vectors,
 // a histogram of the snooping numbers, the standardized residuals (the largest
-// |w|, their histogram, the components nothing checks), the station table and
-// the FGDC accuracies, and prints on A4.
+// |w| of the vectors and of each kind of conventional observation, their
+// histogram, the rows nothing checks), the station table and the FGDC
+// accuracies, and prints on A4.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "common/ellipse_records.hpp"
+#include "common/observation_records.hpp"
 #include "common/report_reader.hpp"
 #include "common/residual_records.hpp"
 #include "view/network.hpp"
@@ -23,6 +25,7 @@ struct ReportContent {
   const AdjustmentReport* report = nullptr;  // when OUT.VEC belongs
   const EllipseFile* ellipses = nullptr;     // when ELLIPSE.VEC belongs
   const ResidualFile* residuals = nullptr;   // when RESIDUAL.VEC belongs
+  const ObservationFile* observations = nullptr;  // INFO.OBS, when read for the conventional observations
 };
 
 // The lines of the page.

@@ -1,5 +1,6 @@
 #include "view/run.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "common/fields.hpp"
 #include "common/file_datum.hpp"
 #include "common/grid_listing.hpp"
+#include "common/observation_records.hpp"
 #include "common/stop.hpp"
 #include "common/view_job.hpp"
 #include "common/zone_names.hpp"
@@ -17,6 +19,7 @@
 #include "common/report_reader.hpp"
 #include "common/residual_records.hpp"
 #include "view/belonging.hpp"
+#include "view/conventional.hpp"
 #include "view/grid_unit.hpp"
 #include "view/html_report.hpp"
 #include "view/job_reader.hpp"
@@ -154,6 +157,37 @@ Results ReadResults(Session& session, const std::optional<std::vector<std::strin
   return results;
 }
 
+// The conventional observations of RESIDUAL.VEC and the side shots of the
+// report, with INFO.OBS for the back sights of the angles and the setups of
+// the side shots; read only when the adjustment had any. Gives INFO.OBS as
+// read, for the page.
+std::optional<ObservationFile> AddConventional(Session& session, const Results& results, const GridPositions* listing,
+                                               Network& network) {
+  const ReportPass& pass = *results.report->LastPass();
+  const bool any_observation =
+      results.residuals && std::any_of(results.residuals->entries.begin(), results.residuals->entries.end(),
+                                       [](const ResidualEntry& e) { return !e.IsVector(); });
+  const bool any_side_shot = std::any_of(pass.stations.begin(), pass.stations.end(),
+                                         [](const ReportStation& s) { return s.position.side_shot; });
+  if (!any_observation && !any_side_shot) return std::nullopt;
+  std::optional<ObservationFile> observations;
+  if (RecordFile* file = session.Open(kObservationFileName, OpenMode::kExisting)) {
+    std::string text;
+    for (const std::string& line : file->lines()) text.append(line).append("\n");
+    session.Close(file);
+    observations = ReadObservationFile(text);
+  }
+  const ObservationFile* read = observations ? &*observations : nullptr;
+  AddObservations(network, listing,
+                  results.residuals ? SightsOf(*results.residuals, read) : std::vector<ObservedSight>{},
+                  SideShotsOf(pass, read));
+  if (network.sights_left_out > 0) {
+    session.console().Say(" " + std::to_string(network.sights_left_out) +
+                          " OBSERVATION SIGHT(S) WITHOUT A POSITION AT AN END, LEFT OUT OF THE PICTURE");
+  }
+  return observations;
+}
+
 // The zone's name from the zone name file, for a zone pick number.
 std::string ZoneName(Session& session, int zone) {
   RecordFile* names = session.OpenDataFile(kZoneNameFileName);
@@ -214,10 +248,12 @@ void Run(Session& session) {
     listing_lines = listing_file->lines();
     session.Close(listing_file);
   }
-  const Network network = BuildNetwork(job, listing ? &*listing : nullptr);
+  Network network = BuildNetwork(job, listing ? &*listing : nullptr);
   ReportLeftOut(session, job_file_name, job, network, listing.has_value());
 
   const Results results = ReadResults(session, listing_lines);
+  const std::optional<ObservationFile> observations =
+      results.report ? AddConventional(session, results, listing ? &*listing : nullptr, network) : std::nullopt;
   PictureFacts facts;
   facts.project_name = ProjectName(session);
   facts.job_name = job_name;
@@ -228,6 +264,14 @@ void Run(Session& session) {
     facts.report_date = results.report_date;
     facts.residuals = MatchResiduals(network, *facts.pass);
     if (results.ellipses) facts.ellipses = MatchEllipses(network, *results.ellipses);
+  }
+  if (results.residuals) {
+    facts.critical_w = results.residuals->critical_w;
+    for (const ResidualEntry& entry : results.residuals->entries) {
+      if (entry.IsVector()) continue;
+      ++facts.observations;
+      facts.flagged_observations += entry.flagged ? 1 : 0;
+    }
   }
   if (listing_lines) facts.convergence = ConvergenceOf(network, listed);
 
@@ -242,6 +286,7 @@ void Run(Session& session) {
   content.report = results.report ? &*results.report : nullptr;
   content.ellipses = results.ellipses ? &*results.ellipses : nullptr;
   content.residuals = results.residuals ? &*results.residuals : nullptr;
+  content.observations = observations ? &*observations : nullptr;
   WriteWhole(session, kHtmlReportFileName, WriteHtmlReport(content));
   // The picture and the page are saved together, or neither, before the
   // console says where they are.

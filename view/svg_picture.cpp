@@ -1,5 +1,7 @@
 #include "view/svg_picture.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -29,11 +31,18 @@ constexpr const char* kVectorColour = "#2a5599";
 constexpr const char* kFlaggedColour = "#d62728";
 constexpr const char* kControlColour = "#c0392b";
 constexpr const char* kEllipseColour = "#1a7f37";
+constexpr const char* kSideShotColour = "#333333";
+constexpr const char* kRayColour = "#777777";
 
 // Sizes on the sheet, mm.
 constexpr double kVectorStroke = 0.3;
 constexpr double kFlaggedStroke = 0.55;
 constexpr double kRepeatSpacing = 0.8;  // between the lines of one pair of stations
+constexpr double kSightStroke = 0.25;
+constexpr double kSightSpacing = 0.6;   // between the kinds of observation of one pair, and from its vectors
+constexpr double kRayStroke = 0.15;
+constexpr double kSideShotRadius = 0.45;
+constexpr double kSideShotFont = 2.0;
 constexpr double kTriangleHalfBase = 1.9;
 constexpr double kTriangleHeight = 3.3;
 constexpr double kCircleRadius = 0.8;
@@ -152,6 +161,33 @@ Box SymbolBox(double x, double y, bool control) {
   return {x - kCircleRadius, y - kCircleRadius, x + kCircleRadius, y + kCircleRadius};
 }
 
+Box SymbolBox(const Station& station, Point at) {
+  if (station.side_shot) {
+    return {at.x - kSideShotRadius, at.y - kSideShotRadius, at.x + kSideShotRadius, at.y + kSideShotRadius};
+  }
+  return SymbolBox(at.x, at.y, station.control);
+}
+
+// The stroke of a kind of observation: its colour and dashes, or red and
+// thicker when flagged (its dashes kept, so that its kind still shows).
+std::string SightStroke(const KindOrder& kind, bool flagged) {
+  const ObservationKind& style = StyleOf(kind);
+  std::string stroke = "stroke=\"" + std::string(flagged ? kFlaggedColour : style.colour) + "\" stroke-width=\"" +
+                       Mm(flagged ? kFlaggedStroke : kSightStroke) + "\"";
+  if (!style.dashes.empty()) stroke += " stroke-dasharray=\"" + std::string(style.dashes) + "\"";
+  return stroke;
+}
+
+// The kind in a class name: "kind-dist".
+std::string KindClass(const KindOrder& kind) {
+  std::string name = "kind-";
+  for (const char c : kind.code) {
+    const auto byte = static_cast<unsigned char>(c);
+    name += std::isalnum(byte) ? static_cast<char>(std::tolower(byte)) : '-';
+  }
+  return name;
+}
+
 // Places for a name of `width` x `height` beside a symbol: right, above right,
 // below right, left, above left, below left, above, below; then the same
 // farther out.
@@ -227,8 +263,11 @@ class Drawing {
     if (bounds_) {
       PlaceStations();
       LayOutLines();
+      LayOutSights();
       DrawEllipses();
+      DrawSights();
       DrawVectors();
+      DrawSideShots();
       DrawStations();
       DrawNames();
     } else {
@@ -313,6 +352,39 @@ class Drawing {
         repeated_[lines[k]] = lines.size() > 1;
       }
       if (lines.size() > 1) ++repeated_pairs_;
+      vectors_of_pair_[pair] = lines.size();
+    }
+  }
+
+  // The drawn segment of every sight line: the kinds of one pair of stations
+  // side by side, kSightSpacing apart, centred on the line between them, or
+  // beside the pair's vectors when it has any.
+  void LayOutSights() {
+    std::map<std::pair<size_t, size_t>, std::vector<size_t>> by_pair;
+    for (size_t i = 0; i < network_.sights.size(); ++i) {
+      const SightLine& sight = network_.sights[i];
+      by_pair[{std::min(sight.from, sight.to), std::max(sight.from, sight.to)}].push_back(i);
+    }
+    sight_segments_.resize(network_.sights.size());
+    for (const auto& [pair, sights] : by_pair) {
+      const Point a = at_[pair.first];
+      const Point b = at_[pair.second];
+      const double length = std::hypot(b.x - a.x, b.y - a.y);
+      const Point normal = length > 0.0 ? Point{-(b.y - a.y) / length, (b.x - a.x) / length} : Point{0.0, 0.0};
+      const auto vectors = vectors_of_pair_.find(pair);
+      const double count = static_cast<double>(sights.size());
+      // The first offset: beyond the outermost vector, or centring the kinds.
+      const double first = vectors != vectors_of_pair_.end()
+                               ? static_cast<double>(vectors->second - 1) / 2.0 * kRepeatSpacing + kSightSpacing
+                               : -(count - 1.0) / 2.0 * kSightSpacing;
+      for (size_t k = 0; k < sights.size(); ++k) {
+        const double offset = first + static_cast<double>(k) * kSightSpacing;
+        const SightLine& sight = network_.sights[sights[k]];
+        const Point from = at_[sight.from];
+        const Point to = at_[sight.to];
+        sight_segments_[sights[k]] = {{from.x + normal.x * offset, from.y + normal.y * offset},
+                                      {to.x + normal.x * offset, to.y + normal.y * offset}};
+      }
     }
   }
 
@@ -376,10 +448,60 @@ class Drawing {
     svg_.Add("</g>");
   }
 
+  std::string SightName(const SightLine& sight) const {
+    return TrimRight(network_.stations[sight.from].name) + "-" + TrimRight(network_.stations[sight.to].name) + " " +
+           sight.kind.code + " " + (sight.largest_w ? Fixed(*sight.largest_w, 1) : std::string("****"));
+  }
+
+  // The conventional observations, each kind in its own colour and dashes,
+  // under the vectors; the flagged ones last, so that no other covers them.
+  void DrawSights() {
+    if (network_.sights.empty()) return;
+    svg_.Add("<g id=\"observations\" fill=\"none\" stroke-linecap=\"butt\">");
+    for (const bool flagged : {false, true}) {
+      for (size_t i = 0; i < network_.sights.size(); ++i) {
+        const SightLine& sight = network_.sights[i];
+        if ((sight.flagged > 0) != flagged) continue;
+        std::string title = TrimRight(network_.stations[sight.from].name) + " - " +
+                            TrimRight(network_.stations[sight.to].name) + ": " + KindName(sight.kind) + ", " +
+                            Plural(sight.count, "SIGHT", "SIGHTS");
+        if (flagged) {
+          ++picture_.flagged_sights;
+          title += ", " + std::to_string(sight.flagged) + " FLAGGED";
+          if (sight.named) title += ", |w| " + (sight.largest_w ? Fixed(*sight.largest_w, 2) : std::string("****"));
+        }
+        const Segment& at = sight_segments_[i];
+        svg_.Add("<line x1=\"" + Mm(at.a.x) + "\" y1=\"" + Mm(at.a.y) + "\" x2=\"" + Mm(at.b.x) + "\" y2=\"" +
+                 Mm(at.b.y) + "\" class=\"observation " + KindClass(sight.kind) + (flagged ? " flagged" : "") +
+                 "\" " + SightStroke(sight.kind, flagged) + "><title>" + XmlText(title) + "</title></line>");
+      }
+    }
+    svg_.Add("</g>");
+  }
+
+  // Side shots: a dot at the point and a thin ray from the setup.
+  void DrawSideShots() {
+    if (!network_.side_shot_rays.empty()) {
+      svg_.Add("<g id=\"side-shot-rays\" stroke=\"" + std::string(kRayColour) + "\" stroke-width=\"" +
+               Mm(kRayStroke) + "\">");
+      for (const Line& ray : network_.side_shot_rays) svg_.LineElement({at_[ray.from], at_[ray.to]});
+      svg_.Add("</g>");
+    }
+    bool any = false;
+    for (size_t i = 0; i < network_.stations.size(); ++i) {
+      if (!network_.stations[i].side_shot) continue;
+      if (!any) svg_.Add("<g id=\"side-shots\" fill=\"" + std::string(kSideShotColour) + "\" stroke=\"none\">");
+      any = true;
+      svg_.Add("<circle cx=\"" + Mm(at_[i].x) + "\" cy=\"" + Mm(at_[i].y) + "\" r=\"" + Mm(kSideShotRadius) +
+               "\"><title>" + XmlText(network_.stations[i].name) + "</title></circle>");
+    }
+    if (any) svg_.Add("</g>");
+  }
+
   void DrawStations() {
     svg_.Add("<g id=\"stations\" fill=\"#ffffff\" stroke=\"#333333\" stroke-width=\"0.25\">");
     for (size_t i = 0; i < network_.stations.size(); ++i) {
-      if (network_.stations[i].control) continue;
+      if (network_.stations[i].control || network_.stations[i].side_shot) continue;
       svg_.Add("<circle cx=\"" + Mm(at_[i].x) + "\" cy=\"" + Mm(at_[i].y) + "\" r=\"" + Mm(kCircleRadius) +
                        "\"><title>" + XmlText(network_.stations[i].name) + "</title></circle>");
     }
@@ -400,9 +522,11 @@ class Drawing {
   void DrawNames() {
     LabelPlacer placer(sheet_.drawing.Grown(-0.5));
     for (size_t i = 0; i < network_.stations.size(); ++i) {
-      placer.AddObstacle(SymbolBox(at_[i].x, at_[i].y, network_.stations[i].control).Grown(kLabelPad));
+      placer.AddObstacle(SymbolBox(network_.stations[i], at_[i]).Grown(kLabelPad));
     }
     for (const Segment& segment : segments_) placer.AddLine(segment);
+    for (const Segment& segment : sight_segments_) placer.AddLine(segment);
+    for (const Line& ray : network_.side_shot_rays) placer.AddLine({at_[ray.from], at_[ray.to]});
     for (const Box& box : ellipse_boxes_) placer.AddSoftArea(box);
 
     svg_.Add("<g id=\"labels\" fill=\"" + std::string(kInk) + "\">");
@@ -415,10 +539,17 @@ class Drawing {
                                                    TextHeight(kVectorFont)),
            std::string("class=\"vector-label\" font-weight=\"bold\" fill=\"") + kFlaggedColour + "\"");
     }
+    for (size_t i = 0; i < network_.sights.size(); ++i) {
+      if (!network_.sights[i].named) continue;
+      const std::string text = SightName(network_.sights[i]);
+      Name(placer, text, kVectorFont, PlacesAlong(sight_segments_[i], TextWidth(kVectorFont, ShownLength(text)),
+                                                   TextHeight(kVectorFont)),
+           std::string("class=\"observation-label\" font-weight=\"bold\" fill=\"") + kFlaggedColour + "\"");
+    }
     for (const bool control : {true, false}) {
       const double size = control ? kControlFont : kStationFont;
       for (size_t i = 0; i < network_.stations.size(); ++i) {
-        if (network_.stations[i].control != control) continue;
+        if (network_.stations[i].control != control || network_.stations[i].side_shot) continue;
         const std::string text = TrimRight(network_.stations[i].name);
         if (text.empty()) continue;
         const Box symbol = SymbolBox(at_[i].x, at_[i].y, control);
@@ -426,6 +557,15 @@ class Drawing {
              PlacesBeside(symbol, at_[i].x, at_[i].y, TextWidth(size, ShownLength(text)), TextHeight(size)),
              control ? "class=\"station-label control\" font-weight=\"bold\"" : "class=\"station-label\"");
       }
+    }
+    // The side shots' names last: they give way to every other.
+    for (size_t i = 0; i < network_.stations.size(); ++i) {
+      const std::string text = TrimRight(network_.stations[i].name);
+      if (!network_.stations[i].side_shot || text.empty()) continue;
+      Name(placer, text, kSideShotFont,
+           PlacesBeside(SymbolBox(network_.stations[i], at_[i]), at_[i].x, at_[i].y,
+                        TextWidth(kSideShotFont, ShownLength(text)), TextHeight(kSideShotFont)),
+           "class=\"station-label side-shot\"");
     }
     svg_.Add("</g>");
   }
@@ -497,18 +637,54 @@ class Drawing {
                                           "\" fill=\"#ffffff\" stroke=\"#333333\" stroke-width=\"0.25\"/>");
                          text(x, y, "OTHER STATION");
                        }});
-    entries.push_back({kLegendRow, [&, this](double x, double y) {
-                         svg_.LineElement({{x + 1.0, y + 2.5}, {x + 9.0, y + 2.5}},
-                                                  std::string("stroke=\"") + kVectorColour + "\" stroke-width=\"" +
-                                                      Mm(kVectorStroke) + "\"");
-                         text(x, y, "VECTOR");
-                       }});
-    if (facts_.pass != nullptr) {
+    // A network of conventional observations alone has no vector to explain.
+    const bool vectors_shown = !network_.lines.empty() || network_.sights.empty();
+    if (vectors_shown) {
+      entries.push_back({kLegendRow, [&, this](double x, double y) {
+                           svg_.LineElement({{x + 1.0, y + 2.5}, {x + 9.0, y + 2.5}},
+                                            std::string("stroke=\"") + kVectorColour + "\" stroke-width=\"" +
+                                                Mm(kVectorStroke) + "\"");
+                           text(x, y, "VECTOR");
+                         }});
+    }
+    if (facts_.pass != nullptr && vectors_shown) {
       entries.push_back({kLegendRow, [&, this](double x, double y) {
                            svg_.LineElement({{x + 1.0, y + 2.5}, {x + 9.0, y + 2.5}},
                                                     std::string("stroke=\"") + kFlaggedColour + "\" stroke-width=\"" +
                                                         Mm(kFlaggedStroke) + "\"");
                            text(x, y, "FLAGGED: SNOOPING &gt;= 3.0 (" + std::to_string(picture_.flagged) + ")");
+                         }});
+    }
+    // A line per kind of observation drawn, in the list's order.
+    std::vector<KindOrder> kinds;
+    for (const SightLine& sight : network_.sights) kinds.push_back(sight.kind);
+    std::sort(kinds.begin(), kinds.end());
+    kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+    for (const KindOrder& kind : kinds) {
+      entries.push_back({kLegendRow, [&, this, kind](double x, double y) {
+                           svg_.Add("<line x1=\"" + Mm(x + 1.0) + "\" y1=\"" + Mm(y + 2.5) + "\" x2=\"" + Mm(x + 9.0) +
+                                    "\" y2=\"" + Mm(y + 2.5) + "\" class=\"observation " + KindClass(kind) + "\" " +
+                                    SightStroke(kind, false) + "/>");
+                           text(x, y, XmlText(KindName(kind)));
+                         }});
+    }
+    if (!kinds.empty()) {
+      entries.push_back({kLegendRow, [&, this](double x, double y) {
+                           svg_.Add("<line x1=\"" + Mm(x + 1.0) + "\" y1=\"" + Mm(y + 2.5) + "\" x2=\"" + Mm(x + 9.0) +
+                                    "\" y2=\"" + Mm(y + 2.5) + "\" " + SightStroke(KindOf("DIST"), true) + "/>");
+                           text(x, y, "FLAGGED: |W| &gt; " + (facts_.critical_w ? Fixed(*facts_.critical_w, 2)
+                                                                                 : std::string("LIMIT")) +
+                                          " (" + std::to_string(facts_.flagged_observations) + ")");
+                         }});
+    }
+    if (std::any_of(network_.stations.begin(), network_.stations.end(), [](const Station& s) { return s.side_shot; })) {
+      entries.push_back({kLegendRow, [&, this](double x, double y) {
+                           svg_.LineElement({{x + 1.0, y + 4.0}, {x + 5.0, y + 2.5}},
+                                            std::string("stroke=\"") + kRayColour + "\" stroke-width=\"" +
+                                                Mm(kRayStroke) + "\"");
+                           svg_.Add("<circle cx=\"" + Mm(x + 5.0) + "\" cy=\"" + Mm(y + 2.5) + "\" r=\"" +
+                                    Mm(kSideShotRadius) + "\" fill=\"" + kSideShotColour + "\"/>");
+                           text(x, y, "SIDE SHOT: NOT ADJUSTED");
                          }});
     }
     if (repeated_pairs_ > 0) {
@@ -617,7 +793,11 @@ class Drawing {
 
   std::vector<std::pair<std::string, std::string>> TitleRows() const {
     size_t control = 0;
-    for (const Station& station : network_.stations) control += station.control ? 1 : 0;
+    size_t side_shots = 0;
+    for (const Station& station : network_.stations) {
+      control += station.control ? 1 : 0;
+      side_shots += station.side_shot ? 1 : 0;
+    }
     std::vector<std::pair<std::string, std::string>> rows;
     rows.emplace_back("DATUM", facts_.datum ? "NAD " + std::to_string(geodesy::DatumYear(*facts_.datum)) : "NOT KNOWN");
     rows.emplace_back("ZONE", facts_.zone.empty() ? "NOT KNOWN" : facts_.zone);
@@ -640,10 +820,15 @@ class Drawing {
     } else {
       rows.emplace_back("ADJUSTED", facts_.report_note.empty() ? "NO OUT.VEC" : facts_.report_note);
     }
-    rows.emplace_back("NETWORK", Plural(network_.stations.size(), "STATION", "STATIONS") + ", " +
+    rows.emplace_back("NETWORK", Plural(network_.stations.size() - side_shots, "STATION", "STATIONS") + ", " +
                                      std::to_string(control) + " CONTROL");
+    if (side_shots > 0) rows.emplace_back("", Plural(side_shots, "SIDE SHOT", "SIDE SHOTS") + ", NOT ADJUSTED");
     rows.emplace_back("", Plural(network_.lines.size(), "VECTOR", "VECTORS") +
                               (facts_.pass != nullptr ? ", " + std::to_string(picture_.flagged) + " FLAGGED" : ""));
+    if (facts_.observations > 0) {
+      rows.emplace_back("", Plural(facts_.observations, "OBSERVATION", "OBSERVATIONS") + ", " +
+                                std::to_string(facts_.flagged_observations) + " FLAGGED");
+    }
     rows.emplace_back("SCALE", ScaleText());
     rows.emplace_back("JOB", TrimRight(facts_.job_name) + " (LOOK), DRAWN BY VIEW");
     return rows;
@@ -698,6 +883,8 @@ class Drawing {
   std::vector<Segment> segments_;  // drawn segment of each line
   std::vector<bool> repeated_;     // each line: one of several of its pair of stations
   size_t repeated_pairs_ = 0;
+  std::map<std::pair<size_t, size_t>, size_t> vectors_of_pair_;  // the vectors drawn between two stations
+  std::vector<Segment> sight_segments_;  // drawn segment of each sight line
   std::vector<Box> ellipse_boxes_;
 };
 

@@ -1,9 +1,12 @@
 // The picture of the network as an SVG document on an A4 sheet: every vector
 // as a line between its stations (flagged vectors red and named, repeated
-// lines side by side), control stations as triangles, the other stations as
-// small circles, each with its name where there is room, the stations' error
-// ellipses exaggerated by a round factor, and a panel with the legend (north
-// arrow, scale bars) and the title block.
+// lines side by side), the conventional observations apart from them (one
+// line per kind and pair of stations, in the kind's colour and dashes, beside
+// the vectors of the pair; flagged ones red and named), control stations as
+// triangles, the other stations as small circles, side shots as dots with
+// their rays from the setup, each with its name where there is room, the
+// stations' error ellipses exaggerated by a round factor, and a panel with
+// the legend (north arrow, scale bars) and the title block.
 #pragma once
 
 #include <optional>
@@ -35,6 +38,11 @@ struct PictureFacts {
   std::vector<const StationEllipseRow*> ellipses;
   // Per station of the network, the convergence angle in degrees (empty: 0).
   std::vector<double> convergence;
+  // The conventional observations of RESIDUAL.VEC: how many, how many
+  // flagged, and the limit of |w| beyond which they are.
+  size_t observations = 0;
+  size_t flagged_observations = 0;
+  std::optional<double> critical_w;
 };
 
 struct Picture {
@@ -42,6 +50,7 @@ struct Picture {
   size_t names_left_out = 0;       // names for which there was no free place
   double ellipse_factor = 0.0;     // the exaggeration of the ellipses; 0 when none are drawn
   size_t flagged = 0;              // flagged vectors drawn
+  size_t flagged_sights = 0;       // lines of conventional observations drawn flagged
 };
 
 Picture DrawPicture(const Network& network, const PictureFacts& facts);

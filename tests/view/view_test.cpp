@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "common/fields.hpp"
 #include "common/record_file.hpp"
 #include "look/run.hpp"
+#include "netadj/run.hpp"
 #include "tests/support/project.hpp"
 #include "tests/view/picture_checks.hpp"
 #include "tests/view/xml_checker.hpp"
@@ -731,6 +733,143 @@ TEST(ViewNames, ACrowdedNetworkLeavesNamesOutAndCountsThem) {
   EXPECT_GT(left_out, 0u);
   EXPECT_EQ(checks::Names(*svg).size() + left_out, 41u);
   EXPECT_TRUE(Has(note->text, "LEFT OUT: NO ROOM"));
+}
+
+// --- Conventional observations ---
+
+// The project of every kind (tests/view/data/make_kinds_project.py), adjusted
+// by NETADJ, its job written by LOOK.
+void UseKindsProject(const TempProject& project) {
+  for (const std::string file : {"INFO.VEC", "INFO.OBS", "KORVAL.INF"}) {
+    project.CopyIn(testing::TestSource("view/data/kinds/" + file), file);
+  }
+  const RunResult adjusted = RunWithAnswers(project, netadj::Run, {""});
+  ASSERT_EQ(adjusted.exit_status, 0) << adjusted.console;
+  ASSERT_EQ(RunWithAnswers(project, look::Run, {}).exit_status, 0);
+}
+
+// The cells of each row of the page's table `id`, tags removed.
+std::vector<std::vector<std::string>> TableRows(const std::string& page, const std::string& id) {
+  std::vector<std::vector<std::string>> rows;
+  const size_t start = page.find("<table id=\"" + id + "\">");
+  if (start == std::string::npos) return rows;
+  const std::string table = page.substr(start, page.find("</table>", start) - start);
+  const std::regex row("<tr( class=\"flagged\")?><td.*?</tr>");
+  const std::regex cell("<td[^>]*>(.*?)</td>");
+  for (auto r = std::sregex_iterator(table.begin(), table.end(), row); r != std::sregex_iterator(); ++r) {
+    const std::string text = r->str();
+    std::vector<std::string> cells = {(*r)[1].matched ? "flagged" : ""};
+    for (auto c = std::sregex_iterator(text.begin(), text.end(), cell); c != std::sregex_iterator(); ++c) {
+      cells.push_back((*c)[1].str());
+    }
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+// Every kind drawn apart from the vectors, a line per kind and pair of
+// stations, with its legend entry; the page's largest |w| of each kind.
+TEST(ViewObservations, EveryKindIsDrawnApartWithItsLegendAndItsLargestResiduals) {
+  TempProject project;
+  UseKindsProject(project);
+  const RunResult run = RunView(project);
+  ASSERT_EQ(run.exit_status, 0) << run.console;
+  EXPECT_EQ(run.lines.size(), 3u) << run.console;  // nothing left out, nothing refused
+  const auto svg = Picture(project);
+  const std::string legend = checks::AllText(*svg->FindById("legend"));
+  const XmlElement* drawn = svg->FindById("observations");
+  ASSERT_NE(drawn, nullptr);
+  const std::string page = project.ReadRaw("REPORT.HTM");
+  const auto kinds = TableRows(page, "kinds");
+  const auto largest = TableRows(page, "largest-w-by-kind");
+
+  struct Case {
+    std::string code, name;
+    size_t lines, flagged_lines;    // drawn: one per pair of stations
+    size_t observations, flagged;   // rows of RESIDUAL.VEC
+  };
+  // Directions both ways between C1 and T1 make one line; the D and M
+  // distances T3-T4 too; an angle draws its back sight as well, and the
+  // angle at T3 back to T2 joins the flagged one at T2 to T3.
+  for (const Case& c : {Case{"DIR", "DIRECTION", 5, 0, 6, 0}, Case{"DIST", "SLOPE DISTANCE", 6, 2, 8, 3},
+                        Case{"ZEN", "ZENITH ANGLE", 6, 0, 6, 0}, Case{"ANG", "ANGLE", 3, 2, 3, 1},
+                        Case{"AZI", "AZIMUTH", 1, 0, 1, 0}, Case{"LEV", "HEIGHT DIFFERENCE", 5, 0, 5, 0}}) {
+    SCOPED_TRACE(c.code);
+    EXPECT_TRUE(Has(legend, "|" + c.name + "|")) << legend;
+    std::string lower = c.code;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    size_t lines = 0, flagged = 0;
+    for (const XmlElement* line : drawn->FindAll("line")) {
+      const std::string& kind = line->attributes.at("class");
+      if (!Has(kind + " ", " kind-" + lower + " ")) continue;
+      ++lines;
+      const bool red = line->attributes.at("stroke") == "#d62728";
+      EXPECT_EQ(red, Has(kind, "flagged")) << checks::TitleOf(*line);
+      // Dashed, or of a colour of its own: never the vectors' solid blue.
+      EXPECT_NE(line->attributes.at("stroke"), "#2a5599");
+      flagged += red ? 1 : 0;
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(flagged, c.flagged_lines);
+
+    const auto summary = std::find_if(kinds.begin(), kinds.end(), [&](const auto& r) { return r[1] == c.name; });
+    ASSERT_NE(summary, kinds.end());
+    EXPECT_EQ((*summary)[2], std::to_string(c.observations));
+    EXPECT_EQ((*summary)[4], std::to_string(c.flagged));
+    // The few largest |w| of the kind, largest first, flagged beyond the limit.
+    std::vector<double> w;
+    for (const auto& row : largest) {
+      if (row[1] != c.code) continue;
+      w.push_back(std::fabs(std::stod(row[10])));
+      EXPECT_EQ(row[0] == "flagged", w.back() > 3.29) << row[10];
+      EXPECT_EQ(Has(row[10], "*"), w.back() > 3.29) << row[10];
+      // The stations and the line of INFO.OBS; an angle's back target.
+      EXPECT_FALSE(row[2].empty());
+      EXPECT_FALSE(row[4].empty());
+      EXPECT_GT(std::stoi(row[5]), 0);
+      EXPECT_EQ(row[3] != "-", c.code == "ANG") << row[3];
+    }
+    EXPECT_EQ(w.size(), std::min<size_t>(c.observations, 5));
+    EXPECT_TRUE(std::is_sorted(w.rbegin(), w.rend()));
+    EXPECT_EQ(std::stod((*summary)[5]), w.front());
+  }
+  // The angle flagged: T2 from T1 to T3, its line of INFO.OBS, named on the picture.
+  EXPECT_TRUE(std::any_of(largest.begin(), largest.end(), [](const auto& r) {
+    return r[0] == "flagged" && r[1] == "ANG" && r[2] == "T2" && r[3] == "T1" && r[4] == "T3" && r[5] == "14";
+  }));
+  std::vector<std::string> named;
+  for (const checks::Name& name : checks::Names(*svg)) {
+    if (name.kind == "observation-label") named.push_back(name.text.substr(0, name.text.rfind(' ')));
+  }
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, (std::vector<std::string>{"T2-T3 ANG", "T2-T3 DIST", "T3-T4 DIST"}));
+  EXPECT_TRUE(Has(legend, "FLAGGED: |W| > 3.29 (4)")) << legend;
+  ExpectNamesClear(*svg);
+
+  // The vectors are drawn as ever, and the vectors' table lists vector components only.
+  EXPECT_EQ(checks::VectorLines(*svg).size(), 3u);
+  for (const auto& row : TableRows(page, "largest-w")) EXPECT_NE(row[1], "0");
+
+  // The side shot: a dot of its own with its ray from T4, no ellipse, no error in the table.
+  const XmlElement* shots = svg->FindById("side-shots");
+  ASSERT_NE(shots, nullptr);
+  ASSERT_EQ(shots->FindAll("circle").size(), 1u);
+  EXPECT_EQ(checks::TitleOf(*shots->FindAll("circle")[0]), "P1");
+  EXPECT_EQ(checks::MarkerPositions(*svg).count("P1"), 0u);
+  const auto rays = svg->FindById("side-shot-rays")->FindAll("line");
+  ASSERT_EQ(rays.size(), 1u);
+  const auto at = checks::MarkerPositions(*svg);
+  EXPECT_NEAR(rays[0]->Number("x1"), at.at("T4").x, 0.006);
+  EXPECT_NEAR(rays[0]->Number("x2"), shots->FindAll("circle")[0]->Number("cx"), 0.006);
+  EXPECT_TRUE(Has(legend, "SIDE SHOT: NOT ADJUSTED"));
+  // ELLIPSE.VEC, which has no side shot, belongs all the same.
+  EXPECT_EQ(svg->FindById("ellipses")->FindAll("ellipse").size(), 7u);
+  EXPECT_TRUE(Has(page, "<td class=\"name\">P1</td><td class=\"text\">side shot</td><td>40 33 14.16749</td>"
+                        "<td>105 04 38.42144</td><td>1502.5148</td><td>-</td>"));
+  const std::string title = checks::AllText(*svg->FindById("title-block"));
+  for (const std::string entry : {"7 STATIONS, 2 CONTROL", "1 SIDE SHOT, NOT ADJUSTED", "29 OBSERVATIONS, 4 FLAGGED"}) {
+    EXPECT_TRUE(Has(title, entry)) << title;
+  }
 }
 
 // --- The HTML report ---

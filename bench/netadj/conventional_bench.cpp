@@ -72,10 +72,13 @@ class Noise {
   std::uint64_t state_ = 20261214;
 };
 
+// An angle as degrees-minutes-seconds to 0.01", rounded as a whole so that
+// its seconds never print as 60.
 std::string DmsField(double radians) {
-  const korval::geodesy::Dms dms = korval::geodesy::RadiansToDms(radians);
+  const long long hundredths = std::llround(radians / kRadiansPerSecond * 100.0);
   char text[40];
-  std::snprintf(text, sizeof text, "%d-%d-%.2f", dms.degrees, dms.minutes, dms.seconds);
+  std::snprintf(text, sizeof text, "%lld-%lld-%lld.%02lld", hundredths / 360000, hundredths / 6000 % 60,
+                hundredths / 100 % 60, hundredths % 100);
   return text;
 }
 
@@ -202,7 +205,7 @@ void WriteTraverse(const fs::path& folder) {
   // held as the traverse's orientation.
   const Mark& from = marks.front();
   const Mark& to = marks[static_cast<size_t>(near.front().front())];
-  obs.push_back("B " + from.name + "-" + to.name + " " + DmsField(SightOf(from, to).azimuth) + " 0.001");
+  obs.push_back("B " + from.name + "-" + to.name + " " + DmsField(SightOf(from, to).azimuth) + " 0.01");
   WriteFile(folder / "INFO.OBS", obs);
 
   std::vector<std::string> vec;

@@ -284,6 +284,7 @@ void WholeRun(benchmark::State& state, const std::string& name, Make make) {
     korval::netadj::bench::TimedRun(state, project, "\n");
     observations = ObservationsOfReport(project / "OUT.VEC");
     fs::remove_all(project);
+    if (state.error_occurred()) break;  // named by TimedRun; the timing stays paused
     state.ResumeTiming();
   }
   state.counters["observations"] = observations;

@@ -17,6 +17,14 @@ SolverSetup JointSetupOf(const Network& network, int station_band, geodesy::Datu
   setup.unknowns = UnknownNumbering(static_cast<int>(network.stations.size()), station_of_set);
   setup.datum = datum;
   setup.band = JointBandOf(station_band);
+  if (!network.sets.empty()) {
+    // Orientations numbered beside their stations lie between the ends of a
+    // vector that spans them: its band in unknowns grows by them.
+    for (const Vector& v : network.vectors) {
+      const auto [low, high] = std::minmax(v.from, v.to);
+      setup.band = std::max(setup.band, setup.unknowns.OfStation(high, kAxes - 1) - setup.unknowns.OfStation(low, 0));
+    }
+  }
   if (!network.conventional.empty()) {
     // The band in unknowns of the observations themselves: a direction
     // reaches the orientation of its set beside its instrument's station.

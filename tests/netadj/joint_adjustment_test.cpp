@@ -503,6 +503,24 @@ TEST(JointAdjustmentTest, BandAndTermsOfTheJointSystem) {
   EXPECT_EQ(JointTermsOf(3000, 299), 9 * TermsOf(3000, 299) + 6 * 299 - 2);
 }
 
+TEST(JointAdjustmentTest, TheBandReachesOverTheOrientationsBetweenAVectorsEnds) {
+  // Stations 0, 1, 2 in band order, a direction set at 1 numbered beside it:
+  // a vector from 0 to 2 spans the set's orientation as well as station 1
+  // (a real job's radial GPS and total-station setups met it, and the
+  // normal equations stopped with an internal error).
+  Network network;
+  network.stations = {Station{"A"}, Station{"B"}, Station{"C"}};
+  Vector vector;
+  vector.to = 2;
+  network.vectors = {vector};
+  DirectionSet set;
+  set.at = 1;
+  network.sets = {set};
+  const SolverSetup setup = JointSetupOf(network, 2, geodesy::kNad83);
+  EXPECT_EQ(setup.unknowns.Count(), 10);
+  EXPECT_GE(setup.band, setup.unknowns.OfStation(2, 2) - setup.unknowns.OfStation(0, 0));
+}
+
 TEST(JointAdjustmentTest, SingularJointEquationsNameTheStation) {
   // A station in no vector and not held: its coordinates have no equation.
   const auto info = joint_test::Correlate(e2e::MakeProject(8, 3, 6, 61), 3);

@@ -3,27 +3,29 @@
 // banner to the closing line, one constrained pass on NAD 83: reading INFO.VEC
 // and INFO.OBS, the approximate positions and set orientations, the
 // iterations of the joint solution, the statistics, the reliability and every
-// file of the result.
+// file of the result, saved to disk.
 //
 // - A traverse of the shape surveyors bring: 42 stations within 0.9 km by
 //   0.7 km, every one a setup, 167 direction sets holding 451 directions, each
 //   with its slope distance and zenith angle, two control stations held to
-//   0.1 mm and one azimuth (made here, `Traverse`). To take well under 0.1 s.
+//   0.1 mm and one azimuth (made here, WriteTraverse). To take well under 0.1 s.
 // - The largest network (3,000 stations, 700 control points, 9,899 vectors
-//   with correlations, so adjusted jointly) by
-//   GPS alone, and with a total-station set at every tenth station (the same
-//   INFO.VEC, plus a
-//   direction, slope distance and zenith angle to each of 3 or 4 neighbours:
-//   300 sets, 1,041 sights, from tools/make_network.py --total-station-every
-//   10). The second is to take at most twice the time of the first and at most
-//   twice its memory.
+//   with correlations, so adjusted jointly) by GPS alone, and the same INFO.VEC
+//   with a total-station set at every tenth station (a direction, slope
+//   distance and zenith angle to each of 3 or 4 neighbours: 300 sets, 1,041
+//   sights; tools/make_network.py --total-station-every 10). The second is to
+//   take at most twice the time of the first and at most twice its memory.
 //
-// Reported counters: the observations of the report's count block (traverse),
-// and the peak resident memory of the process (VmHWM) after the runs. That
-// peak is the process's: it holds the largest of every benchmark run before, so
-// compare memory one benchmark a process (--benchmark_filter), or better the
-// whole program: with KORVAL_BENCH_KEEP=<folder> the bench also leaves each
-// project it makes in <folder>/<name>, ready for
+// The wall time of a run includes the save's fsync calls, which on a busy disk
+// can outweigh the computation of the traverse: read the CPU column too.
+//
+// Reported counters: the observations of the report's count block, and the
+// peak resident memory of the process (VmHWM) after the runs. That peak is
+// the process's: it holds the largest of every benchmark run before, so
+// compare memory one benchmark a process (--benchmark_filter=Gps, then
+// --benchmark_filter=TotalStation), or the whole program: with
+// KORVAL_BENCH_KEEP=<folder> the bench also leaves each project it makes in
+// <folder>/<name>, ready for
 //   (cd <folder>/maximal-total-station && printf '\n' | /usr/bin/time -v NETADJ)
 #include <benchmark/benchmark.h>
 

@@ -148,7 +148,7 @@ def total_station_sets(points, geodetic, xyz, names, setups, rng):
     refraction, no instrument or target heights) plus noise of about the
     default standard errors (2", 2 mm + 2 ppm, 5"), which the records leave to
     the defaults."""
-    records = ["# total-station sets at every %d-th station" % (setups.step,), ".REFRACTION 0"]
+    records = ["# a total-station set at one station in %d" % setups.step, ".REFRACTION 0"]
     for i in setups:
         near = sorted(range(len(points)), key=lambda j: math.dist(points[i], points[j]))[1:4 + rng.randrange(2)]
         latitude, longitude_west, _ = geodetic[i]

@@ -137,6 +137,41 @@ def choose_vectors(points, cell, count, repeat_fraction, rng):
     return chosen[:count]
 
 
+def dms_field(angle_deg):
+    return "%d-%d-%.5f" % dms(angle_deg)
+
+
+def total_station_sets(points, geodetic, xyz, names, setups, rng):
+    """INFO.OBS records: at each setup station one direction set with a
+    direction, slope distance and zenith angle to each of its 3 or 4 nearest
+    stations, from the true positions (the ellipsoid normal as the vertical, no
+    refraction, no instrument or target heights) plus noise of about the
+    default standard errors (2", 2 mm + 2 ppm, 5"), which the records leave to
+    the defaults."""
+    records = ["# a total-station set at one station in %d" % setups.step, ".REFRACTION 0"]
+    for i in setups:
+        near = sorted(range(len(points)), key=lambda j: math.dist(points[i], points[j]))[1:4 + rng.randrange(2)]
+        latitude, longitude_west, _ = geodetic[i]
+        phi, lam = math.radians(latitude), math.radians(-longitude_west)
+        orientation = rng.uniform(0.0, 360.0)
+        records.append("DB %s" % names[i])
+        for j in near:
+            d = [xyz[j][c] - xyz[i][c] for c in range(3)]
+            north = (-math.sin(phi) * math.cos(lam) * d[0] - math.sin(phi) * math.sin(lam) * d[1]
+                     + math.cos(phi) * d[2])
+            east = -math.sin(lam) * d[0] + math.cos(lam) * d[1]
+            up = math.cos(phi) * math.cos(lam) * d[0] + math.cos(phi) * math.sin(lam) * d[1] + math.sin(phi) * d[2]
+            slope = math.dist(xyz[i], xyz[j])
+            azimuth = math.degrees(math.atan2(east, north))
+            zenith = math.degrees(math.atan2(math.hypot(north, east), up))
+            direction = (azimuth - orientation + rng.gauss(0.0, 2.0) / 3600.0) % 360.0
+            distance = slope + rng.gauss(0.0, 0.002 + 2e-6 * slope)
+            zenith += rng.gauss(0.0, 5.0) / 3600.0
+            records.append("DM %s %s %.4f %s" % (names[j], dms_field(direction), distance, dms_field(zenith)))
+        records.append("DE")
+    return records
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--stations", type=int, default=3000)
@@ -150,6 +185,9 @@ def main():
     parser.add_argument("--correlations", action="store_true",
                         help="give every vector the correlations of its components (columns 79-108)")
     parser.add_argument("--output", default="INFO.VEC")
+    parser.add_argument("--total-station-every", type=int, default=0, metavar="N",
+                        help="a total-station setup at every Nth station, written to --observations")
+    parser.add_argument("--observations", default="INFO.OBS", help="the INFO.OBS of --total-station-every")
     args = parser.parse_args()
     if not 1 <= args.control <= args.stations or args.vectors < args.stations - 1:
         sys.exit("make_network: need 1 <= control <= stations and at least stations - 1 vectors")
@@ -200,6 +238,11 @@ def main():
         lines.append(vector_record(names[i], names[j], d, sigma, correlations))
     with open(args.output, "w", newline="") as out:
         out.write("".join(line + "\r\n" for line in lines))
+    if args.total_station_every > 0:
+        setups = range(0, len(points), args.total_station_every)
+        records = total_station_sets(points, geodetic, xyz, names, setups, random.Random(args.seed + 2000))
+        with open(args.observations, "w", newline="") as out:
+            out.write("".join(line + "\r\n" for line in records))
 
 
 if __name__ == "__main__":

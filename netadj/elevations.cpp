@@ -10,6 +10,7 @@
 #include "geodesy/conversions.hpp"
 #include "geodesy/units.hpp"
 #include "netadj/layouts.hpp"
+#include "netadj/side_shots.hpp"
 #include "netadj/station_lists.hpp"
 
 namespace korval::netadj {
@@ -18,8 +19,27 @@ namespace {
 
 using geodesy::kReportUsSurveyFeetPerMetre;
 
-double EllipsoidalHeight(const Station& station, geodesy::Datum datum) {
-  return geodesy::CartesianToGeodetic(station.x, station.y, station.z, datum).height;
+// A point the elevation sections list: a station, or a side shot after them.
+struct Point {
+  const std::string& name;
+  double height;        // ellipsoidal, metres
+  double geoid_height;  // 0: none
+};
+
+// The stations, then the side shots computed from their adjusted positions.
+std::vector<Point> PointsOf(const Network& network, geodesy::Datum datum) {
+  std::vector<Point> points;
+  points.reserve(network.stations.size() + network.side_shots.size());
+  for (const Station& s : network.stations) {
+    points.push_back({s.name, geodesy::CartesianToGeodetic(s.x, s.y, s.z, datum).height, s.geoid_height});
+  }
+  const std::vector<geodesy::Cartesian> shots = SideShotPositions(network, datum);
+  for (size_t k = 0; k < shots.size(); ++k) {
+    const SideShot& shot = network.side_shots[k];
+    points.push_back({shot.name, geodesy::CartesianToGeodetic(shots[k].x, shots[k].y, shots[k].z, datum).height,
+                      shot.geoid_height});
+  }
+  return points;
 }
 
 }  // namespace
@@ -34,11 +54,18 @@ void ReadGeoidHeights(RecordFile& geoid_out, Network& network) {
     const auto found = heights.find(name);
     if (found != heights.end() && named.insert(name).second) station.geoid_height = found->second;
   }
+  for (SideShot& shot : network.side_shots) {
+    const auto found = heights.find(FormatText(shot.name, 8));
+    shot.geoid_height = found != heights.end() ? found->second : 0.0;
+  }
 }
 
 Lines StationsWithoutGeoidHeight(const Network& network) {
   std::vector<std::string> names;
   for (const Station& s : network.stations) {
+    if (s.geoid_height == 0.0) names.push_back(s.name);
+  }
+  for (const SideShot& s : network.side_shots) {
     if (s.geoid_height == 0.0) names.push_back(s.name);
   }
   return StationListLines(names, "HAS NO GEOID HEIGHT IN GEOID.OUT - NO ELEVATION",
@@ -47,12 +74,12 @@ Lines StationsWithoutGeoidHeight(const Network& network) {
 
 Lines GeoidElevationSection(const Network& network, geodesy::Datum datum) {
   Lines lines = GeoidElevationHeading();
-  for (const Station& s : network.stations) {
+  for (const Point& s : PointsOf(network, datum)) {
     if (s.geoid_height == 0.0) {
       lines.push_back(NoGeoidHeightLine(s.name));
       continue;
     }
-    const double elevation = EllipsoidalHeight(s, datum) - s.geoid_height;
+    const double elevation = s.height - s.geoid_height;
     lines.push_back(GeoidElevationLine(s.name, s.geoid_height, elevation, elevation * kReportUsSurveyFeetPerMetre));
   }
   return lines;
@@ -60,8 +87,8 @@ Lines GeoidElevationSection(const Network& network, geodesy::Datum datum) {
 
 Lines SeparationElevationSection(const Network& network, geodesy::Datum datum, double separation) {
   Lines lines = SeparationElevationHeading(separation);
-  for (const Station& s : network.stations) {
-    const double elevation = EllipsoidalHeight(s, datum) - separation;
+  for (const Point& s : PointsOf(network, datum)) {
+    const double elevation = s.height - separation;
     lines.push_back(SeparationElevationLine(s.name, elevation, elevation * kReportUsSurveyFeetPerMetre));
   }
   return lines;

@@ -1,4 +1,5 @@
-// GPS-derived elevations: ellipsoidal heights of the adjusted stations less
+// GPS-derived elevations: ellipsoidal heights of the adjusted stations (and
+// of the side shots computed from them, listed after them) less
 // the geoid height, from the user's GEOID.OUT or from one separation for the
 // whole project.
 #pragma once

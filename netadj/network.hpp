@@ -124,6 +124,7 @@ struct SideShot {
   double hi = 0, ht = 0, ht_back = 0;  // metres
   double refraction = 0;
   int line = 0;      // its SS in INFO.OBS
+  double geoid_height = 0;  // metres, from GEOID.OUT (0: none)
 };
 
 struct Network {

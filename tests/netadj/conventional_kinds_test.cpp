@@ -642,6 +642,19 @@ TEST(ConventionalKindsTest, ExactObservationsRecoverTheTruePositions) {
     EXPECT_NEAR(s.longitude_west * 3600, -truth.longitude * 648000 / pi, 0.0000051);
     EXPECT_NEAR(s.height, truth.height, 0.000051);
   }
+
+  // The elevations list the side shot after the stations, as they list them.
+  project.Write("KORVAL.INF", {e2e::KorvalInf(2, 1, 1, 0, 1, 3, 10.0)});
+  ASSERT_EQ(korval::testing::RunWithAnswers(project, netadj::Run, {""}).exit_status, 0);
+  const std::vector<std::string> with_elevations = project.Lines("OUT.VEC");
+  ASSERT_FALSE(with_elevations.empty());
+  const std::string& last = with_elevations.back();
+  ASSERT_EQ(last.substr(0, 9), " P1      ") << last;
+  std::istringstream fields(last);
+  std::string name;
+  double metres = 0;
+  fields >> name >> metres;
+  EXPECT_NEAR(metres, PlaceOf(survey.SideShotPoint()).height - 10.0, 0.00006);
 }
 
 // Noisy observations against the independent dense Gauss-Newton adjustment

@@ -64,6 +64,10 @@ StationList ReadAdjustedStations(RecordFile& report, const std::vector<std::stri
       place.in_report = true;
       continue;
     }
+    if (block.side_shot) {
+      stations.side_shots.push_back(block.name);
+      continue;
+    }
     if (control_names.size() + stations.under_test.size() >= kStationCapacity) {
       return StationList::kTooManyStations;
     }

@@ -34,6 +34,9 @@ double StationDistance(const AdjustedStation& from, const AdjustedStation& to);
 struct AdjustedStations {
   std::vector<AdjustedStation> control;     // in the order of INFO.VEC
   std::vector<AdjustedStation> under_test;  // in report order
+  // Points the report lists as side shots: computed, not adjusted, with no
+  // error estimate to test (their zeros would pass any tolerance).
+  std::vector<std::string> side_shots;
 };
 
 // True when one of the first 20 lines of the report marks a minimally

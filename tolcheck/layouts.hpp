@@ -73,6 +73,16 @@ inline constexpr std::string_view kNothingAllowed =
 inline constexpr std::string_view kToleranceTitle = " KORVAL THE VECTOR POSITIONAL TOLERANCE TEST";
 inline constexpr std::string_view kToleranceHeading = "  STATION     ACTUAL  ALLOWABLE    STATUS";
 
+// A side shot in the listing, in the place of its test: nothing to test.
+inline const LineLayout<std::string_view> kSideShotNotTestedLine = {
+    Skip(1),                                              // 1
+    Text(8),                                              // 2-9    side shot's name
+    Fixed("   SIDE SHOT: NOT ADJUSTED, NO ERROR ESTIMATE - NOT TESTED"),  // 10-
+};
+// The console's count of them.
+inline const LineLayout<int> kSideShotsNotTestedLine = {
+    Fixed(" SIDE SHOTS NOT TESTED (NOT ADJUSTED, NO ERROR ESTIMATE; PT.VEC NAMES THEM) ="), Integer(6)};
+
 inline const LineLayout<std::string_view, double, double> kStationPassedLine = {
     Skip(1),               // 1
     Text(8),               // 2-9    station name

@@ -11,7 +11,11 @@ ReportedAdjustment ReadReportedAdjustment(RecordFile& report) {
   if (const ReportPass* last = whole.LastPass()) {
     adjustment.sigma0 = last->sigma0;
     if (last->dof) adjustment.degrees_of_freedom = static_cast<int>(*last->dof);
-    for (const ReportStation& station : last->stations) adjustment.stations.push_back(station.position.name);
+    // ELLIPSE.VEC has the adjusted stations; the side shots listed after
+    // them have no ellipse.
+    for (const ReportStation& station : last->stations) {
+      if (!station.position.side_shot) adjustment.stations.push_back(station.position.name);
+    }
   }
   return adjustment;
 }

@@ -54,6 +54,11 @@ int WriteToleranceListing(RecordFile& listing, Console& console, const Tolerance
     }
   }
 
+  for (const std::string& name : stations.side_shots) kSideShotNotTestedLine.Write(listing, name);
+  if (!stations.side_shots.empty()) {
+    kSideShotsNotTestedLine.Write(console, static_cast<int>(stations.side_shots.size()));
+  }
+
   const int tested = static_cast<int>(stations.under_test.size());
   if (failures == 0) {
     WriteSummary(listing, std::string(kCongratulations));

@@ -135,6 +135,25 @@ TEST(TolcheckOnTheSampleProject, TheErrorEllipsesOfTheAdjustmentAreTestedAfterTh
   EXPECT_EQ(run.lines[run.lines.size() - 3], " ** WARNING **    1 OF    3 PAIRS FAIL RELATIVE POSITIONAL PRECISION !!!");
 }
 
+TEST(TolcheckOnTheSampleProject, ASideShotIsNamedUntestedAndTheEllipsesStillBelong) {
+  // A side shot is listed with the stations without error estimates, and
+  // ELLIPSE.VEC has no ellipse for it: its zeros passed every tolerance, and
+  // the relative test was dropped as for another adjustment's ellipses.
+  testing::TempProject project;
+  project.Write("INFO.OBS", {"SS K_412-TIMNATH-FH1 45-10-00 12.004 91-02-10"});
+  ASSERT_EQ(testing::AdjustSample(project).exit_status, 0);
+  const testing::RunResult run = testing::RunWithAnswers(project, tolcheck::Run, {""});
+  const std::vector<std::string> listing = project.Lines("PT.VEC");
+  EXPECT_NE(std::find(listing.begin(), listing.end(),
+                      " FH1        SIDE SHOT: NOT ADJUSTED, NO ERROR ESTIMATE - NOT TESTED"),
+            listing.end());
+  EXPECT_NE(std::find(listing.begin(), listing.end(), " KORVAL THE VECTOR RELATIVE POSITIONAL PRECISION TEST"),
+            listing.end());
+  EXPECT_NE(std::find(run.lines.begin(), run.lines.end(),
+                      " SIDE SHOTS NOT TESTED (NOT ADJUSTED, NO ERROR ESTIMATE; PT.VEC NAMES THEM) =     1"),
+            run.lines.end());
+}
+
 TEST(TolcheckOnTheSampleProject, AMinimallyConstrainedAdjustmentIsRefused) {
   testing::TempProject project;
   ASSERT_EQ(testing::AdjustSample(project, /*constraint=*/1).exit_status, 0);

@@ -221,8 +221,8 @@ def main():
     args = parser.parse_args()
     BIN, RW5 = args.bin.resolve(), args.folder.resolve()
     WORK = args.keep.resolve() if args.keep else pathlib.Path(tempfile.mkdtemp(prefix="korval-jobs-"))
-    for spec in args.jobs:
-        job, _, ref = spec.partition(":")
+    for entry in args.jobs:
+        job, _, ref = entry.partition(":")
         run(job, ref or job)
     if not args.keep:
         shutil.rmtree(WORK, ignore_errors=True)

@@ -255,13 +255,15 @@ TEST(EllipseFileReader, DamagedFilesAreRefusedWithTheLineThatFailed) {
 // unchecked component, and a direction of INFO.OBS.
 std::vector<std::string> SmallResidualFile() {
   const ResidualRow checked{.vector = 1, .from = "DRAKE   ", .to = "HORSETTH", .component = 'N', .residual = 0.0012,
-                            .sd = 0.0111, .redundancy = 0.605, .w = -0.38, .mdb = 0.0555};
+                            .sd = 0.0111, .redundancy = 0.605, .checked = true, .w = -0.38, .mdb = 0.0555};
   const ResidualRow flagged{.vector = 1, .from = "DRAKE   ", .to = "HORSETTH", .component = 'E', .residual = 0.0490,
-                            .sd = 0.0089, .redundancy = 0.620, .w = 5.28, .flag = kFlaggedMark, .mdb = 0.0467};
-  const ResidualRow unchecked{.vector = 2, .from = "DRAKE   ", .to = "SPUR    ", .component = 'U', .sd = 0.0111};
-  const ResidualRow direction{.from = "DRAKE   ", .to = "SPUR    ", .component = ' ', .residual = -1.25, .sd = 2.0,
-                              .redundancy = 0.5, .w = -0.88, .mdb = 11.7, .kind = "DIR", .unit = "SEC",
-                              .source_line = 12};
+                            .sd = 0.0089, .redundancy = 0.620, .checked = true, .w = 5.28, .mdb = 0.0467,
+                            .flag = kFlaggedMark};
+  const ResidualRow unchecked{.vector = 2, .from = "DRAKE   ", .to = "SPUR    ", .component = 'U', .residual = 0.0,
+                              .sd = 0.0111, .redundancy = 0.0};
+  const ResidualRow direction{.from = "DRAKE   ", .to = "SPUR    ", .component = ' ', .kind = "DIR", .unit = "SEC",
+                              .source_line = 12, .residual = -1.25, .sd = 2.0, .redundancy = 0.5, .checked = true,
+                              .w = -0.88, .mdb = 11.7};
   return {kResidualHeadingLine.FormatLine(83, 0.946, 78),
           std::string(kResidualFramesLine),
           kResidualCountsLine.FormatLine(1, 0.01, 1),
@@ -269,10 +271,10 @@ std::vector<std::string> SmallResidualFile() {
           kRedundancySumLine.FormatLine(78.0, 78),
           "",
           std::string(kResidualColumnHeading),
-          FormatResidualLine(checked, true),
-          FormatResidualLine(flagged, true),
-          FormatResidualLine(unchecked, false),
-          FormatResidualLine(direction, true)};
+          FormatResidualLine(checked),
+          FormatResidualLine(flagged),
+          FormatResidualLine(unchecked),
+          FormatResidualLine(direction)};
 }
 
 TEST(ResidualFileReader, ReadsTheFiguresAndRefusesADamagedLineByItsNumber) {
@@ -290,8 +292,8 @@ TEST(ResidualFileReader, ReadsTheFiguresAndRefusesADamagedLineByItsNumber) {
   ASSERT_EQ(file.entries.size(), 4u);
   EXPECT_DOUBLE_EQ(*file.entries[0].w, -0.38);
   EXPECT_DOUBLE_EQ(*file.entries[0].mdb, 0.0555);
-  EXPECT_FALSE(file.entries[0].flagged);
-  EXPECT_TRUE(file.entries[1].flagged);
+  EXPECT_FALSE(file.entries[0].flagged());
+  EXPECT_TRUE(file.entries[1].flagged());
   EXPECT_EQ(file.entries[1].component, 'E');
   EXPECT_FALSE(file.entries[2].checked);
   EXPECT_FALSE(file.entries[2].w.has_value());

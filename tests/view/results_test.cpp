@@ -353,6 +353,50 @@ TEST(ResidualFileReader, ReadsTheFiguresAndRefusesADamagedLineByItsNumber) {
   EXPECT_FALSE(ResidualsBelongToReport(file, pass));
 }
 
+// The one row struct of the file reads back as NETADJ wrote it: every member,
+// a value too wide for its field (asterisks) and a value without a number
+// alike read as nothing, and a flag or a "NO CHECK" mark kept.
+TEST(ResidualFileReader, ReadsEveryRowBackAsWritten) {
+  const std::vector<ResidualRow> rows = {
+      {.vector = 3, .from = "DRAKE   ", .to = "HORSETTH", .component = 'U', .residual = -0.0123, .sd = 0.0100,
+       .redundancy = 0.25, .checked = true, .w = 12345678.0, .mdb = 0.08, .flag = kFlaggedMark},
+      {.vector = 4, .from = "SPUR    ", .to = "DRAKE   ", .component = 'N', .residual = std::nullopt, .sd = 0.0090,
+       .redundancy = 0.001},
+      {.from = "SPUR    ", .to = "HORSETTH", .component = ' ', .kind = "DIST", .unit = "M", .source_line = 7,
+       .residual = 0.004, .sd = 0.003, .redundancy = 0.4, .checked = true, .w = 2.1, .mdb = std::nullopt}};
+  std::vector<std::string> lines = SmallResidualFile();
+  lines.resize(7);
+  for (const ResidualRow& row : rows) lines.push_back(FormatResidualLine(row));
+  TempProject project;
+  project.Write("RESIDUAL.VEC", lines, false);
+  const ResidualFileReading reading =
+      ReadResidualFile(*RecordFile::Open(project.Path("RESIDUAL.VEC"), OpenMode::kExisting));
+  ASSERT_EQ(reading.status, ResidualFileStatus::kRead);
+  ASSERT_EQ(reading.file.entries.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(lines[7 + i]);
+    const ResidualRow& read = reading.file.entries[i];
+    ResidualRow expected = rows[i];
+    expected.line = 8 + i;
+    if (i == 0) expected.w.reset();  // asterisks
+    EXPECT_EQ(read.line, expected.line);
+    EXPECT_EQ(read.vector, expected.vector);
+    EXPECT_EQ(read.from, expected.from);
+    EXPECT_EQ(read.to, expected.to);
+    EXPECT_EQ(read.component, expected.component);
+    EXPECT_EQ(read.kind, expected.kind);
+    EXPECT_EQ(read.unit, expected.unit);
+    EXPECT_EQ(read.source_line, expected.source_line);
+    EXPECT_EQ(read.residual, expected.residual);
+    EXPECT_EQ(read.sd, expected.sd);
+    EXPECT_EQ(read.redundancy, expected.redundancy);
+    EXPECT_EQ(read.checked, expected.checked);
+    EXPECT_EQ(read.w, expected.w);
+    EXPECT_EQ(read.mdb, expected.mdb);
+    EXPECT_EQ(read.flagged(), expected.flagged());
+  }
+}
+
 TEST(Belonging, TheReportBelongsToTheListingOfItsOwnRunOnly) {
   EXPECT_TRUE(ReportBelongsToListing(Report("sample"), Listing("sample")));
   EXPECT_TRUE(ReportBelongsToListing(Report("robust"), Listing("robust")));

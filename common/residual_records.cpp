@@ -74,7 +74,7 @@ class ResidualFileReader {
     while (const std::optional<std::string> line = file_.ReadLine()) {
       if (IsBlank(*line)) return true;
       const bool checked = !ColumnsHold(*line, kNoCheckColumn, kNoCheckMark);
-      ResidualEntry entry;
+      ResidualRow entry;
       entry.line = file_.position();
       // The kind and unit, where the file writes them.
       const RecordReading<ResidualRow> kind = kResidualKindColumns.ReadFields(*line);
@@ -106,18 +106,19 @@ class ResidualFileReader {
         entry.component = ' ';
         entry.source_line = source.record().source_line;
       }
+      // A field of asterisks reads as nothing: its member holds no value.
       const RecordReading<ResidualRow> read = kResidualValueColumns.ReadFields(*line);
       if (read.damaged() || read.has_blank_number()) return false;
       const RecordReading<ResidualRow> test = kResidualTestColumns.ReadFields(*line);
       if (checked && (test.damaged() || test.has_blank_number())) return false;
-      entry.residual = read.Value(&ResidualRow::residual);
-      entry.sd = read.Value(&ResidualRow::sd);
-      entry.redundancy = read.Value(&ResidualRow::redundancy);
+      entry.residual = read.record().residual;
+      entry.sd = read.record().sd;
+      entry.redundancy = read.record().redundancy;
       entry.checked = checked;
       if (checked) {
-        entry.w = test.Value(&ResidualRow::w);
-        entry.mdb = test.Value(&ResidualRow::mdb);
-        entry.flagged = test.record().flag == kFlaggedMark;
+        entry.w = test.record().w;
+        entry.mdb = test.record().mdb;
+        entry.flag = test.record().flag == kFlaggedMark ? kFlaggedMark : ' ';
       }
       reading_.file.entries.push_back(std::move(entry));
     }
@@ -161,10 +162,10 @@ struct WholeLines {
 
 }  // namespace
 
-std::string FormatResidualLine(const ResidualRow& row, bool checked) {
+std::string FormatResidualLine(const ResidualRow& row) {
   static const WholeLines lines;
-  if (row.kind == kVectorKind) return (checked ? lines.vector_checked : lines.vector_unchecked).FormatLine(row);
-  return (checked ? lines.conventional_checked : lines.conventional_unchecked).FormatLine(row);
+  if (row.IsVector()) return (row.checked ? lines.vector_checked : lines.vector_unchecked).FormatLine(row);
+  return (row.checked ? lines.conventional_checked : lines.conventional_unchecked).FormatLine(row);
 }
 
 ResidualFileReading ReadResidualFile(RecordFile& file) { return ResidualFileReader(file).Read(); }

@@ -120,20 +120,30 @@ inline constexpr std::string_view kVectorKind = "VEC";
 inline constexpr std::string_view kMetreUnit = "M";
 inline constexpr std::string_view kArcSecondUnit = "SEC";
 
+// A line of the file, as written and as read. A value read from the file is
+// nothing where its field holds asterisks (a value too wide for it); a value
+// without a number is written as asterisks.
 struct ResidualRow {
+  size_t line = 0;        // as read: the line's number in the file, from 1
   int vector = 0;         // its place among the report's vector residuals, from 1 (0: a conventional row)
   std::string from;       // 8 characters (a conventional observation's AT or FROM)
   std::string to;
   char component = 'N';   // N, E or U (blank: a conventional row)
-  double residual = 0;    // adjusted minus observed, in the row's unit
-  double sd = 0;          // standard deviation of the observation, in the row's unit
-  double redundancy = 0;  // redundancy number r
-  double w = 0;           // standardized residual
-  char flag = ' ';        // kFlaggedMark or blank
-  double mdb = 0;         // minimal detectable bias, in the row's unit
-  std::string kind = std::string(kVectorKind);
+  std::string kind = std::string(kVectorKind);  // as read, blanks removed
   std::string unit = std::string(kMetreUnit);
   int source_line = 0;    // a conventional row's line in INFO.OBS
+  std::optional<double> residual{};    // adjusted minus observed, in the row's unit
+  std::optional<double> sd{};          // standard deviation of the observation, in the row's unit
+  std::optional<double> redundancy{};  // redundancy number r
+  // Whether something checks the row: false on a "NO CHECK" line, which has
+  // no w, flag and MDB.
+  bool checked = false;
+  std::optional<double> w{};           // standardized residual
+  std::optional<double> mdb{};         // minimal detectable bias, in the row's unit
+  char flag = ' ';                     // kFlaggedMark where |w| is above the limit, else blank
+
+  bool IsVector() const { return kind == kVectorKind; }
+  bool flagged() const { return flag == kFlaggedMark; }
 };
 // Columns 1-25 of a vector's component line: the vector, its stations and the component.
 inline const RecordLayout<ResidualRow> kResidualLine = {
@@ -187,28 +197,9 @@ inline const RecordLayout<ResidualRow> kResidualSourceColumns = {
 // The line of a row: with its test columns when something checks it
 // (`checked`), else with the mark; a vector's with its number and component,
 // a conventional observation's with its line in INFO.OBS.
-std::string FormatResidualLine(const ResidualRow& row, bool checked);
+std::string FormatResidualLine(const ResidualRow& row);
 
 // ---- Reading the file ----
-
-// A line of the file as read. A value too wide for its field (asterisks)
-// reads as nothing; each line keeps its number in the file (from 1).
-struct ResidualEntry {
-  size_t line = 0;
-  int vector = 0;    // 0 for a conventional observation
-  std::string from;  // 8 characters
-  std::string to;
-  char component = 'N';  // blank for a conventional observation
-  std::string kind = std::string(kVectorKind);  // as written, blanks removed
-  std::string unit = std::string(kMetreUnit);
-  int source_line = 0;   // a conventional observation's line in INFO.OBS
-  std::optional<double> residual, sd, redundancy;
-  bool checked = false;             // false on a "NO CHECK" line, which has no w and MDB
-  std::optional<double> w, mdb;
-  bool flagged = false;
-
-  bool IsVector() const { return kind == kVectorKind; }
-};
 
 struct ResidualFile {
   std::optional<int> datum;          // 27 or 83
@@ -219,7 +210,7 @@ struct ResidualFile {
   std::optional<double> critical_w;     // the limit of |w| of the test, as the heading states it
   std::optional<double> no_check_below; // the redundancy below which nothing checks a row
   std::optional<double> vector_redundancy, control_redundancy, redundancy_sum;
-  std::vector<ResidualEntry> entries;  // the vectors' in the order of the report's vector residuals, then the rest
+  std::vector<ResidualRow> entries;  // the vectors' in the order of the report's vector residuals, then the rest
 };
 
 enum class ResidualFileStatus {

@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const ResidualFile& read = reading.file;
   FUZZ_REQUIRE(FiniteOrAbsent(read.sigma0) && FiniteOrAbsent(read.redundancy_sum));
-  for (const ResidualEntry& entry : read.entries) {
+  for (const ResidualRow& entry : read.entries) {
     FUZZ_REQUIRE(entry.line >= 1 && entry.line <= file->size());
     FUZZ_REQUIRE(FiniteOrAbsent(entry.residual) && FiniteOrAbsent(entry.sd) && FiniteOrAbsent(entry.redundancy));
     FUZZ_REQUIRE(FiniteOrAbsent(entry.w) && FiniteOrAbsent(entry.mdb));
-    FUZZ_REQUIRE(entry.checked || (!entry.w && !entry.mdb && !entry.flagged));
+    FUZZ_REQUIRE(entry.checked || (!entry.w && !entry.mdb && !entry.flagged()));
   }
   const auto report = fuzz::MemoryFile(out_vec);
   const AdjustmentReport adjustment = ReadAdjustmentReport(*report);

@@ -30,22 +30,21 @@ void FormatResidualLines(const Network& network, const PassReliability& reliabil
   if (!RedundancyAddsUp(reliability, pass)) put(std::string(kRedundancyFaultLine));
   put("");
   put(std::string(kResidualColumnHeading));
-  ResidualRow row;
   for (size_t m = 0; m < reliability.vectors.size(); ++m) {
     const Vector& vector = network.vectors[m];
-    row.vector = static_cast<int>(m) + 1;
-    row.from = NameOf(network, vector.from);
-    row.to = NameOf(network, vector.to);
     for (size_t c = 0; c < reliability.vectors[m].size(); ++c) {
       const ComponentReliability& f = reliability.vectors[m][c];
-      row.component = kComponentLetters[c];
-      row.residual = f.residual;
-      row.sd = f.sd;
-      row.redundancy = f.redundancy;
-      row.w = f.w;
-      row.mdb = f.mdb;
-      row.flag = f.flagged ? kFlaggedMark : ' ';
-      put(FormatResidualLine(row, f.checked));
+      put(FormatResidualLine({.vector = static_cast<int>(m) + 1,
+                              .from = NameOf(network, vector.from),
+                              .to = NameOf(network, vector.to),
+                              .component = kComponentLetters[c],
+                              .residual = f.residual,
+                              .sd = f.sd,
+                              .redundancy = f.redundancy,
+                              .checked = f.checked,
+                              .w = f.w,
+                              .mdb = f.mdb,
+                              .flag = f.flagged ? kFlaggedMark : ' '}));
     }
   }
   // The conventional observations, in the unit of each kind.
@@ -57,21 +56,20 @@ void FormatResidualLines(const Network& network, const PassReliability& reliabil
     const double scale = angular ? kArcSecondsPerRadian : 1.0;
     const ComponentReliability& f = reliability.conventional[i];
     const Sight& sight = SightOf(c);
-    ResidualRow conventional_row;
-    conventional_row.vector = 0;
-    conventional_row.from = NameOf(network, sight.from);
-    conventional_row.to = NameOf(network, sight.to);
-    conventional_row.component = ' ';
-    conventional_row.residual = f.residual * scale;
-    conventional_row.sd = f.sd * scale;
-    conventional_row.redundancy = f.redundancy;
-    conventional_row.w = f.w;
-    conventional_row.mdb = f.mdb * scale;
-    conventional_row.flag = f.flagged ? kFlaggedMark : ' ';
-    conventional_row.kind = std::string(text.code);
-    conventional_row.unit = std::string(angular ? kArcSecondUnit : kMetreUnit);
-    conventional_row.source_line = sight.line;
-    put(FormatResidualLine(conventional_row, f.checked));
+    put(FormatResidualLine({.vector = 0,
+                            .from = NameOf(network, sight.from),
+                            .to = NameOf(network, sight.to),
+                            .component = ' ',
+                            .kind = std::string(text.code),
+                            .unit = std::string(angular ? kArcSecondUnit : kMetreUnit),
+                            .source_line = sight.line,
+                            .residual = f.residual * scale,
+                            .sd = f.sd * scale,
+                            .redundancy = f.redundancy,
+                            .checked = f.checked,
+                            .w = f.w,
+                            .mdb = f.mdb * scale,
+                            .flag = f.flagged ? kFlaggedMark : ' '}));
   }
 }
 

@@ -29,7 +29,7 @@ bool EllipsesBelongToReport(const EllipseFile& ellipses, const ReportPass& last_
 
 bool ResidualsBelongToReport(const ResidualFile& residuals, const ReportPass& last_pass) {
   const auto vector_rows = static_cast<size_t>(std::count_if(residuals.entries.begin(), residuals.entries.end(),
-                                                             [](const ResidualEntry& e) { return e.IsVector(); }));
+                                                             [](const ResidualRow& e) { return e.IsVector(); }));
   return last_pass.dof == residuals.degrees_of_freedom && residuals.sigma0_field == last_pass.sigma0_field &&
          vector_rows == 3 * last_pass.residuals.size();
 }

@@ -13,7 +13,7 @@ std::string Padded(const std::string& typed) { return FormatText(typed, static_c
 
 }  // namespace
 
-std::optional<std::string> AngleBackTarget(const ResidualEntry& row, const ObservationFile& observations) {
+std::optional<std::string> AngleBackTarget(const ResidualRow& row, const ObservationFile& observations) {
   // The records stand in the order of their lines.
   const auto found = std::lower_bound(observations.records.begin(), observations.records.end(), row.source_line,
                                       [](const ObservationRecord& r, int line) { return r.line < line; });
@@ -42,13 +42,13 @@ std::string KindName(const KindOrder& kind) {
 
 std::vector<ObservedSight> SightsOf(const ResidualFile& residuals, const ObservationFile* observations) {
   std::vector<ObservedSight> sights;
-  for (const ResidualEntry& row : residuals.entries) {
+  for (const ResidualRow& row : residuals.entries) {
     if (row.IsVector()) continue;
     const KindOrder kind = KindOf(row.kind);
-    sights.push_back({kind, row.from, row.to, row.flagged, true, row.checked ? row.w : std::nullopt});
+    sights.push_back({kind, row.from, row.to, row.flagged(), true, row.checked ? row.w : std::nullopt});
     if (kind.code != "ANG" || observations == nullptr) continue;
     if (const std::optional<std::string> back = AngleBackTarget(row, *observations)) {
-      sights.push_back({kind, row.from, *back, row.flagged, false, std::nullopt});
+      sights.push_back({kind, row.from, *back, row.flagged(), false, std::nullopt});
     }
   }
   return sights;

@@ -56,7 +56,7 @@ std::string KindName(const KindOrder& kind);
 // The back target of an angle row of RESIDUAL.VEC: the FROM of the A, M or
 // SS record of its line in INFO.OBS (a side shot that checks a point is
 // adjusted as an M record), when that record names the row's AT and TO.
-std::optional<std::string> AngleBackTarget(const ResidualEntry& row, const ObservationFile& observations);
+std::optional<std::string> AngleBackTarget(const ResidualRow& row, const ObservationFile& observations);
 
 // One sight an observation draws: from its instrument (or FROM) to a target.
 // An angle draws two, to its fore and its back target; the back sight carries

@@ -335,13 +335,13 @@ class Page {
     // The limit of |w| as the file states it.
     const std::optional<double>& critical_w = file.critical_w;
     size_t flagged = 0;
-    std::vector<const ResidualEntry*> checked, unchecked;
-    for (const ResidualEntry& entry : file.entries) {
+    std::vector<const ResidualRow*> checked, unchecked;
+    for (const ResidualRow& entry : file.entries) {
       // The largest of the conventional observations have a table of their own.
       if (entry.checked && !entry.IsVector()) continue;
       (entry.checked ? checked : unchecked).push_back(&entry);
     }
-    for (const ResidualEntry& entry : file.entries) flagged += entry.flagged ? 1 : 0;
+    for (const ResidualRow& entry : file.entries) flagged += entry.flagged() ? 1 : 0;
     Add("<p class=\"note\">Each vector component north, east and up at its from-station, a priori (not scaled by "
         "sigma0): w is the residual over its own standard deviation, flagged where |w| &gt; " +
         Number(critical_w, 2) + " (&#945;0 0.1 %); r is the share of a blunder that shows in the residual; "
@@ -355,16 +355,16 @@ class Page {
         "</p>");
     // The written |w| of a flagged component too wide for its field is not
     // known: it ranks first.
-    const auto size = [](const ResidualEntry* e) { return e->w ? std::fabs(*e->w) : HUGE_VAL; };
+    const auto size = [](const ResidualRow* e) { return e->w ? std::fabs(*e->w) : HUGE_VAL; };
     std::stable_sort(checked.begin(), checked.end(),
-                     [&](const ResidualEntry* a, const ResidualEntry* b) { return size(a) > size(b); });
+                     [&](const ResidualRow* a, const ResidualRow* b) { return size(a) > size(b); });
     if (checked.size() > kLargestShown) checked.resize(kLargestShown);
     Add("<table id=\"largest-w\">");
     Add("<thead><tr><th>Vector</th><th class=\"text\">From</th><th class=\"text\">To</th><th class=\"text\">Comp.</th>"
         "<th>Residual (m)</th><th>Std. dev. (m)</th><th>r</th><th>w</th><th>MDB (m)</th></tr></thead>");
     Add("<tbody>");
-    for (const ResidualEntry* e : checked) {
-      Add(std::string(e->flagged ? "<tr class=\"flagged\">" : "<tr>") + "<td>" + std::to_string(e->vector) +
+    for (const ResidualRow* e : checked) {
+      Add(std::string(e->flagged() ? "<tr class=\"flagged\">" : "<tr>") + "<td>" + std::to_string(e->vector) +
           "</td><td class=\"name\">" + Escape(e->from) + "</td><td class=\"name\">" + Escape(e->to) +
           "</td><td class=\"text\">" + ComponentName(e->component) + "</td><td>" + Number(e->residual, 4) +
           "</td><td>" + Number(e->sd, 4) + "</td><td>" + Number(e->redundancy, 3) + "</td><td>" + Number(e->w, 2) +
@@ -380,7 +380,7 @@ class Page {
     labels.push_back("3.0-" + Number(critical_w, 2));
     labels.push_back("&gt; " + Number(critical_w, 2));
     const auto checked_count = std::count_if(file.entries.begin(), file.entries.end(),
-                                             [](const ResidualEntry& e) { return e.checked; });
+                                             [](const ResidualRow& e) { return e.checked; });
     DrawHistogram(StandardizedHistogram(file.entries), labels,
                   "|w| of the " + std::to_string(checked_count) + " checked components",
                   "components", "|w| (residual / its own standard deviation)");
@@ -388,7 +388,7 @@ class Page {
       Add("<p class=\"note\" id=\"no-check\">Every component is checked by the others (r of 0.01 or more).</p>");
     } else {
       std::string list;
-      for (const ResidualEntry* e : unchecked) {
+      for (const ResidualRow* e : unchecked) {
         list += list.empty() ? "" : ", ";
         if (e->IsVector()) {
           list += std::string("vector ") + std::to_string(e->vector) + " " + Escape(TrimRight(e->from)) + "&#8211;" +
@@ -407,29 +407,29 @@ class Page {
   struct KindCount {
     KindOrder kind;
     size_t rows = 0, checked = 0, flagged = 0;
-    std::vector<const ResidualEntry*> largest;  // the checked rows, largest |w| first
+    std::vector<const ResidualRow*> largest;  // the checked rows, largest |w| first
   };
 
   // The conventional rows of RESIDUAL.VEC by kind, in the list's order.
   std::vector<KindCount> KindCounts() const {
     std::map<KindOrder, KindCount> by_kind;
     if (residuals_ == nullptr) return {};
-    for (const ResidualEntry& entry : residuals_->entries) {
+    for (const ResidualRow& entry : residuals_->entries) {
       if (entry.IsVector()) continue;
       KindCount& count = by_kind[KindOf(entry.kind)];
       count.kind = KindOf(entry.kind);
       ++count.rows;
-      count.flagged += entry.flagged ? 1 : 0;
+      count.flagged += entry.flagged() ? 1 : 0;
       if (!entry.checked) continue;
       ++count.checked;
       count.largest.push_back(&entry);
     }
     // A w too wide for its field ranks first.
-    const auto size = [](const ResidualEntry* e) { return e->w ? std::fabs(*e->w) : HUGE_VAL; };
+    const auto size = [](const ResidualRow* e) { return e->w ? std::fabs(*e->w) : HUGE_VAL; };
     std::vector<KindCount> counts;
     for (auto& [kind, count] : by_kind) {
       std::stable_sort(count.largest.begin(), count.largest.end(),
-                       [&](const ResidualEntry* a, const ResidualEntry* b) { return size(a) > size(b); });
+                       [&](const ResidualRow* a, const ResidualRow* b) { return size(a) > size(b); });
       counts.push_back(std::move(count));
     }
     return counts;
@@ -466,18 +466,18 @@ class Page {
     Add("<tbody>");
     for (const KindCount& kind : counts) {
       for (size_t i = 0; i < kind.largest.size() && i < kLargestShownPerKind; ++i) {
-        const ResidualEntry* e = kind.largest[i];
+        const ResidualRow* e = kind.largest[i];
         std::string back = "-";
         if (kind.kind.code == "ANG" && observations_ != nullptr) {
           if (const std::optional<std::string> target = AngleBackTarget(*e, *observations_)) back = Escape(*target);
         }
         const int decimals = e->unit == kMetreUnit ? 4 : 2;
-        Add(std::string(e->flagged ? "<tr class=\"flagged\">" : "<tr>") + "<td class=\"text\">" +
+        Add(std::string(e->flagged() ? "<tr class=\"flagged\">" : "<tr>") + "<td class=\"text\">" +
             Escape(e->kind) + "</td><td class=\"name\">" + Escape(e->from) + "</td><td class=\"name\">" + back +
             "</td><td class=\"name\">" + Escape(e->to) + "</td><td>" + std::to_string(e->source_line) + "</td><td>" +
             Number(e->residual, decimals) + "</td><td>" + Number(e->sd, decimals) + "</td><td class=\"text\">" +
             (e->unit == kArcSecondUnit ? std::string("sec") : Escape(e->unit == kMetreUnit ? "m" : e->unit)) +
-            "</td><td>" + Number(e->redundancy, 3) + "</td><td>" + Number(e->w, 2) + (e->flagged ? " *" : "") +
+            "</td><td>" + Number(e->redundancy, 3) + "</td><td>" + Number(e->w, 2) + (e->flagged() ? " *" : "") +
             "</td><td>" + Number(e->mdb, decimals) + "</td></tr>");
       }
     }
@@ -625,13 +625,13 @@ std::vector<size_t> SnoopingHistogram(const std::vector<ReportResidual>& residua
   return bins;
 }
 
-std::vector<size_t> StandardizedHistogram(const std::vector<ResidualEntry>& entries) {
+std::vector<size_t> StandardizedHistogram(const std::vector<ResidualRow>& entries) {
   std::vector<size_t> bins(kStandardizedBins, 0);
-  for (const ResidualEntry& entry : entries) {
+  for (const ResidualRow& entry : entries) {
     if (!entry.checked) continue;
-    if (entry.flagged || !entry.w) {
+    if (entry.flagged() || !entry.w) {
       // Asterisks: a w too large for its field, flagged.
-      if (entry.flagged) ++bins.back();
+      if (entry.flagged()) ++bins.back();
       continue;
     }
     const double size = std::fabs(*entry.w);

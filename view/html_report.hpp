@@ -42,6 +42,6 @@ std::vector<size_t> SnoopingHistogram(const std::vector<ReportResidual>& residua
 // [0, 0.5), ..., [2.5, 3.0), [3.0, 3.29] and flagged (above 3.29, with the
 // flagged components whose w was too large to be written).
 inline constexpr size_t kStandardizedBins = 8;
-std::vector<size_t> StandardizedHistogram(const std::vector<ResidualEntry>& entries);
+std::vector<size_t> StandardizedHistogram(const std::vector<ResidualRow>& entries);
 
 }  // namespace korval::view

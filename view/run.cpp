@@ -166,7 +166,7 @@ std::optional<ObservationFile> AddConventional(Session& session, const Results& 
   const ReportPass& pass = *results.report->LastPass();
   const bool any_observation =
       results.residuals && std::any_of(results.residuals->entries.begin(), results.residuals->entries.end(),
-                                       [](const ResidualEntry& e) { return !e.IsVector(); });
+                                       [](const ResidualRow& e) { return !e.IsVector(); });
   const bool any_side_shot = std::any_of(pass.stations.begin(), pass.stations.end(),
                                          [](const ReportStation& s) { return s.position.side_shot; });
   if (!any_observation && !any_side_shot) return std::nullopt;
@@ -267,10 +267,10 @@ void Run(Session& session) {
   }
   if (results.residuals) {
     facts.critical_w = results.residuals->critical_w;
-    for (const ResidualEntry& entry : results.residuals->entries) {
+    for (const ResidualRow& entry : results.residuals->entries) {
       if (entry.IsVector()) continue;
       ++facts.observations;
-      facts.flagged_observations += entry.flagged ? 1 : 0;
+      facts.flagged_observations += entry.flagged() ? 1 : 0;
     }
   }
   if (listing_lines) facts.convergence = ConvergenceOf(network, listed);

@@ -47,8 +47,17 @@ inline ReportBlock BlockAt(std::string name, int lat_d, int lat_m, double lat_s,
 inline void Append(Lines& to, const Lines& more) { to.insert(to.end(), more.begin(), more.end()); }
 
 inline StationRow RowOf(const ReportBlock& b) {
-  return {b.name,       b.latitude_degrees,  b.latitude_minutes,  b.latitude_seconds, b.longitude_degrees,
-          b.longitude_minutes, b.longitude_seconds, b.height, b.north_error, b.east_error, b.height_error};
+  return {.name = b.name,
+          .latitude_degrees = b.latitude_degrees,
+          .latitude_minutes = b.latitude_minutes,
+          .latitude_seconds = b.latitude_seconds,
+          .longitude_degrees = b.longitude_degrees,
+          .longitude_minutes = b.longitude_minutes,
+          .longitude_seconds = b.longitude_seconds,
+          .height = b.height,
+          .north_error = b.north_error,
+          .east_error = b.east_error,
+          .height_error = b.height_error};
 }
 
 // The opening lines of a run: datum, the minimally constrained marker when
@@ -64,8 +73,11 @@ inline Lines ReportOpening(bool minimally_constrained, int datum = 83) {
 // One result section with a vector residual, its statistics and the station
 // list of `blocks`.
 inline Lines ReportPass(const std::vector<ReportBlock>& blocks) {
-  VectorResidualRow residual{"STATION1", "STATION2", 0.0012, 0.0034, 0.0036, 0.0100, ' ', 0.5, 0.4, 5000.123};
-  ControlResidualRow control{"STATION1", 0.0, 0.001, 0.0, 0.001, 0.0, 0.001};
+  const VectorResidualRow residual{.from = "STATION1", .to = "STATION2", .horizontal = 0.0012, .vertical = 0.0034,
+                                   .three_d = 0.0036, .error_estimate = 0.0100, .flag = ' ', .snooping = 0.5,
+                                   .ppm = 0.4, .observed_length = 5000.123};
+  const ControlResidualRow control{.name = "STATION1", .dx = 0.0, .ex = 0.001, .dy = 0.0, .ey = 0.001, .dz = 0.0,
+                                   .ez = 0.001};
   Lines lines = {std::string(kResultsHeading), "", "", std::string(kVectorResidualTitle),
                  std::string(kVectorResidualHeading1), std::string(kVectorResidualHeading2),
                  kVectorResidualLine.FormatLine(residual), "", kRmsLine.FormatLine('X', 0.001), "", "",

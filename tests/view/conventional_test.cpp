@@ -17,15 +17,15 @@ std::string Name(std::string_view name) {
   return padded;
 }
 
-ResidualEntry Row(std::string_view kind, std::string_view from, std::string_view to, int line, bool flagged = false) {
-  ResidualEntry row;
+ResidualRow Row(std::string_view kind, std::string_view from, std::string_view to, int line, bool flagged = false) {
+  ResidualRow row;
   row.kind = std::string(kind);
   row.from = Name(from);
   row.to = Name(to);
   row.source_line = line;
   row.checked = true;
   row.w = flagged ? -4.5 : 0.5;
-  row.flagged = flagged;
+  row.flag = flagged ? kFlaggedMark : ' ';
   return row;
 }
 
@@ -38,7 +38,7 @@ TEST(ObservedSights, AnAngleDrawsItsBackSightOnlyWhereItsRecordNamesIt) {
       "A X1-Y1-T3 10-0-0\n"
       "M T5-T6-T7 10-0-0 100 90-0-0\n");
   struct Case {
-    ResidualEntry row;
+    ResidualRow row;
     bool with_file;
     std::vector<std::string> targets;  // of the sights, in order
     size_t rank;
@@ -62,7 +62,7 @@ TEST(ObservedSights, AnAngleDrawsItsBackSightOnlyWhereItsRecordNamesIt) {
       EXPECT_EQ(sights[i].to, Name(c.targets[i]));
       EXPECT_EQ(sights[i].from, c.row.from);
       EXPECT_EQ(sights[i].kind.rank, c.rank);
-      EXPECT_EQ(sights[i].flagged, c.row.flagged);
+      EXPECT_EQ(sights[i].flagged, c.row.flagged());
       // The w goes with the observation's own sight only.
       EXPECT_EQ(sights[i].own, i == 0);
       EXPECT_EQ(sights[i].w.has_value(), i == 0);

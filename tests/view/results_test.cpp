@@ -255,13 +255,15 @@ TEST(EllipseFileReader, DamagedFilesAreRefusedWithTheLineThatFailed) {
 // unchecked component, and a direction of INFO.OBS.
 std::vector<std::string> SmallResidualFile() {
   const ResidualRow checked{.vector = 1, .from = "DRAKE   ", .to = "HORSETTH", .component = 'N', .residual = 0.0012,
-                            .sd = 0.0111, .redundancy = 0.605, .w = -0.38, .mdb = 0.0555};
+                            .sd = 0.0111, .redundancy = 0.605, .checked = true, .w = -0.38, .mdb = 0.0555};
   const ResidualRow flagged{.vector = 1, .from = "DRAKE   ", .to = "HORSETTH", .component = 'E', .residual = 0.0490,
-                            .sd = 0.0089, .redundancy = 0.620, .w = 5.28, .flag = kFlaggedMark, .mdb = 0.0467};
-  const ResidualRow unchecked{.vector = 2, .from = "DRAKE   ", .to = "SPUR    ", .component = 'U', .sd = 0.0111};
-  const ResidualRow direction{.from = "DRAKE   ", .to = "SPUR    ", .component = ' ', .residual = -1.25, .sd = 2.0,
-                              .redundancy = 0.5, .w = -0.88, .mdb = 11.7, .kind = "DIR", .unit = "SEC",
-                              .source_line = 12};
+                            .sd = 0.0089, .redundancy = 0.620, .checked = true, .w = 5.28, .mdb = 0.0467,
+                            .flag = kFlaggedMark};
+  const ResidualRow unchecked{.vector = 2, .from = "DRAKE   ", .to = "SPUR    ", .component = 'U', .residual = 0.0,
+                              .sd = 0.0111, .redundancy = 0.0};
+  const ResidualRow direction{.from = "DRAKE   ", .to = "SPUR    ", .component = ' ', .kind = "DIR", .unit = "SEC",
+                              .source_line = 12, .residual = -1.25, .sd = 2.0, .redundancy = 0.5, .checked = true,
+                              .w = -0.88, .mdb = 11.7};
   return {kResidualHeadingLine.FormatLine(83, 0.946, 78),
           std::string(kResidualFramesLine),
           kResidualCountsLine.FormatLine(1, 0.01, 1),
@@ -269,10 +271,10 @@ std::vector<std::string> SmallResidualFile() {
           kRedundancySumLine.FormatLine(78.0, 78),
           "",
           std::string(kResidualColumnHeading),
-          FormatResidualLine(checked, true),
-          FormatResidualLine(flagged, true),
-          FormatResidualLine(unchecked, false),
-          FormatResidualLine(direction, true)};
+          FormatResidualLine(checked),
+          FormatResidualLine(flagged),
+          FormatResidualLine(unchecked),
+          FormatResidualLine(direction)};
 }
 
 TEST(ResidualFileReader, ReadsTheFiguresAndRefusesADamagedLineByItsNumber) {
@@ -290,8 +292,8 @@ TEST(ResidualFileReader, ReadsTheFiguresAndRefusesADamagedLineByItsNumber) {
   ASSERT_EQ(file.entries.size(), 4u);
   EXPECT_DOUBLE_EQ(*file.entries[0].w, -0.38);
   EXPECT_DOUBLE_EQ(*file.entries[0].mdb, 0.0555);
-  EXPECT_FALSE(file.entries[0].flagged);
-  EXPECT_TRUE(file.entries[1].flagged);
+  EXPECT_FALSE(file.entries[0].flagged());
+  EXPECT_TRUE(file.entries[1].flagged());
   EXPECT_EQ(file.entries[1].component, 'E');
   EXPECT_FALSE(file.entries[2].checked);
   EXPECT_FALSE(file.entries[2].w.has_value());
@@ -349,6 +351,50 @@ TEST(ResidualFileReader, ReadsTheFiguresAndRefusesADamagedLineByItsNumber) {
   EXPECT_FALSE(ResidualsBelongToReport(three, pass));
   pass.dof = 77;
   EXPECT_FALSE(ResidualsBelongToReport(file, pass));
+}
+
+// The one row struct of the file reads back as NETADJ wrote it: every member,
+// a value too wide for its field (asterisks) and a value without a number
+// alike read as nothing, and a flag or a "NO CHECK" mark kept.
+TEST(ResidualFileReader, ReadsEveryRowBackAsWritten) {
+  const std::vector<ResidualRow> rows = {
+      {.vector = 3, .from = "DRAKE   ", .to = "HORSETTH", .component = 'U', .residual = -0.0123, .sd = 0.0100,
+       .redundancy = 0.25, .checked = true, .w = 12345678.0, .mdb = 0.08, .flag = kFlaggedMark},
+      {.vector = 4, .from = "SPUR    ", .to = "DRAKE   ", .component = 'N', .residual = std::nullopt, .sd = 0.0090,
+       .redundancy = 0.001},
+      {.from = "SPUR    ", .to = "HORSETTH", .component = ' ', .kind = "DIST", .unit = "M", .source_line = 7,
+       .residual = 0.004, .sd = 0.003, .redundancy = 0.4, .checked = true, .w = 2.1, .mdb = std::nullopt}};
+  std::vector<std::string> lines = SmallResidualFile();
+  lines.resize(7);
+  for (const ResidualRow& row : rows) lines.push_back(FormatResidualLine(row));
+  TempProject project;
+  project.Write("RESIDUAL.VEC", lines, false);
+  const ResidualFileReading reading =
+      ReadResidualFile(*RecordFile::Open(project.Path("RESIDUAL.VEC"), OpenMode::kExisting));
+  ASSERT_EQ(reading.status, ResidualFileStatus::kRead);
+  ASSERT_EQ(reading.file.entries.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(lines[7 + i]);
+    const ResidualRow& read = reading.file.entries[i];
+    ResidualRow expected = rows[i];
+    expected.line = 8 + i;
+    if (i == 0) expected.w.reset();  // asterisks
+    EXPECT_EQ(read.line, expected.line);
+    EXPECT_EQ(read.vector, expected.vector);
+    EXPECT_EQ(read.from, expected.from);
+    EXPECT_EQ(read.to, expected.to);
+    EXPECT_EQ(read.component, expected.component);
+    EXPECT_EQ(read.kind, expected.kind);
+    EXPECT_EQ(read.unit, expected.unit);
+    EXPECT_EQ(read.source_line, expected.source_line);
+    EXPECT_EQ(read.residual, expected.residual);
+    EXPECT_EQ(read.sd, expected.sd);
+    EXPECT_EQ(read.redundancy, expected.redundancy);
+    EXPECT_EQ(read.checked, expected.checked);
+    EXPECT_EQ(read.w, expected.w);
+    EXPECT_EQ(read.mdb, expected.mdb);
+    EXPECT_EQ(read.flagged(), expected.flagged());
+  }
 }
 
 TEST(Belonging, TheReportBelongsToTheListingOfItsOwnRunOnly) {

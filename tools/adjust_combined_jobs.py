@@ -218,7 +218,7 @@ def main():
     parser.add_argument("jobs", nargs="*", default=["jol_test.4", "jol_test.3:jol_test.4", "jol_test.5"])
     parser.add_argument("--bin", type=pathlib.Path, default=pathlib.Path("build/bin"))
     parser.add_argument("--keep", type=pathlib.Path, help="folder for the project folders (kept)")
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
     BIN, RW5 = args.bin.resolve(), args.folder.resolve()
     WORK = args.keep.resolve() if args.keep else pathlib.Path(tempfile.mkdtemp(prefix="korval-jobs-"))
     for entry in args.jobs:

@@ -103,12 +103,7 @@ BandMatrix EllipseCofactors::ReleaseJointInverse() {
   return std::move(joint_inverse_);
 }
 
-Block3 EllipseCofactors::Station(size_t s) const {
-  const int station = static_cast<int>(s);
-  if (joint_) return CovarianceBlock(joint_inverse_, unknowns_, station, station);
-  const Diagonal& d = stations_[s];
-  return DiagonalBlock(d[0], d[1], d[2]);
-}
+Block3 EllipseCofactors::Station(size_t s) const { return Block(static_cast<int>(s), static_cast<int>(s)); }
 
 Block3 EllipseCofactors::Cross(size_t p) const {
   if (joint_) return CovarianceBlock(joint_inverse_, unknowns_, pairs_[p].from, pairs_[p].to);
@@ -116,14 +111,15 @@ Block3 EllipseCofactors::Cross(size_t p) const {
   return DiagonalBlock(d[0], d[1], d[2]);
 }
 
+EllipseCofactors::Diagonal EllipseCofactors::ComponentBlock(int s, int t) const {
+  if (s == t) return stations_[static_cast<size_t>(s)];
+  const auto found = pair_index_.find(PairKey(s, t));
+  return found != pair_index_.end() ? crosses_[found->second] : Diagonal{};
+}
+
 Block3 EllipseCofactors::Block(int s, int t) const {
   if (joint_) return CovarianceBlock(joint_inverse_, unknowns_, s, t);
-  Diagonal d{};
-  if (s == t) {
-    d = stations_[static_cast<size_t>(s)];
-  } else if (const auto found = pair_index_.find(PairKey(s, t)); found != pair_index_.end()) {
-    d = crosses_[found->second];
-  }
+  const Diagonal d = ComponentBlock(s, t);
   return DiagonalBlock(d[0], d[1], d[2]);
 }
 
@@ -152,12 +148,7 @@ ColumnMatrix EllipseCofactors::Of(const Equations& equations) const {
     for (int l = 0; l < equations.station_count; ++l) {
       const int s = equations.stations[static_cast<size_t>(k)];
       const int t = equations.stations[static_cast<size_t>(l)];
-      Diagonal d{};
-      if (s == t) {
-        d = stations_[static_cast<size_t>(s)];
-      } else if (const auto found = pair_index_.find(PairKey(s, t)); found != pair_index_.end()) {
-        d = crosses_[found->second];
-      }
+      const Diagonal d = ComponentBlock(s, t);
       for (size_t axis = 0; axis < kAxes; ++axis) q[kAxes * static_cast<size_t>(k) + axis][kAxes * static_cast<size_t>(l) + axis] = d[axis];
     }
   }

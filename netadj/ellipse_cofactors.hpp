@@ -69,6 +69,9 @@ class EllipseCofactors {
   using Diagonal = std::array<double, 3>;  // X, Y, Z
 
   void Prepare(const Network& network);
+  // The component adjustment's X, Y, Z cofactors of stations s and t (zero
+  // for a pair that no observation joins).
+  Diagonal ComponentBlock(int s, int t) const;
 
   bool prepared_ = false;
   std::vector<StationPair> pairs_;

@@ -1,4 +1,4 @@
-#include "netadj/control_check.hpp"
+#include "netadj/analysis/control_check.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 
 #include "common/console.hpp"
 #include "common/record_file.hpp"
-#include "netadj/network.hpp"
+#include "netadj/model/network.hpp"
 
 namespace korval::netadj {
 

@@ -1,4 +1,4 @@
-#include "netadj/ellipse_cofactors.hpp"
+#include "netadj/analysis/ellipse_cofactors.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include "geodesy/conversions.hpp"
 #include "geodesy/units.hpp"
-#include "netadj/joint_solver.hpp"
+#include "netadj/solution/joint_solver.hpp"
 
 namespace korval::netadj {
 
@@ -103,9 +103,9 @@ BandMatrix EllipseCofactors::ReleaseJointInverse() {
   return std::move(joint_inverse_);
 }
 
-Block3 EllipseCofactors::Station(size_t s) const { return Block(static_cast<int>(s), static_cast<int>(s)); }
+Matrix3 EllipseCofactors::Station(size_t s) const { return Block(static_cast<int>(s), static_cast<int>(s)); }
 
-Block3 EllipseCofactors::Cross(size_t p) const {
+Matrix3 EllipseCofactors::Cross(size_t p) const {
   if (joint_) return CovarianceBlock(joint_inverse_, unknowns_, pairs_[p].from, pairs_[p].to);
   const Diagonal& d = crosses_[p];
   return DiagonalBlock(d[0], d[1], d[2]);
@@ -117,7 +117,7 @@ EllipseCofactors::Diagonal EllipseCofactors::ComponentBlock(int s, int t) const 
   return found != pair_index_.end() ? crosses_[found->second] : Diagonal{};
 }
 
-Block3 EllipseCofactors::Block(int s, int t) const {
+Matrix3 EllipseCofactors::Block(int s, int t) const {
   if (joint_) return CovarianceBlock(joint_inverse_, unknowns_, s, t);
   const Diagonal d = ComponentBlock(s, t);
   return DiagonalBlock(d[0], d[1], d[2]);

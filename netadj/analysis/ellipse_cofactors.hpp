@@ -23,11 +23,11 @@
 
 #include "geodesy/conversions.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/band_matrix.hpp"
-#include "netadj/error_ellipses.hpp"
-#include "netadj/network.hpp"
-#include "netadj/observation.hpp"
-#include "netadj/unknowns.hpp"
+#include "netadj/solution/band_matrix.hpp"
+#include "netadj/analysis/error_ellipses.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/model/kinds/observation.hpp"
+#include "netadj/model/unknowns.hpp"
 
 namespace korval::netadj {
 
@@ -56,14 +56,14 @@ class EllipseCofactors {
 
   const std::vector<StationPair>& pairs() const { return pairs_; }
   // The cofactor block of station `s`.
-  Block3 Station(size_t s) const;
+  Matrix3 Station(size_t s) const;
   // The cross block of pair `p`: rows the from-station, columns the to-station.
-  Block3 Cross(size_t p) const;
+  Matrix3 Cross(size_t p) const;
   // The cofactors of the unknowns that equations touch, by their columns.
   ColumnMatrix Of(const Equations& equations) const;
   // The 3 x 3 block of stations `s` (rows) and `t` (columns), as Of gives it:
   // zero for two stations that no observation joins in a component run.
-  Block3 Block(int s, int t) const;
+  Matrix3 Block(int s, int t) const;
 
  private:
   using Diagonal = std::array<double, 3>;  // X, Y, Z

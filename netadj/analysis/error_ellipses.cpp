@@ -1,4 +1,4 @@
-#include "netadj/error_ellipses.hpp"
+#include "netadj/analysis/error_ellipses.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +20,8 @@ constexpr double kHalfTurnDegrees = 180.0;
 // direction of the major axis would be set by round-off alone, and is 0.
 constexpr double kCircle = 1e-9;
 
-Block3 Scaled(const Block3& block, double factor) {
-  Block3 scaled = block;
+Matrix3 Scaled(const Matrix3& block, double factor) {
+  Matrix3 scaled = block;
   for (auto& row : scaled) {
     for (double& value : row) value *= factor;
   }
@@ -32,36 +32,26 @@ double SquareRootOfVariance(double variance) { return std::sqrt(std::max(varianc
 
 }  // namespace
 
-Block3 DiagonalBlock(double x, double y, double z) {
-  Block3 block{};
+Matrix3 DiagonalBlock(double x, double y, double z) {
+  Matrix3 block{};
   block[0][0] = x;
   block[1][1] = y;
   block[2][2] = z;
   return block;
 }
 
-Block3 LocalFrameRotation(double latitude, double longitude) {
-  const double sin_lat = std::sin(latitude), cos_lat = std::cos(latitude);
-  const double sin_lon = std::sin(longitude), cos_lon = std::cos(longitude);
-  return {{
-      {-sin_lat * cos_lon, -sin_lat * sin_lon, cos_lat},
-      {-sin_lon, cos_lon, 0.0},
-      {cos_lat * cos_lon, cos_lat * sin_lon, sin_lat},
-  }};
+Matrix3 ToLocalFrame(const Matrix3& covariance, double latitude, double longitude) {
+  return ToLocalFrame(covariance, geodesy::LocalFrameRotation(latitude, longitude));
 }
 
-Block3 ToLocalFrame(const Block3& covariance, double latitude, double longitude) {
-  return ToLocalFrame(covariance, LocalFrameRotation(latitude, longitude));
-}
-
-Block3 ToLocalFrame(const Block3& covariance, const Block3& rotation) {
-  Block3 half{};  // R C
+Matrix3 ToLocalFrame(const Matrix3& covariance, const Matrix3& rotation) {
+  Matrix3 half{};  // R C
   for (size_t i = 0; i < 3; ++i) {
     for (size_t j = 0; j < 3; ++j) {
       for (size_t k = 0; k < 3; ++k) half[i][j] += rotation[i][k] * covariance[k][j];
     }
   }
-  Block3 local{};  // R C R^T
+  Matrix3 local{};  // R C R^T
   for (size_t i = 0; i < 3; ++i) {
     for (size_t j = 0; j < 3; ++j) {
       for (size_t k = 0; k < 3; ++k) local[i][j] += half[i][k] * rotation[j][k];
@@ -86,8 +76,8 @@ HorizontalEllipse EllipseOfCovariance(double north, double north_east, double ea
   return ellipse;
 }
 
-StationEllipse StationErrorEllipse(const Block3& q, const geodesy::Geodetic& at, double sigma0, double f) {
-  const Block3 local = ToLocalFrame(Scaled(q, sigma0 * sigma0), at.latitude, at.longitude);
+StationEllipse StationErrorEllipse(const Matrix3& q, const geodesy::Geodetic& at, double sigma0, double f) {
+  const Matrix3 local = ToLocalFrame(Scaled(q, sigma0 * sigma0), at.latitude, at.longitude);
   StationEllipse ellipse;
   ellipse.one_sigma = EllipseOfCovariance(local[0][0], local[0][1], local[1][1]);
   ellipse.height = SquareRootOfVariance(local[2][2]);
@@ -99,18 +89,18 @@ StationEllipse StationErrorEllipse(const Block3& q, const geodesy::Geodetic& at,
   return ellipse;
 }
 
-Block3 DifferenceCofactor(const Block3& q_from, const Block3& q_to, const Block3& q_cross) {
-  Block3 difference{};
+Matrix3 DifferenceCofactor(const Matrix3& q_from, const Matrix3& q_to, const Matrix3& q_cross) {
+  Matrix3 difference{};
   for (size_t i = 0; i < 3; ++i) {
     for (size_t j = 0; j < 3; ++j) difference[i][j] = q_from[i][j] + q_to[i][j] - q_cross[i][j] - q_cross[j][i];
   }
   return difference;
 }
 
-RelativeEllipse RelativeErrorEllipse(const Block3& q_from, const Block3& q_to, const Block3& q_cross,
+RelativeEllipse RelativeErrorEllipse(const Matrix3& q_from, const Matrix3& q_to, const Matrix3& q_cross,
                                      const geodesy::Geodetic& mid_point, double sigma0, double f) {
-  const Block3 difference = DifferenceCofactor(q_from, q_to, q_cross);
-  const Block3 local = ToLocalFrame(Scaled(difference, sigma0 * sigma0), mid_point.latitude, mid_point.longitude);
+  const Matrix3 difference = DifferenceCofactor(q_from, q_to, q_cross);
+  const Matrix3 local = ToLocalFrame(Scaled(difference, sigma0 * sigma0), mid_point.latitude, mid_point.longitude);
   RelativeEllipse ellipse;
   ellipse.one_sigma = EllipseOfCovariance(local[0][0], local[0][1], local[1][1]);
   ellipse.height = SquareRootOfVariance(local[2][2]);

@@ -18,25 +18,21 @@
 #include <array>
 
 #include "geodesy/conversions.hpp"
+#include "geodesy/local_frame.hpp"
 
 namespace korval::netadj {
 
 // A 3 x 3 block of a covariance or cofactor matrix: rows and columns X, Y, Z
 // (or north, east, up once turned into the local frame).
-using Block3 = std::array<std::array<double, 3>, 3>;
+using geodesy::Matrix3;
 
-Block3 DiagonalBlock(double x, double y, double z);
-
-// R, whose rows are the unit vectors of north, east and up at the given
-// latitude and east longitude (radians) in Earth-centred axes: R d turns an
-// Earth-centred difference d into the local frame.
-Block3 LocalFrameRotation(double latitude, double longitude);
+Matrix3 DiagonalBlock(double x, double y, double z);
 
 // R C R^T with R the rows north, east and up at the given latitude and east
 // longitude (radians): an Earth-centred covariance in the local frame.
-Block3 ToLocalFrame(const Block3& covariance, double latitude, double longitude);
-// The same with the rotation R of LocalFrameRotation given.
-Block3 ToLocalFrame(const Block3& covariance, const Block3& rotation);
+Matrix3 ToLocalFrame(const Matrix3& covariance, double latitude, double longitude);
+// The same with the rotation R (geodesy::LocalFrameRotation) given.
+Matrix3 ToLocalFrame(const Matrix3& covariance, const Matrix3& rotation);
 
 // The ellipse of a horizontal covariance.
 struct HorizontalEllipse {
@@ -63,7 +59,7 @@ struct StationEllipse {
 
 // The ellipse of a station from its cofactor block `q`, at its adjusted
 // position, with the pass's sigma0 and F multiplier.
-StationEllipse StationErrorEllipse(const Block3& q, const geodesy::Geodetic& at, double sigma0, double f);
+StationEllipse StationErrorEllipse(const Matrix3& q, const geodesy::Geodetic& at, double sigma0, double f);
 
 struct RelativeEllipse {
   HorizontalEllipse one_sigma;      // the azimuth is `azimuth` below
@@ -78,13 +74,13 @@ struct RelativeEllipse {
 // the from-station, the to-station and their cross block (rows the
 // from-station's X, Y, Z, columns the to-station's). A vector between the two
 // is adjusted with this cofactor.
-Block3 DifferenceCofactor(const Block3& q_from, const Block3& q_to, const Block3& q_cross);
+Matrix3 DifferenceCofactor(const Matrix3& q_from, const Matrix3& q_to, const Matrix3& q_cross);
 
 // The relative ellipse of the difference to-minus-from of two stations, from
 // the cofactor blocks of the from-station (`q_from`), the to-station (`q_to`)
 // and their cross block (`q_cross`: rows the from-station's X, Y, Z, columns
 // the to-station's), turned into the local frame at the pair's mid-point.
-RelativeEllipse RelativeErrorEllipse(const Block3& q_from, const Block3& q_to, const Block3& q_cross,
+RelativeEllipse RelativeErrorEllipse(const Matrix3& q_from, const Matrix3& q_to, const Matrix3& q_cross,
                                      const geodesy::Geodetic& mid_point, double sigma0, double f);
 
 // The FGDC 95 % accuracies of a position or of the difference of two

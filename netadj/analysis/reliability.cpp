@@ -1,9 +1,9 @@
-#include "netadj/reliability.hpp"
+#include "netadj/analysis/reliability.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "netadj/observation_list.hpp"
+#include "netadj/model/observation_list.hpp"
 
 namespace korval::netadj {
 

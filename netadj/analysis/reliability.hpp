@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "geodesy/conversions.hpp"
-#include "netadj/ellipse_cofactors.hpp"
-#include "netadj/error_ellipses.hpp"
-#include "netadj/network.hpp"
-#include "netadj/observation.hpp"
-#include "netadj/statistics.hpp"
+#include "netadj/analysis/ellipse_cofactors.hpp"
+#include "netadj/analysis/error_ellipses.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/model/kinds/observation.hpp"
+#include "netadj/analysis/statistics.hpp"
 
 namespace korval::netadj {
 

@@ -1,10 +1,10 @@
-#include "netadj/robust.hpp"
+#include "netadj/analysis/robust.hpp"
 
 #include <cmath>
 #include <vector>
 
-#include "netadj/observation_list.hpp"
-#include "netadj/statistics.hpp"
+#include "netadj/model/observation_list.hpp"
+#include "netadj/analysis/statistics.hpp"
 
 namespace korval::netadj {
 
@@ -16,7 +16,9 @@ double RobustWeight(double weight, double residual) {
 }
 
 void ReweightObservations(Network& network, geodesy::Datum datum) {
-  const solver_steps::StepGeometry geometry = AdjustedGeometry(network, datum, !network.conventional.empty());
+  const solver_steps::StepGeometry geometry = AdjustedGeometry(
+      network, datum,
+      network.conventional.empty() ? solver_steps::LocalFrames::kNotNeeded : solver_steps::LocalFrames::kNeeded);
   const Geometry at = geometry.View();
   for (size_t m = 0; m < network.vectors.size(); ++m) {
     Vector& v = network.vectors[m];
@@ -33,7 +35,7 @@ void ReweightObservations(Network& network, geodesy::Datum datum) {
 }
 
 void ReweightControl(Network& network, geodesy::Datum datum) {
-  const solver_steps::StepGeometry geometry = AdjustedGeometry(network, datum, false);
+  const solver_steps::StepGeometry geometry = AdjustedGeometry(network, datum, solver_steps::LocalFrames::kNotNeeded);
   const Geometry at = geometry.View();
   for (const Observation& o : ObservationsOf(network, Constraint::kAllControl, datum)) {
     const auto* held = std::get_if<HeldPosition>(&o);

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/network.hpp"
+#include "netadj/model/network.hpp"
 
 namespace korval::netadj {
 
@@ -20,7 +20,7 @@ double RobustWeight(double weight, double residual);
 // with its residual at the current adjusted positions (adjusted minus
 // observed). A vector's correlations stay: its covariance is made again from
 // the moved standard deviations and the same correlations
-// (joint_weights.hpp). An observation held exactly stays held.
+// (the GNSS vector kind, gnss_vector.hpp). An observation held exactly stays held.
 void ReweightObservations(Network& network, geodesy::Datum datum);
 
 // Re-weights every row of every control point with its residual at the

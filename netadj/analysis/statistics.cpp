@@ -1,4 +1,4 @@
-#include "netadj/statistics.hpp"
+#include "netadj/analysis/statistics.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include "geodesy/conversions.hpp"
 #include "geodesy/ellipsoid.hpp"
 #include "geodesy/inverse.hpp"
-#include "netadj/observation_list.hpp"
+#include "netadj/model/observation_list.hpp"
 
 namespace korval::netadj {
 
@@ -68,14 +68,15 @@ double PartsPerMillion(double residual_size, double length) {
   return 0.0;
 }
 
-solver_steps::StepGeometry AdjustedGeometry(const Network& network, geodesy::Datum datum, bool with_geodetic) {
+solver_steps::StepGeometry AdjustedGeometry(const Network& network, geodesy::Datum datum,
+                                            solver_steps::LocalFrames frames_needed) {
   solver_steps::StepGeometry geometry;
   geometry.datum = datum;
   geometry.positions.reserve(network.stations.size());
   for (const Station& s : network.stations) geometry.positions.push_back({s.x, s.y, s.z});
   geometry.extras.reserve(network.sets.size());
   for (const DirectionSet& set : network.sets) geometry.extras.push_back(set.orientation);
-  geometry.Refresh(with_geodetic);
+  geometry.Refresh(frames_needed);
   return geometry;
 }
 
@@ -254,7 +255,7 @@ StationEstimate EstimateStation(const Station& station, double sigma0, double f,
   return e;
 }
 
-StationEstimate EstimateStation(const Station& station, const Block3& cofactor, double sigma0, double f,
+StationEstimate EstimateStation(const Station& station, const Matrix3& cofactor, double sigma0, double f,
                                 geodesy::Datum datum) {
   const geodesy::Geodetic origin = geodesy::CartesianToGeodetic(station.x, station.y, station.z, datum);
   const StationEllipse ellipse = StationErrorEllipse(cofactor, origin, sigma0, f);

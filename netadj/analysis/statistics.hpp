@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/error_ellipses.hpp"
-#include "netadj/network.hpp"
-#include "netadj/observation.hpp"
-#include "netadj/solver.hpp"
+#include "netadj/analysis/error_ellipses.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/model/kinds/observation.hpp"
+#include "netadj/solution/solver.hpp"
 
 namespace korval::netadj {
 
@@ -46,10 +46,12 @@ bool IsSnooped(double snooping_number);
 double PartsPerMillion(double residual_size, double length);
 
 // The adjusted network as the equations of its observations see it: the
-// adjusted positions, their latitudes and longitudes on `datum` (unless
-// `with_geodetic` is false: vectors and held positions need none), and the
-// orientation of every direction set.
-solver_steps::StepGeometry AdjustedGeometry(const Network& network, geodesy::Datum datum, bool with_geodetic = true);
+// adjusted positions, their latitudes, longitudes and local frames on `datum`
+// (unless not needed: vectors and held positions in the Earth-centred frame
+// need none), and the orientation of every direction set.
+solver_steps::StepGeometry AdjustedGeometry(
+    const Network& network, geodesy::Datum datum,
+    solver_steps::LocalFrames frames_needed = solver_steps::LocalFrames::kNeeded);
 
 // The residual values of one vector at the adjusted positions `at`.
 VectorResidual ComputeVectorResidual(const Network& network, const Vector& vector, const Geometry& at,
@@ -142,7 +144,7 @@ StationEstimate EstimateStation(const Station& station, double sigma0, double f,
 // height errors are F times the square roots of the diagonal of R C R^T, C
 // the station's covariance (sigma0^2 times the block) and R the turn into
 // north, east and up at the station: the extents of its error ellipse.
-StationEstimate EstimateStation(const Station& station, const Block3& cofactor, double sigma0, double f,
+StationEstimate EstimateStation(const Station& station, const Matrix3& cofactor, double sigma0, double f,
                                 geodesy::Datum datum);
 
 }  // namespace korval::netadj

@@ -1,4 +1,4 @@
-#include "netadj/approximate_positions.hpp"
+#include "netadj/model/approximate_positions.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "geodesy/units.hpp"
-#include "netadj/kinds/sight.hpp"
+#include "netadj/model/kinds/sight.hpp"
 
 namespace korval::netadj {
 

@@ -20,7 +20,7 @@
 
 #include "geodesy/conversions.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/network.hpp"
+#include "netadj/model/network.hpp"
 
 namespace korval::netadj {
 

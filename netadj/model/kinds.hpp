@@ -6,14 +6,15 @@
 
 #include <variant>
 
-#include "netadj/kinds/azimuth.hpp"
-#include "netadj/kinds/direction.hpp"
-#include "netadj/kinds/gnss_vector.hpp"
-#include "netadj/kinds/height_difference.hpp"
-#include "netadj/kinds/held_position.hpp"
-#include "netadj/kinds/horizontal_angle.hpp"
-#include "netadj/kinds/slope_distance.hpp"
-#include "netadj/kinds/zenith_angle.hpp"
+#include "netadj/model/kinds/azimuth.hpp"
+#include "netadj/model/kinds/direction.hpp"
+#include "netadj/model/kinds/gnss_vector.hpp"
+#include "netadj/model/kinds/height_difference.hpp"
+#include "netadj/model/kinds/held_position.hpp"
+#include "netadj/model/kinds/horizontal_angle.hpp"
+#include "netadj/model/kinds/slope_distance.hpp"
+#include "netadj/model/kinds/zenith_angle.hpp"
+#include "netadj/model/network.hpp"
 
 namespace korval::netadj {
 

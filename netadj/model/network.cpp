@@ -1,4 +1,4 @@
-#include "netadj/network.hpp"
+#include "netadj/model/network.hpp"
 
 namespace korval::netadj {
 
@@ -12,6 +12,14 @@ std::vector<StationPair> LinksOf(const Network& network) {
     if (const auto* angle = std::get_if<HorizontalAngle>(&observation)) links.push_back({sight.from, angle->back});
   }
   return links;
+}
+
+int CorrelatedVectorCount(const Network& network) {
+  int count = 0;
+  for (const Vector& vector : network.vectors) {
+    if (vector.correlations) ++count;
+  }
+  return count;
 }
 
 }  // namespace korval::netadj

@@ -21,13 +21,14 @@
 
 #include "common/network_limits.hpp"
 #include "common/project_records.hpp"
-#include "netadj/kinds/azimuth.hpp"
-#include "netadj/kinds/direction.hpp"
-#include "netadj/kinds/height_difference.hpp"
-#include "netadj/kinds/horizontal_angle.hpp"
-#include "netadj/kinds/slope_distance.hpp"
-#include "netadj/kinds/zenith_angle.hpp"
-#include "netadj/numbering.hpp"
+#include "netadj/model/kinds/azimuth.hpp"
+#include "netadj/model/kinds/gnss_vector.hpp"
+#include "netadj/model/kinds/direction.hpp"
+#include "netadj/model/kinds/height_difference.hpp"
+#include "netadj/model/kinds/horizontal_angle.hpp"
+#include "netadj/model/kinds/slope_distance.hpp"
+#include "netadj/model/kinds/zenith_angle.hpp"
+#include "netadj/model/numbering.hpp"
 
 namespace korval::netadj {
 
@@ -65,18 +66,6 @@ struct ControlPoint {
   // the Greenwich meridian. The control residuals and the robust
   // re-weighting of control keep to the same pairing.
   double wx = 0, wy = 0, wz = 0;
-};
-
-struct Vector {
-  int from = 0, to = 0;          // station numbers
-  double dx = 0, dy = 0, dz = 0; // observed to-minus-from differences, metres
-  double wx = 0, wy = 0, wz = 0; // 1/s^2 of the component standard deviations
-  // The correlation coefficients of the three components, as columns 79-108
-  // of the record carry them (common/project_records.hpp): the vector's
-  // covariance is D R D, D its three standard deviations. Present when the
-  // record carries correlations (all zero ones included);
-  // absent for a record that ends at column 78, which is uncorrelated.
-  std::optional<VectorCorrelations> correlations;
 };
 
 // The conventional observations of INFO.OBS: the kinds of a total station and
@@ -140,6 +129,10 @@ struct Network {
 struct StationPair {
   int from = 0, to = 0;  // station numbers
 };
+
+// The number of vectors in use that carry correlations; the components are
+// adjusted together when it is not zero.
+int CorrelatedVectorCount(const Network& network);
 
 // Every pair of stations an observation joins, with repeats: the vectors in
 // their order, then the conventional observations in theirs (an angle joins

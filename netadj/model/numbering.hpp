@@ -22,13 +22,6 @@ namespace korval::netadj {
 inline int UnknownOf(int station) { return station + 1; }
 inline int StationOf(int unknown) { return unknown - 1; }
 
-inline constexpr int kAxes = 3;  // X, Y, Z
-
-// The unknown of coordinate `axis` (0 X, 1 Y, 2 Z) of station `station` in
-// the joint normal equations; and the station of a joint unknown.
-inline int JointUnknownOf(int station, int axis) { return kAxes * station + axis + 1; }
-inline int StationOfJointUnknown(int unknown) { return (unknown - 1) / kAxes; }
-
 // A new numbering of the stations, as the renumbering finds it: the station
 // put at each position, both counted from 1.
 class Renumbering {

@@ -9,10 +9,21 @@
 #include <vector>
 
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/kinds.hpp"
-#include "netadj/network.hpp"
+#include "netadj/model/kinds.hpp"
+#include "netadj/model/network.hpp"
 
 namespace korval::netadj {
+
+// The control point held in the minimally constrained mode gets this weight on
+// each component, whatever its record says.
+inline constexpr double kMinimalConstraintWeight = 1.0e6;
+
+// The control that holds the network, in control order, for the component
+// and the joint adjustment alike: every control point with its own weights,
+// or only the first one with kMinimalConstraintWeight when minimally
+// constrained; none without control. Each in the Earth-centred frame, as the
+// component adjustment holds it.
+std::vector<HeldPosition> HeldPositionsOf(const Network& network, Constraint constraint);
 
 // The frame the control is weighted in: X, Y, Z for a network of vectors
 // alone, north, east, up once conventional observations join it.

@@ -1,6 +1,6 @@
-#include "netadj/side_shots.hpp"
+#include "netadj/model/side_shots.hpp"
 
-#include "netadj/kinds/sight.hpp"
+#include "netadj/model/kinds/sight.hpp"
 
 namespace korval::netadj {
 

@@ -1,8 +1,12 @@
-#include "netadj/unknowns.hpp"
+#include "netadj/model/unknowns.hpp"
 
 #include <algorithm>
 
+#include "geodesy/local_frame.hpp"
+
 namespace korval::netadj {
+
+using geodesy::kAxes;
 
 UnknownNumbering::UnknownNumbering(int stations, std::span<const int> station_of_extra) {
   std::vector<int> extras_at(static_cast<size_t>(stations), 0);

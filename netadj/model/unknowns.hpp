@@ -4,13 +4,13 @@
 // set observed from it), so that an observation touches unknowns within the
 // band of the stations it joins. Numbers run from 1, as the formulas of the
 // band solver do (band_matrix.hpp). Without extra unknowns station s has
-// 3s + 1, 3s + 2 and 3s + 3 (JointUnknownOf).
+// 3s + 1, 3s + 2 and 3s + 3.
 #pragma once
 
 #include <span>
 #include <vector>
 
-#include "netadj/numbering.hpp"
+#include "netadj/model/numbering.hpp"
 
 namespace korval::netadj {
 

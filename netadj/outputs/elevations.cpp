@@ -1,4 +1,4 @@
-#include "netadj/elevations.hpp"
+#include "netadj/outputs/elevations.hpp"
 
 #include <map>
 #include <string>
@@ -9,9 +9,9 @@
 #include "common/geoid_heights.hpp"
 #include "geodesy/conversions.hpp"
 #include "geodesy/units.hpp"
-#include "netadj/layouts.hpp"
-#include "netadj/side_shots.hpp"
-#include "netadj/station_lists.hpp"
+#include "netadj/outputs/layouts.hpp"
+#include "netadj/model/side_shots.hpp"
+#include "netadj/outputs/station_lists.hpp"
 
 namespace korval::netadj {
 

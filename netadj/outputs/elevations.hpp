@@ -6,8 +6,8 @@
 
 #include "common/record_file.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/network.hpp"
-#include "netadj/report.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/outputs/report.hpp"
 
 namespace korval::netadj {
 

@@ -1,10 +1,10 @@
-#include "netadj/ellipse_file.hpp"
+#include "netadj/outputs/ellipse_file.hpp"
 
 #include <string>
 #include <vector>
 
 #include "common/fields.hpp"
-#include "netadj/layouts.hpp"
+#include "netadj/outputs/layouts.hpp"
 
 namespace korval::netadj {
 

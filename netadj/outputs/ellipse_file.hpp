@@ -13,10 +13,10 @@
 
 #include "common/session.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/ellipse_cofactors.hpp"
-#include "netadj/network.hpp"
-#include "netadj/report.hpp"
-#include "netadj/statistics.hpp"
+#include "netadj/analysis/ellipse_cofactors.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/outputs/report.hpp"
+#include "netadj/analysis/statistics.hpp"
 
 namespace korval::netadj {
 

@@ -1,4 +1,4 @@
-#include "netadj/report.hpp"
+#include "netadj/outputs/report.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "common/fields.hpp"
 #include "geodesy/dms.hpp"
 #include "geodesy/units.hpp"
-#include "netadj/layouts.hpp"
+#include "netadj/outputs/layouts.hpp"
 
 namespace korval::netadj {
 
@@ -102,7 +102,6 @@ Lines IterationLines(int iterations, bool converged) {
 
 Lines ConventionalResidualSections(const Network& network, const PassStatistics& pass,
                                    const std::vector<ComponentReliability>& figures) {
-  constexpr double kArcSecondsPerRadian = geodesy::kArcSecondsPerHalfTurn / geodesy::kPi;
   Lines lines;
   const auto name = [&](int s) { return network.stations[static_cast<size_t>(s)].name; };
   for (size_t kind = 0; kind < kConventionalTexts.size(); ++kind) {
@@ -122,7 +121,7 @@ Lines ConventionalResidualSections(const Network& network, const PassStatistics&
       const Sight& sight = SightOf(c);
       const ComponentReliability& f = figures[i];
       const bool angular = text.unit == ShownUnit::kArcSecond;
-      const double scale = angular ? kArcSecondsPerRadian : 1.0;
+      const double scale = angular ? geodesy::kArcSecondsPerRadian : 1.0;
       ConventionalResidualRow row;
       row.first = name(sight.from);
       if (const auto* angle = std::get_if<HorizontalAngle>(&c)) row.middle = name(angle->back);

@@ -17,10 +17,10 @@
 #include "common/console.hpp"
 #include "common/record_file.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/kinds/gnss_vector.hpp"
-#include "netadj/kinds/held_position.hpp"
-#include "netadj/reliability.hpp"
-#include "netadj/statistics.hpp"
+#include "netadj/model/kinds/gnss_vector.hpp"
+#include "netadj/model/kinds/held_position.hpp"
+#include "netadj/analysis/reliability.hpp"
+#include "netadj/analysis/statistics.hpp"
 
 namespace korval::netadj {
 

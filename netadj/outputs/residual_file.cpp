@@ -1,4 +1,4 @@
-#include "netadj/residual_file.hpp"
+#include "netadj/outputs/residual_file.hpp"
 
 #include <cmath>
 #include <string>
@@ -48,12 +48,11 @@ void FormatResidualLines(const Network& network, const PassReliability& reliabil
     }
   }
   // The conventional observations, in the unit of each kind.
-  constexpr double kArcSecondsPerRadian = geodesy::kArcSecondsPerHalfTurn / geodesy::kPi;
   for (size_t i = 0; i < reliability.conventional.size(); ++i) {
     const Conventional& c = network.conventional[i];
     const KindText& text = kConventionalTexts[c.index()];
     const bool angular = text.unit == ShownUnit::kArcSecond;
-    const double scale = angular ? kArcSecondsPerRadian : 1.0;
+    const double scale = angular ? geodesy::kArcSecondsPerRadian : 1.0;
     const ComponentReliability& f = reliability.conventional[i];
     const Sight& sight = SightOf(c);
     put(FormatResidualLine({.vector = 0,

@@ -10,10 +10,10 @@
 
 #include "common/session.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/network.hpp"
-#include "netadj/reliability.hpp"
-#include "netadj/report.hpp"
-#include "netadj/statistics.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/analysis/reliability.hpp"
+#include "netadj/outputs/report.hpp"
+#include "netadj/analysis/statistics.hpp"
 
 namespace korval::netadj {
 

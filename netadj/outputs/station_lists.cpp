@@ -1,4 +1,4 @@
-#include "netadj/station_lists.hpp"
+#include "netadj/outputs/station_lists.hpp"
 
 #include "common/fields.hpp"
 

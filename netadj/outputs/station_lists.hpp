@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "netadj/report.hpp"
+#include "netadj/outputs/report.hpp"
 
 namespace korval::netadj {
 

@@ -1,4 +1,4 @@
-#include "netadj/check.hpp"
+#include "netadj/run/check.hpp"
 
 #include <algorithm>
 #include <string>
@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "common/stop.hpp"
-#include "netadj/approximate_positions.hpp"
-#include "netadj/connectivity.hpp"
-#include "netadj/layouts.hpp"
-#include "netadj/network.hpp"
-#include "netadj/renumbering.hpp"
-#include "netadj/parameters.hpp"
-#include "netadj/observation_file.hpp"
-#include "netadj/project_file.hpp"
-#include "netadj/report.hpp"
+#include "netadj/model/approximate_positions.hpp"
+#include "netadj/model/connectivity.hpp"
+#include "netadj/outputs/layouts.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/run/renumbering.hpp"
+#include "netadj/run/parameters.hpp"
+#include "netadj/run/observation_file.hpp"
+#include "netadj/run/project_file.hpp"
+#include "netadj/outputs/report.hpp"
 
 namespace korval::netadj {
 

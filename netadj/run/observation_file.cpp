@@ -1,4 +1,4 @@
-#include "netadj/observation_file.hpp"
+#include "netadj/run/observation_file.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "common/geoid_heights.hpp"
 #include "common/stop.hpp"
 #include "geodesy/units.hpp"
-#include "netadj/kinds/sight.hpp"
-#include "netadj/project_file.hpp"
+#include "netadj/model/kinds/sight.hpp"
+#include "netadj/run/project_file.hpp"
 
 namespace korval::netadj {
 
@@ -23,7 +23,6 @@ namespace {
 constexpr double kHeldAngleSeconds = 0.001;
 constexpr double kHeldLength = 0.00001;  // metres
 
-constexpr double kRadiansPerArcSecond = geodesy::kPi / geodesy::kArcSecondsPerHalfTurn;
 
 std::string NoteOf(const ObservationNote& note) {
   std::string text = " LINE " + std::to_string(note.line) + " OF " + std::string(kObservationFileName);
@@ -75,7 +74,7 @@ class StationMatcher {
 std::optional<double> GivenWeight(const GivenError& error, bool angular) {
   switch (error.kind) {
     case GivenError::Kind::kFixed:
-      return WeightOf(angular ? kHeldAngleSeconds * kRadiansPerArcSecond : kHeldLength);
+      return WeightOf(angular ? kHeldAngleSeconds * geodesy::kRadiansPerArcSecond : kHeldLength);
     case GivenError::Kind::kGiven:
       return WeightOf(error.value);
     case GivenError::Kind::kDefault:
@@ -207,7 +206,7 @@ class Builder {
   void AddZenith(ZenithAngle zenith, const GivenError& error, const ErrorDefaults& defaults) {
     const std::optional<double> given = GivenWeight(error, true);
     zenith.sight.fixed = error.kind == GivenError::Kind::kFixed;
-    zenith.sight.weight = given ? *given : WeightOf(defaults.zenith_seconds * kRadiansPerArcSecond);
+    zenith.sight.weight = given ? *given : WeightOf(defaults.zenith_seconds * geodesy::kRadiansPerArcSecond);
     network_.conventional.emplace_back(zenith);
   }
 
@@ -339,7 +338,7 @@ void SettleDefaultErrors(Network& network, const std::vector<PendingError>& pend
   for (const PendingError& p : pending) {
     Conventional& c = network.conventional[p.observation];
     Sight& sight = SightOf(c);
-    const double angle = p.defaults.angle_seconds * kRadiansPerArcSecond;
+    const double angle = p.defaults.angle_seconds * geodesy::kRadiansPerArcSecond;
     double variance = angle * angle + centering(p.defaults, sight.from, sight.to);
     if (const auto* a = std::get_if<HorizontalAngle>(&c)) variance += centering(p.defaults, sight.from, a->back);
     sight.weight = 1.0 / variance;

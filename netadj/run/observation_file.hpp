@@ -9,7 +9,7 @@
 
 #include "common/observation_records.hpp"
 #include "common/session.hpp"
-#include "netadj/network.hpp"
+#include "netadj/model/network.hpp"
 
 namespace korval::netadj {
 

@@ -1,4 +1,4 @@
-#include "netadj/parameters.hpp"
+#include "netadj/run/parameters.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +15,7 @@
 #include "common/parameter_file.hpp"
 #include "common/stop.hpp"
 #include "common/zone_names.hpp"
-#include "netadj/layouts.hpp"
+#include "netadj/outputs/layouts.hpp"
 
 namespace korval::netadj {
 

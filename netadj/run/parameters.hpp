@@ -12,7 +12,7 @@
 #include "common/record_file.hpp"
 #include "common/session.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/network.hpp"
+#include "netadj/model/network.hpp"
 
 namespace korval::netadj {
 

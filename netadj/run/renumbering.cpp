@@ -1,4 +1,4 @@
-#include "netadj/renumbering.hpp"
+#include "netadj/run/renumbering.hpp"
 
 #include <cctype>
 #include <string>
@@ -7,9 +7,9 @@
 
 #include "common/fields.hpp"
 #include "common/stop.hpp"
-#include "netadj/layouts.hpp"
-#include "netadj/report.hpp"
-#include "netadj/station_lists.hpp"
+#include "netadj/outputs/layouts.hpp"
+#include "netadj/outputs/report.hpp"
+#include "netadj/outputs/station_lists.hpp"
 
 namespace korval::netadj {
 

@@ -4,8 +4,8 @@
 
 #include "common/console.hpp"
 #include "common/record_file.hpp"
-#include "netadj/network.hpp"
-#include "netadj/ordering.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/solution/ordering.hpp"
 
 namespace korval::netadj {
 

@@ -1,7 +1,7 @@
-#include "netadj/robust_dialogue.hpp"
+#include "netadj/run/robust_dialogue.hpp"
 
-#include "netadj/report.hpp"
-#include "netadj/robust.hpp"
+#include "netadj/outputs/report.hpp"
+#include "netadj/analysis/robust.hpp"
 
 namespace korval::netadj {
 

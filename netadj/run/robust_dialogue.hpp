@@ -5,7 +5,7 @@
 #include "common/console.hpp"
 #include "common/record_file.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/network.hpp"
+#include "netadj/model/network.hpp"
 
 namespace korval::netadj {
 

@@ -1,4 +1,4 @@
-#include "netadj/state_plane.hpp"
+#include "netadj/run/state_plane.hpp"
 
 #include <cmath>
 #include <optional>
@@ -11,7 +11,7 @@
 #include "common/stop.hpp"
 #include "common/zone_names.hpp"
 #include "geodesy/units.hpp"
-#include "netadj/layouts.hpp"
+#include "netadj/outputs/layouts.hpp"
 #include "netadj/state_plane/convergence.hpp"
 #include "netadj/state_plane/zone_constants.hpp"
 

@@ -10,7 +10,7 @@
 
 #include "common/record_file.hpp"
 #include "common/session.hpp"
-#include "netadj/parameters.hpp"
+#include "netadj/run/parameters.hpp"
 #include "netadj/state_plane/zone_constants.hpp"
 
 namespace korval::netadj {

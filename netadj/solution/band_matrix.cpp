@@ -1,4 +1,4 @@
-#include "netadj/band_matrix.hpp"
+#include "netadj/solution/band_matrix.hpp"
 
 #include <algorithm>
 #include <cmath>

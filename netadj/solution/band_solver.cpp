@@ -1,4 +1,4 @@
-#include "netadj/band_solver.hpp"
+#include "netadj/solution/band_solver.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,7 +12,7 @@ namespace {
 struct ComponentView {
   double Vector::*observed;
   double Vector::*weight;
-  double ControlPoint::*control_value;
+  double geodesy::Cartesian::*control_value;
   double Station::*coordinate;
   double Station::*sigma;
 };
@@ -20,22 +20,22 @@ struct ComponentView {
 ComponentView ViewOf(Component component) {
   switch (component) {
     case Component::kX:
-      return {&Vector::dx, &Vector::wx, &ControlPoint::cx, &Station::x, &Station::sx};
+      return {&Vector::dx, &Vector::wx, &geodesy::Cartesian::x, &Station::x, &Station::sx};
     case Component::kY:
-      return {&Vector::dy, &Vector::wy, &ControlPoint::cy, &Station::y, &Station::sy};
+      return {&Vector::dy, &Vector::wy, &geodesy::Cartesian::y, &Station::y, &Station::sy};
     case Component::kZ:
       break;
   }
-  return {&Vector::dz, &Vector::wz, &ControlPoint::cz, &Station::z, &Station::sz};
+  return {&Vector::dz, &Vector::wz, &geodesy::Cartesian::z, &Station::z, &Station::sz};
 }
 
 void AddObservations(const Network& network, Component component, const ComponentView& view, Constraint constraint,
                      NormalEquations& e) {
   const auto axis = static_cast<size_t>(component);
-  for (const HeldControl& held : HeldControlOf(network, constraint)) {
-    const int k = UnknownOf(held.point->station);
+  for (const HeldPosition& held : HeldPositionsOf(network, constraint)) {
+    const int k = UnknownOf(held.station);
     e.n.At(k, k) += held.weight[axis];
-    e.b[k] += held.weight[axis] * held.point->*(view.control_value);
+    e.b[k] += held.weight[axis] * held.known.*(view.control_value);
   }
   for (const Vector& vector : network.vectors) {
     const int f = UnknownOf(vector.from);
@@ -65,19 +65,6 @@ NormalEquations FormNormalEquations(const Network& network, Component component,
   e.b.assign(static_cast<size_t>(n) + 1, 0.0);
   AddObservations(network, component, ViewOf(component), constraint, e);
   return e;
-}
-
-std::vector<HeldControl> HeldControlOf(const Network& network, Constraint constraint) {
-  std::vector<HeldControl> held;
-  if (network.control.empty()) return held;
-  if (constraint == Constraint::kAllControl) {
-    held.reserve(network.control.size());
-    for (const ControlPoint& point : network.control) held.push_back({&point, {point.wx, point.wy, point.wz}});
-  } else {
-    held.push_back({&network.control.front(),
-                    {kMinimalConstraintWeight, kMinimalConstraintWeight, kMinimalConstraintWeight}});
-  }
-  return held;
 }
 
 BandSolution SolveNormalEquations(NormalEquations equations) {

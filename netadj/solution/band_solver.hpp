@@ -8,8 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "netadj/band_matrix.hpp"
-#include "netadj/network.hpp"
+#include "netadj/solution/band_matrix.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/model/observation_list.hpp"
 
 namespace korval::netadj {
 
@@ -29,22 +30,6 @@ struct SolverWorkArea {
   // Bytes of storage held.
   size_t BytesHeld() const { return equations.n.BytesHeld() + equations.b.capacity() * sizeof(double); }
 };
-
-// The control point held in the minimally constrained mode gets this weight on
-// each component, whatever its record says.
-inline constexpr double kMinimalConstraintWeight = 1.0e6;
-
-// A control point as the normal equations hold it: its weights on X, Y and Z.
-struct HeldControl {
-  const ControlPoint* point = nullptr;
-  std::array<double, kAxes> weight{};
-};
-
-// The control that holds the network, in control order, for the component
-// and the joint adjustment alike: every control point with its own weights,
-// or only the first one with kMinimalConstraintWeight when minimally
-// constrained. None without control.
-std::vector<HeldControl> HeldControlOf(const Network& network, Constraint constraint);
 
 // Normal equations solved: the factor, the solution, the checks, the
 // inverse; the one skeleton of the component and the joint adjustment.

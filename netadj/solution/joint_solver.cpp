@@ -1,10 +1,10 @@
-#include "netadj/joint_solver.hpp"
+#include "netadj/solution/joint_solver.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "netadj/observation_list.hpp"
+#include "netadj/model/observation_list.hpp"
 
 namespace korval::netadj {
 
@@ -34,7 +34,7 @@ SolverSetup JointSetupOf(const Network& network, int station_band, geodesy::Datu
     geometry.positions = setup.positions;
     geometry.extras = setup.extras;
     geometry.datum = datum;
-    geometry.Refresh(true);
+    geometry.Refresh(solver_steps::LocalFrames::kNeeded);
     const Geometry at = geometry.View();
     for (const Conventional& c : network.conventional) {
       setup.band = std::max(setup.band, BandOfEquations(EquationsOf(ObservationOf(c), at), setup.unknowns));

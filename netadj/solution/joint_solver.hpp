@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "geodesy/conversions.hpp"
-#include "netadj/band_matrix.hpp"
-#include "netadj/matrix3.hpp"
-#include "netadj/network.hpp"
-#include "netadj/solver.hpp"
-#include "netadj/unknowns.hpp"
+#include "netadj/solution/band_matrix.hpp"
+#include "geodesy/local_frame.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/solution/solver.hpp"
+#include "netadj/model/unknowns.hpp"
 
 namespace korval::netadj {
 

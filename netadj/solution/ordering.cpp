@@ -1,12 +1,12 @@
-#include "netadj/ordering.hpp"
+#include "netadj/solution/ordering.hpp"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "netadj/ordering_neighbours.hpp"
-#include "netadj/ordering_rcm.hpp"
+#include "netadj/solution/ordering_neighbours.hpp"
+#include "netadj/solution/ordering_rcm.hpp"
 
 namespace korval::netadj {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "netadj/network.hpp"
-#include "netadj/ordering_reduce.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/solution/ordering_reduce.hpp"
 
 namespace korval::netadj {
 

@@ -1,4 +1,4 @@
-#include "netadj/ordering_neighbours.hpp"
+#include "netadj/solution/ordering_neighbours.hpp"
 
 namespace korval::netadj {
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "netadj/network.hpp"
+#include "netadj/model/network.hpp"
 
 namespace korval::netadj {
 

@@ -1,4 +1,4 @@
-#include "netadj/ordering_rcm.hpp"
+#include "netadj/solution/ordering_rcm.hpp"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "netadj/ordering_reduce.hpp"
+#include "netadj/solution/ordering_reduce.hpp"
 
 #include <algorithm>
 #include <climits>

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "netadj/ordering_neighbours.hpp"
+#include "netadj/solution/ordering_neighbours.hpp"
 
 namespace korval::netadj {
 

@@ -1,8 +1,10 @@
-#include "netadj/solver.hpp"
+#include "netadj/solution/solver.hpp"
 
 #include <cmath>
 #include <stdexcept>
 #include <utility>
+
+#include "geodesy/local_frame.hpp"
 
 namespace korval::netadj {
 
@@ -31,14 +33,17 @@ int BandOfEquations(const Equations& equations, const UnknownNumbering& unknowns
 
 namespace solver_steps {
 
-void StepGeometry::Refresh(bool with_geodetic) {
-  if (!with_geodetic) {
+void StepGeometry::Refresh(LocalFrames frames_needed) {
+  if (frames_needed == LocalFrames::kNotNeeded) {
     geodetic.clear();
+    frames.clear();
     return;
   }
   geodetic.resize(positions.size());
+  frames.resize(positions.size());
   for (size_t s = 0; s < positions.size(); ++s) {
     geodetic[s] = geodesy::CartesianToGeodetic(positions[s].x, positions[s].y, positions[s].z, datum);
+    frames[s] = geodesy::LocalFrameRotation(geodetic[s].latitude, geodetic[s].longitude);
   }
 }
 

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "geodesy/conversions.hpp"
-#include "netadj/band_matrix.hpp"
-#include "netadj/band_solver.hpp"
-#include "netadj/observation.hpp"
-#include "netadj/unknowns.hpp"
+#include "netadj/solution/band_matrix.hpp"
+#include "netadj/solution/band_solver.hpp"
+#include "netadj/model/kinds/observation.hpp"
+#include "netadj/model/unknowns.hpp"
 
 namespace korval::netadj {
 
@@ -78,15 +78,25 @@ int BandOfEquations(const Equations& equations, const UnknownNumbering& unknowns
 // The steps of the solver that do not depend on the kinds.
 namespace solver_steps {
 
-// Positions of `stations` stations, and their latitudes and longitudes when
-// `with_geodetic`: the geometry of one step.
+// Whether a step's geometry carries the latitude, longitude and local frame
+// of every station: the kinds that work in a station's local frame need
+// them, a list of vectors and held positions alone does not.
+enum class LocalFrames { kNotNeeded, kNeeded };
+
+// The positions of the stations and the extra unknowns at one step, with
+// their latitudes, longitudes and local frames when needed.
 struct StepGeometry {
   std::vector<geodesy::Cartesian> positions;
   std::vector<geodesy::Geodetic> geodetic;
+  std::vector<Matrix3> frames;
   std::vector<double> extras;
   geodesy::Datum datum = geodesy::kNad83;
-  Geometry View() const { return {positions, geodetic, extras, datum}; }
-  void Refresh(bool with_geodetic);
+  Geometry View() const {
+    return {.positions = positions, .geodetic = geodetic, .frames = frames, .extras = extras, .datum = datum};
+  }
+  // Makes (or drops) the latitudes, longitudes and frames of the positions
+  // as they stand: once per station per step.
+  void Refresh(LocalFrames frames_needed);
 };
 
 // Empty normal equations for `setup`, in the storage of `storage`.
@@ -124,7 +134,7 @@ ObservationSolution SolveObservations(std::span<const Observation> observations,
   solution.iterations = 0;
   solution.converged = true;
   for (;;) {
-    geometry.Refresh(!linear);
+    geometry.Refresh(linear ? LocalFrames::kNotNeeded : LocalFrames::kNeeded);
     NormalEquations normal = BeginStep(setup, solution);
     const Geometry at = geometry.View();
     for (const Observation& o : observations) AddEquations(normal, EquationsOf(o, at), setup.unknowns);

@@ -1,4 +1,4 @@
-#include "netadj/kinds/azimuth.hpp"
+#include "netadj/model/kinds/azimuth.hpp"
 
 namespace korval::netadj {
 

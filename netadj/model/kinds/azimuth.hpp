@@ -2,7 +2,7 @@
 // its from-station.
 #pragma once
 
-#include "netadj/kinds/sight.hpp"
+#include "netadj/model/kinds/sight.hpp"
 
 namespace korval::netadj {
 

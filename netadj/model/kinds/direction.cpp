@@ -1,4 +1,4 @@
-#include "netadj/kinds/direction.hpp"
+#include "netadj/model/kinds/direction.hpp"
 
 namespace korval::netadj {
 

@@ -4,7 +4,7 @@
 // the instrument:  reading = azimuth - orientation.
 #pragma once
 
-#include "netadj/kinds/sight.hpp"
+#include "netadj/model/kinds/sight.hpp"
 
 namespace korval::netadj {
 

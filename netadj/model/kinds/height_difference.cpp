@@ -1,4 +1,4 @@
-#include "netadj/kinds/height_difference.hpp"
+#include "netadj/model/kinds/height_difference.hpp"
 
 namespace korval::netadj {
 
@@ -8,8 +8,8 @@ Equations EquationsOf(const HeightDifference& observation, const Geometry& at) {
   const auto to = static_cast<size_t>(s.to);
   const double computed = (at.geodetic[to].height - at.geodetic[from].height) - observation.geoid_rise;
   Equations e = SightEquations(s, {}, s.observed - computed);
-  const geodesy::Cartesian up_from = UpAt(at.geodetic[from]);
-  const geodesy::Cartesian up_to = UpAt(at.geodetic[to]);
+  const geodesy::Cartesian up_from = at.UpOf(s.from);
+  const geodesy::Cartesian up_to = at.UpOf(s.to);
   e.design[0][0] = -up_from.x;
   e.design[0][1] = -up_from.y;
   e.design[0][2] = -up_from.z;

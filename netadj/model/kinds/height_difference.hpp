@@ -4,7 +4,7 @@
 // geoid is taken as parallel to the ellipsoid over the network).
 #pragma once
 
-#include "netadj/kinds/sight.hpp"
+#include "netadj/model/kinds/sight.hpp"
 
 namespace korval::netadj {
 

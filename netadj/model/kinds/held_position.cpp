@@ -1,4 +1,4 @@
-#include "netadj/kinds/held_position.hpp"
+#include "netadj/model/kinds/held_position.hpp"
 
 namespace korval::netadj {
 

@@ -13,8 +13,8 @@
 #include <array>
 #include <cstddef>
 
-#include "netadj/network.hpp"
-#include "netadj/observation.hpp"
+#include "geodesy/conversions.hpp"
+#include "netadj/model/kinds/observation.hpp"
 
 namespace korval::netadj {
 

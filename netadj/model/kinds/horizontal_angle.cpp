@@ -1,4 +1,4 @@
-#include "netadj/kinds/horizontal_angle.hpp"
+#include "netadj/model/kinds/horizontal_angle.hpp"
 
 namespace korval::netadj {
 

@@ -1,4 +1,4 @@
-#include "netadj/observation.hpp"
+#include "netadj/model/kinds/observation.hpp"
 
 namespace korval::netadj {
 

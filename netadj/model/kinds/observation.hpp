@@ -29,10 +29,12 @@
 
 #include "geodesy/conversions.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/matrix3.hpp"
-#include "netadj/numbering.hpp"
+#include "geodesy/local_frame.hpp"
 
 namespace korval::netadj {
+
+using geodesy::kAxes;
+using geodesy::Matrix3;
 
 // The one relation of a standard deviation and a weight: w = 1/s^2. A weight
 // of zero (nothing observed) has no standard deviation: 0.
@@ -74,8 +76,18 @@ struct Geometry {
   // [station]: latitude and east longitude, for the kinds that work in the
   // local frame of a station; empty when no kind of the network needs them.
   std::span<const geodesy::Geodetic> geodetic;
+  // [station], with `geodetic`: the rows north, east and up at its position
+  // (geodesy::LocalFrameRotation), made once per station per step.
+  std::span<const Matrix3> frames;
   std::span<const double> extras;  // the current values of the extra unknowns
   geodesy::Datum datum = geodesy::kNad83;
+
+  const Matrix3& FrameOf(int station) const { return frames[static_cast<size_t>(station)]; }
+  // The ellipsoid normal at a station: the third row of its frame.
+  geodesy::Cartesian UpOf(int station) const {
+    const std::array<double, 3>& up = FrameOf(station)[2];
+    return {up[0], up[1], up[2]};
+  }
 };
 
 // What the report says of a kind: its name, the title of its residual

@@ -1,16 +1,15 @@
-#include "netadj/kinds/sight.hpp"
+#include "netadj/model/kinds/sight.hpp"
 
 #include <cmath>
 
+#include "geodesy/local_frame.hpp"
 #include "geodesy/units.hpp"
-#include "netadj/error_ellipses.hpp"
 
 namespace korval::netadj {
 
 namespace {
 
-geodesy::Cartesian Raised(const geodesy::Cartesian& mark, const geodesy::Geodetic& position, double height) {
-  const geodesy::Cartesian up = UpAt(position);
+geodesy::Cartesian Raised(const geodesy::Cartesian& mark, const geodesy::Cartesian& up, double height) {
   return {mark.x + height * up.x, mark.y + height * up.y, mark.z + height * up.z};
 }
 
@@ -25,20 +24,14 @@ std::array<double, 3> ToEarthCentred(const std::array<double, 3>& local, const M
 
 }  // namespace
 
-geodesy::Cartesian UpAt(const geodesy::Geodetic& position) {
-  const double cos_latitude = std::cos(position.latitude);
-  return {cos_latitude * std::cos(position.longitude), cos_latitude * std::sin(position.longitude),
-          std::sin(position.latitude)};
-}
-
 SightLine LineOf(int from, double hi, int to, double ht, const Geometry& at) {
   const auto f = static_cast<size_t>(from);
   const auto t = static_cast<size_t>(to);
-  const geodesy::Cartesian instrument = Raised(at.positions[f], at.geodetic[f], hi);
-  const geodesy::Cartesian target = Raised(at.positions[t], at.geodetic[t], ht);
+  const geodesy::Cartesian instrument = Raised(at.positions[f], at.UpOf(from), hi);
+  const geodesy::Cartesian target = Raised(at.positions[t], at.UpOf(to), ht);
   SightLine line;
   line.delta = {target.x - instrument.x, target.y - instrument.y, target.z - instrument.z};
-  line.turn = LocalFrameRotation(at.geodetic[f].latitude, at.geodetic[f].longitude);
+  line.turn = at.FrameOf(from);
   const std::array<double, 3> d = {line.delta.x, line.delta.y, line.delta.z};
   for (size_t i = 0; i < 3; ++i) {
     line.local[i] = line.turn[i][0] * d[0] + line.turn[i][1] * d[1] + line.turn[i][2] * d[2];
@@ -102,25 +95,28 @@ double AzimuthBetween(const geodesy::Cartesian& from, double hi, const geodesy::
                       geodesy::Datum datum) {
   const std::array<geodesy::Cartesian, 2> positions = {from, to};
   std::array<geodesy::Geodetic, 2> geodetic{};
+  std::array<Matrix3, 2> frames{};
   for (size_t k = 0; k < 2; ++k) {
     geodetic[k] = geodesy::CartesianToGeodetic(positions[k].x, positions[k].y, positions[k].z, datum);
+    frames[k] = geodesy::LocalFrameRotation(geodetic[k].latitude, geodetic[k].longitude);
   }
-  return AzimuthOf(LineOf(0, hi, 1, ht, Geometry{positions, geodetic, {}, datum}));
+  return AzimuthOf(LineOf(0, hi, 1, ht,
+                          Geometry{.positions = positions, .geodetic = geodetic, .frames = frames, .extras = {}, .datum = datum}));
 }
 
 geodesy::Cartesian PointOfSight(const geodesy::Cartesian& from, double hi, double azimuth, double slope, double zenith,
                                 double refraction, double ht, geodesy::Datum datum) {
   const geodesy::Geodetic at = geodesy::CartesianToGeodetic(from.x, from.y, from.z, datum);
-  const geodesy::Cartesian instrument = Raised(from, at, hi);
+  const Matrix3 turn = geodesy::LocalFrameRotation(at.latitude, at.longitude);
+  const geodesy::Cartesian instrument = Raised(from, geodesy::UpAt(at), hi);
   const double geometric = zenith + refraction * slope / (2.0 * kRefractionEarthRadius);
   const double horizontal = slope * std::sin(geometric);
   const std::array<double, 3> local = {horizontal * std::cos(azimuth), horizontal * std::sin(azimuth),
                                        slope * std::cos(geometric)};
-  const Matrix3 turn = LocalFrameRotation(at.latitude, at.longitude);
   const std::array<double, 3> d = ToEarthCentred(local, turn);
   const geodesy::Cartesian target = {instrument.x + d[0], instrument.y + d[1], instrument.z + d[2]};
   const geodesy::Geodetic target_position = geodesy::CartesianToGeodetic(target.x, target.y, target.z, datum);
-  return Raised(target, target_position, -ht);
+  return Raised(target, geodesy::UpAt(target_position), -ht);
 }
 
 }  // namespace korval::netadj

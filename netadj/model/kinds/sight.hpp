@@ -16,8 +16,8 @@
 #include <array>
 
 #include "geodesy/conversions.hpp"
-#include "netadj/matrix3.hpp"
-#include "netadj/observation.hpp"
+#include "geodesy/local_frame.hpp"
+#include "netadj/model/kinds/observation.hpp"
 
 namespace korval::netadj {
 
@@ -66,9 +66,6 @@ std::array<double, 3> ZenithGradient(const SightLine& line);
 double AngleDifference(double angle);
 // An angle reduced to [0, 2 pi).
 double FullCircle(double angle);
-
-// The up direction (the ellipsoid normal) at a latitude and east longitude.
-geodesy::Cartesian UpAt(const geodesy::Geodetic& position);
 
 // Equations of one row on the two stations of a sight: `gradient` by the
 // target point, its negative by the instrument point; weight and covariance

@@ -1,4 +1,4 @@
-#include "netadj/kinds/slope_distance.hpp"
+#include "netadj/model/kinds/slope_distance.hpp"
 
 namespace korval::netadj {
 

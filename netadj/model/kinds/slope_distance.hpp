@@ -1,7 +1,7 @@
 // A slope distance from the instrument point to the target point.
 #pragma once
 
-#include "netadj/kinds/sight.hpp"
+#include "netadj/model/kinds/sight.hpp"
 
 namespace korval::netadj {
 

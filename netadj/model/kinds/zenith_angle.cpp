@@ -1,4 +1,4 @@
-#include "netadj/kinds/zenith_angle.hpp"
+#include "netadj/model/kinds/zenith_angle.hpp"
 
 namespace korval::netadj {
 

@@ -4,7 +4,7 @@
 // k the coefficient in force where the observation stands in INFO.OBS.
 #pragma once
 
-#include "netadj/kinds/sight.hpp"
+#include "netadj/model/kinds/sight.hpp"
 
 namespace korval::netadj {
 

@@ -30,4 +30,9 @@ int UnknownNumbering::StationOf(int unknown) const {
   return static_cast<int>(after - first_.begin()) - 1;
 }
 
+int UnknownNumbering::ExtraAt(int unknown) const {
+  const auto found = std::find(extra_.begin(), extra_.end(), unknown);
+  return found == extra_.end() ? -1 : static_cast<int>(found - extra_.begin());
+}
+
 }  // namespace korval::netadj

@@ -27,6 +27,8 @@ class UnknownNumbering {
   int Extras() const { return static_cast<int>(extra_.size()); }
   // The station an unknown belongs to (an extra's own station).
   int StationOf(int unknown) const;
+  // The extra unknown an unknown is, or -1 when it is a station's X, Y or Z.
+  int ExtraAt(int unknown) const;
 
  private:
   std::vector<int> first_;  // [station]: its X

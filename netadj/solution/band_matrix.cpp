@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "netadj/solution/pivot_check.hpp"
+
 namespace korval::netadj {
 namespace {
 
@@ -45,12 +47,33 @@ BandFactor FactorBand(BandMatrix a) {
       const int reach = std::min(last, k + b);
       for (int j = i; j <= reach; ++j) sum[j] += u_ki * a.At(k, j);
     }
-    const double pivot = std::sqrt(std::fabs(a.At(i, i) - sum[i]));
+    const double remains = a.At(i, i) - sum[i];
+    if (!PivotHolds(remains, a.At(i, i))) {
+      singular = i;
+      break;
+    }
+    const double pivot = std::sqrt(remains);
     a.At(i, i) = pivot;
-    if (!singular && (pivot == 0.0 || !std::isfinite(pivot))) singular = i;
     for (int j = i + 1; j <= last; ++j) a.At(i, j) = (a.At(i, j) - sum[j]) / pivot;
   }
   return {std::move(a), singular};
+}
+
+UnknownVector DefectDirection(const BandMatrix& u, int k, int first) {
+  // Rows j < k of U^T U d = 0 with d(k) = 1 are U(j, j) d(j) + sum U(j, m)
+  // d(m) = -U(j, k), m from j + 1 to k - 1: taken upwards from k - 1, each
+  // needs only the entries already found below it.
+  const int b = u.band();
+  UnknownVector d(static_cast<size_t>(k) + 1, 0.0);
+  d[static_cast<size_t>(k)] = 1.0;
+  for (int j = k - 1; j >= std::max(first, 1); --j) {
+    double sum = k - j <= b ? u.At(j, k) : 0.0;
+    for (int m = j + 1; m < k; ++m) {
+      if (m - j <= b) sum += u.At(j, m) * d[static_cast<size_t>(m)];
+    }
+    d[static_cast<size_t>(j)] = -sum / u.At(j, j);
+  }
+  return d;
 }
 
 UnknownVector SolveBand(const BandMatrix& u, UnknownVector x) {

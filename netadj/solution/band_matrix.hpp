@@ -55,15 +55,25 @@ class BandMatrix {
 using UnknownVector = std::vector<double>;
 
 // The upper Cholesky factor U of A = U^T U, or the first unknown whose pivot
-// vanishes.
+// does not hold (pivot_check.hpp).
 struct BandFactor {
   BandMatrix u;                    // the factor, in A's storage
-  std::optional<int> singular;     // the first unknown whose pivot is zero or not finite; U is then unusable
+  // The first unknown whose pivot does not hold: negative (A is indefinite),
+  // a few rounding errors of its diagonal element (A is singular), or not
+  // finite. The factorization stops there: the rows of U above it hold, the
+  // rest is unusable.
+  std::optional<int> singular;
 };
 
-// Each pivot is the square root of the absolute value of what remains of the
-// diagonal.
+// Each pivot is the square root of what remains of its diagonal element, held
+// against that element by the one rule of every factorization (PivotHolds).
 BandFactor FactorBand(BandMatrix a);
+
+// Where a factorization stopped at unknown `k`: the direction d (d(k) = 1)
+// in which the leading k x k block of A is singular, A d = 0 in its rows
+// above k, from the rows of the factor above k. Given for the unknowns
+// `first` to k (the unknowns of k's station, say); nothing else is computed.
+UnknownVector DefectDirection(const BandMatrix& u, int k, int first);
 
 // Solves U^T U x = b by forward and back substitution; x is returned in b's storage.
 UnknownVector SolveBand(const BandMatrix& u, UnknownVector b);

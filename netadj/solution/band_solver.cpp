@@ -67,7 +67,7 @@ NormalEquations FormNormalEquations(const Network& network, Component component,
   return e;
 }
 
-BandSolution SolveNormalEquations(NormalEquations equations) {
+BandSolution FactorAndSolve(NormalEquations equations) {
   const int n = equations.n.unknowns();
   BandSolution solution;
   BandFactor factor = FactorBand(std::move(equations.n));
@@ -79,15 +79,24 @@ BandSolution SolveNormalEquations(NormalEquations equations) {
       if (!std::isfinite(equations.b[static_cast<size_t>(i)])) solution.singular_unknown = i;
     }
   }
-  if (!solution.singular_unknown) {
-    factor.u = InverseBand(std::move(factor.u));
-    for (int i = 1; i <= n && !solution.singular_unknown; ++i) {
-      const double variance = factor.u.At(i, i);
-      if (!std::isfinite(variance) || variance < 0.0) solution.singular_unknown = i;
-    }
-  }
   solution.x = std::move(equations.b);
   solution.inverse = std::move(factor.u);
+  return solution;
+}
+
+void InvertSolution(BandSolution& solution) {
+  if (solution.singular_unknown) return;
+  solution.inverse = InverseBand(std::move(solution.inverse));
+  const int n = solution.inverse.unknowns();
+  for (int i = 1; i <= n && !solution.singular_unknown; ++i) {
+    const double variance = solution.inverse.At(i, i);
+    if (!std::isfinite(variance) || variance < 0.0) solution.singular_unknown = i;
+  }
+}
+
+BandSolution SolveNormalEquations(NormalEquations equations) {
+  BandSolution solution = FactorAndSolve(std::move(equations));
+  InvertSolution(solution);
   return solution;
 }
 

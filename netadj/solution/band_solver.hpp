@@ -32,16 +32,28 @@ struct SolverWorkArea {
 };
 
 // Normal equations solved: the factor, the solution, the checks, the
-// inverse; the one skeleton of the component and the joint adjustment.
+// inverse; the one home of these steps, for the component adjustment and
+// every step of the solver of observations (solver.hpp) alike.
 struct BandSolution {
   // The first unknown concerned when the equations are singular: a pivot
-  // vanishes, a result is not finite, or a variance is not finite or
-  // negative. Nothing else is then given.
+  // does not hold (pivot_check.hpp: negative, or a few rounding errors of
+  // its diagonal element), a result is not finite, or a variance is not
+  // finite or negative. Nothing else is then given.
   std::optional<int> singular_unknown;
   UnknownVector x;     // [1..n]: the solution, in the storage of b
-  BandMatrix inverse;  // the band of the inverse of N, in the storage of N (the factor when singular)
+  // The factor of N after FactorAndSolve (the rows above the singular
+  // unknown when singular: DefectDirection), the band of the inverse of N
+  // after InvertSolution; in the storage of N.
+  BandMatrix inverse;
 };
 
+// Factors N and solves N x = b: a pivot that does not hold, or a solution
+// that is not finite, makes the solution singular.
+BandSolution FactorAndSolve(NormalEquations equations);
+// Turns the factor of a solution that holds into the band of the inverse;
+// a variance that is not finite or negative makes it singular.
+void InvertSolution(BandSolution& solution);
+// Both.
 BandSolution SolveNormalEquations(NormalEquations equations);
 
 // The normal equations of `component` with half band `band`: every vector,
@@ -56,7 +68,7 @@ NormalEquations FormNormalEquations(const Network& network, Component component,
 // of unit weight, or the station that makes the equations singular.
 struct ComponentSolution {
   // The first station concerned when the equations are singular (a pivot
-  // vanishes, or a result is not finite); nothing else is then given.
+  // does not hold, or a result is not finite); nothing else is then given.
   std::optional<int> singular_station;
   std::vector<double> coordinate;  // [station], metres
   std::vector<double> sigma;       // [station], unscaled standard error, metres

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/observation_records.hpp"
+#include "common/station_placement.hpp"
 
 namespace korval::rawimp {
 
@@ -147,28 +148,52 @@ std::vector<std::string> ObservationLines(const std::vector<ImportedWork>& jobs,
 }
 
 std::vector<SetupAdrift> SetupsAdrift(const std::vector<ImportedWork>& jobs, std::set<std::string> placed) {
-  const auto is_placed = [&](const std::string& name) { return placed.count(name) > 0; };
-  const auto oriented = [&](const Setup& setup) {
-    if (!is_placed(setup.occupied)) return false;
-    if (BacksightDirection(setup) && is_placed(setup.backsight->point)) return true;
-    return std::any_of(setup.shots.begin(), setup.shots.end(),
-                       [&](const SetupShot& shot) { return !IsSideShot(shot) && is_placed(shot.target); });
+  // The survey as the rule of placement sees it: the points `placed` as
+  // control held firmly, each set with its directions, each shot's slope
+  // distance and zenith angle. A side shot's point is no station.
+  std::map<std::string, int> number;
+  const auto station = [&](const std::string& name) {
+    return number.emplace(name, static_cast<int>(number.size())).first->second;
   };
-  for (bool more = true; more;) {
-    more = false;
-    for (const ImportedWork& job : jobs) {
-      for (const Setup& setup : job.work.setups) {
-        if (!oriented(setup)) continue;
-        for (const SetupShot& shot : setup.shots) {
-          if (!IsSideShot(shot) && shot.distance && placed.insert(shot.target).second) more = true;
-        }
+  placement::Survey survey;
+  for (const std::string& name : placed) survey.control.push_back({station(name), 0.0});
+  std::vector<std::vector<int>> set_of(jobs.size());  // [job][setup]: its set, or -1
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    for (const Setup& setup : jobs[j].work.setups) {
+      set_of[j].push_back(-1);
+      if (!IsWritten(setup) || !HasSet(setup)) continue;
+      const int set = static_cast<int>(survey.set_at.size());
+      set_of[j].back() = set;
+      const int at = station(setup.occupied);
+      survey.set_at.push_back(at);
+      if (BacksightDirection(setup)) {
+        survey.sightings.push_back({placement::SightingKind::kDirection, at, station(setup.backsight->point), -1, set});
+      }
+      for (const SetupShot& shot : setup.shots) {
+        if (IsSideShot(shot)) continue;
+        const int target = station(shot.target);
+        survey.sightings.push_back({placement::SightingKind::kDirection, at, target, -1, set});
+        if (!shot.distance) continue;
+        survey.lines.push_back({placement::LineKind::kSlope, at, target});
+        survey.lines.push_back({placement::LineKind::kZenith, at, target});
       }
     }
   }
+  survey.stations = static_cast<int>(number.size());
+  placement::Structural arithmetic;
+  const placement::Placement placement = placement::Place(survey, arithmetic);
+  const auto is_placed = [&](const std::string& name) {
+    const auto found = number.find(name);
+    if (found == number.end()) return false;
+    const auto s = static_cast<size_t>(found->second);
+    return placement.rule[s] != placement::Rule::kNone && placement.height_known[s];
+  };
+
   // Every station a written record names but a side shot's point must be placed.
   std::vector<SetupAdrift> adrift;
-  for (const ImportedWork& job : jobs) {
-    for (const Setup& setup : job.work.setups) {
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    for (size_t k = 0; k < jobs[j].work.setups.size(); ++k) {
+      const Setup& setup = jobs[j].work.setups[k];
       if (!IsWritten(setup)) continue;
       std::vector<std::string> unplaced;
       const auto need = [&](const std::string& name) {
@@ -181,8 +206,11 @@ std::vector<SetupAdrift> SetupsAdrift(const std::vector<ImportedWork>& jobs, std
       for (const SetupShot& shot : setup.shots) {
         if (!IsSideShot(shot)) need(shot.target);
       }
-      if (unplaced.empty() && HasSet(setup) && !oriented(setup)) unplaced.push_back(setup.occupied);
-      if (!unplaced.empty()) adrift.push_back(SetupAdrift{job.file_name, setup.line, setup.occupied, unplaced});
+      const int set = set_of[j][k];
+      if (unplaced.empty() && set >= 0 && !placement.oriented[static_cast<size_t>(set)]) {
+        unplaced.push_back(setup.occupied);
+      }
+      if (!unplaced.empty()) adrift.push_back(SetupAdrift{jobs[j].file_name, setup.line, setup.occupied, unplaced});
     }
   }
   return adrift;

@@ -64,9 +64,13 @@ struct SetupAdrift {
 };
 
 // The setups with stations that cannot be placed when the points `placed`
-// (GPS points, INFO.VEC's stations) are: a set is oriented when its point and
-// one of its targets are placed, and then places the targets it measures a
-// slope distance to. A side shot's point is no station of the adjustment.
+// (GPS points, INFO.VEC's stations) are, by the adjustment's own rule of
+// placement (common/station_placement.hpp): a set is oriented when its point
+// and one of its targets are placed, and then places the targets it measures
+// a slope distance to; a setup on an unplaced point is placed by its shots to
+// placed points (resections, a free station), a point by directions or
+// distances from several placed ones. A side shot's point is no station of
+// the adjustment.
 std::vector<SetupAdrift> SetupsAdrift(const std::vector<ImportedWork>& jobs, std::set<std::string> placed);
 
 }  // namespace korval::rawimp

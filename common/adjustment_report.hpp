@@ -57,9 +57,34 @@ inline constexpr std::string_view kParallelGeoidLine =
 
 // Each pass: the steps the solution took from the approximate positions.
 inline const LineLayout<int> kIterationsLine = {Fixed(" SOLVED IN "), Integer(3), Fixed(" ITERATIONS")};
-inline const LineLayout<int> kNoConvergenceLine = {
-    Fixed(" *** THE SOLUTION DID NOT SETTLE IN "), Integer(3),
-    Fixed(" ITERATIONS: THE POSITIONS BELOW ARE THOSE OF THE LAST"),
+// After it, when some steps had to be shortened (a line search): far from
+// the solution the whole step made the weighted sum of squares grow.
+inline const LineLayout<int> kDampedStepsLine = {
+    Fixed(" "), Integer(3), Fixed(" OF THEM SHORTENED: THE WHOLE STEP MADE THE SUM OF SQUARES GROW"),
+};
+
+// A solution that did not settle: written (and said on the console) in the
+// place of the results, with no station list after it. The programs that
+// read the report refuse its positions when they find this line.
+inline constexpr std::string_view kNotSettledLine = " *** THE ADJUSTMENT DID NOT SETTLE - NO SOLUTION, NO POSITIONS";
+inline const LineLayout<int> kStillMovingLine = {
+    Fixed(" THE STATIONS STILL MOVED AFTER "), Integer(3), Fixed(" ITERATIONS"),
+};
+inline const LineLayout<int> kDivergedLine = {
+    Fixed(" THE SOLUTION RAN AWAY IN ITERATION "), Integer(3),
+    Fixed(": NO PART OF THE STEP MADE THE SUM OF SQUARES SMALLER"),
+};
+inline constexpr std::string_view kMovedMostTitle = " STATIONS THAT MOVED MOST IN THE LAST STEP (METERS):";
+inline const LineLayout<std::string_view, double> kMovedMostLine = {
+    Skip(3), Text(8), Spaced(Decimal(16, 3)),
+};
+inline constexpr std::string_view kWorstAtStartTitle =
+    " THE LIKELY CULPRITS: OBSERVATIONS THAT CLOSED WORST AT THE STARTING POSITIONS (MISCLOSURE / STD. DEV.):";
+// Its kind, the stations it joins, its file and line, and how badly it closed.
+inline const LineLayout<std::string_view, std::string_view, std::string_view, std::string_view, std::string_view, int,
+                        double>
+    kWorstAtStartLine = {
+        Skip(3), Text(4), Text(9), Text(9), Text(9), Text(9), Fixed("LINE "), Integer(6), Spaced(Decimal(16, 1)),
 };
 
 // The residual lines of each kind, after the vector residuals: the stations
@@ -89,17 +114,19 @@ inline const RecordLayout<ConventionalResidualRow> kConventionalResidualColumns 
 };
 inline const RecordLayout<ConventionalResidualRow> kAngularResidualColumns = {
     Skip(43),                                         //  1-43
-    DecimalOf(11, 2, &ConventionalResidualRow::residual),  // 44-54  residual, arc-seconds
-    DecimalOf(10, 2, &ConventionalResidualRow::sd),        // 55-64  standard deviation, arc-seconds
+    Spaced(DecimalOf(11, 2, &ConventionalResidualRow::residual)),  // 44-54  residual, arc-seconds
+    Spaced(DecimalOf(10, 2, &ConventionalResidualRow::sd)),        // 55-64  standard deviation, arc-seconds
 };
 inline const RecordLayout<ConventionalResidualRow> kLinearResidualColumns = {
     Skip(43),                                         //  1-43
-    DecimalOf(11, 4, &ConventionalResidualRow::residual),  // 44-54  residual, metres
-    DecimalOf(10, 4, &ConventionalResidualRow::sd),        // 55-64  standard deviation, metres
+    Spaced(DecimalOf(11, 4, &ConventionalResidualRow::residual)),  // 44-54  residual, metres
+    Spaced(DecimalOf(10, 4, &ConventionalResidualRow::sd)),        // 55-64  standard deviation, metres
 };
 inline const RecordLayout<ConventionalResidualRow> kConventionalTestColumns = {
     Skip(64),                                         //  1-64
-    DecimalOf(8, 2, &ConventionalResidualRow::w),     // 65-72  standardized residual
+    // A blunder's w keeps its blank with fewer decimals, or as a power of
+    // ten, rather than running into the standard deviation before it.
+    Spaced(DecimalOf(8, 2, &ConventionalResidualRow::w)),  // 65-72  standardized residual
     CharacterOf(&ConventionalResidualRow::flag),      // 73     '*' beyond the critical value
     IntegerOf(7, &ConventionalResidualRow::line),     // 74-80  line of INFO.OBS
 };
@@ -167,21 +194,25 @@ inline const RecordLayout<VectorResidualRow> kVectorResidualLine = {
 
 // ---- Network precision (report and console) ----
 
-inline const LineLayout<char, double> kRmsLine = {Fixed(" RMS ERROR IN "), Character(), Fixed(" = "), Decimal(10, 4)};
-inline const LineLayout<double> kPpmPrecisionLine = {Fixed(" NETWORK PPM PRECISION = "), Decimal(7, 2)};
+// The figures of a pass are fitted to their fields (fewer decimals, or a
+// power of ten), never lost to asterisks.
+inline const LineLayout<char, double> kRmsLine = {Fixed(" RMS ERROR IN "), Character(), Fixed(" = "),
+                                                  Fitted(Decimal(10, 4))};
+inline const LineLayout<double> kPpmPrecisionLine = {Fixed(" NETWORK PPM PRECISION = "), Fitted(Decimal(7, 2))};
 inline const LineLayout<std::string_view, std::string_view, double> kLargestResidualLine = {
     Fixed(" LARGEST 3-RESIDUAL ON VECTOR "),
     Text(8),  // from-station, trailing blanks kept
     Fixed(" - "),
     Text(8),  // to-station
     Fixed(" OF "),
-    Decimal(8, 3),
+    Fitted(Decimal(8, 3)),
     Fixed(" METERS"),
 };
 
 // ---- Unit weight, chi-square, multiplier ----
 
-inline const LineLayout<double> kUnitWeightLine = {Skip(5), Fixed("STANDARD ERROR OF UNIT WEIGHT IS "), Decimal(10, 3)};
+inline const LineLayout<double> kUnitWeightLine = {Skip(5), Fixed("STANDARD ERROR OF UNIT WEIGHT IS "),
+                                                   Fitted(Decimal(10, 3))};
 inline const LineLayout<int> kDegreesOfFreedomLine = {
     Skip(5), Fixed(" WITH "), Integer(5), Fixed(" DEGREES OF FREEDOM"),
 };
@@ -191,7 +222,7 @@ inline const LineLayout<double, double, double> kChiSquareBoundsLine = {
     Skip(1),
     Decimal(6, 3),  // LOW
     Fixed(" < "),
-    Decimal(6, 3),  // sigma0
+    Fitted(Decimal(6, 3)),  // sigma0: 100 and more with fewer decimals
     Fixed(" < "),
     Decimal(6, 3),  // HIGH
 };
@@ -225,17 +256,17 @@ inline const RecordLayout<ControlResidualRow> kControlResidualLine = {
     Skip(1),                                  // 1
     TextOf(8, &ControlResidualRow::name),     // 2-9    station
     Skip(6),                                  // 10-15
-    DecimalOf(9, 4, &ControlResidualRow::dx),  // 16-24  X residual, control minus adjusted
+    Fitted(DecimalOf(9, 4, &ControlResidualRow::dx)),  // 16-24  X residual, control minus adjusted
     Skip(2),                                  // 25-26
-    DecimalOf(9, 4, &ControlResidualRow::ex),  // 27-35  X error estimate
+    Fitted(DecimalOf(9, 4, &ControlResidualRow::ex)),  // 27-35  X error estimate
     Skip(2),                                  // 36-37
-    DecimalOf(9, 4, &ControlResidualRow::dy),  // 38-46  Y residual
+    Fitted(DecimalOf(9, 4, &ControlResidualRow::dy)),  // 38-46  Y residual
     Skip(2),                                  // 47-48
-    DecimalOf(9, 4, &ControlResidualRow::ey),  // 49-57  Y error estimate
+    Fitted(DecimalOf(9, 4, &ControlResidualRow::ey)),  // 49-57  Y error estimate
     Skip(2),                                  // 58-59
-    DecimalOf(9, 4, &ControlResidualRow::dz),  // 60-68  Z residual
+    Fitted(DecimalOf(9, 4, &ControlResidualRow::dz)),  // 60-68  Z residual
     Skip(2),                                  // 69-70
-    DecimalOf(9, 4, &ControlResidualRow::ez),  // 71-79  Z error estimate
+    Fitted(DecimalOf(9, 4, &ControlResidualRow::ez)),  // 71-79  Z error estimate
 };
 
 // ---- Station positions ----

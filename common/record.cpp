@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -31,6 +32,12 @@ Field Unsigned(Field number) {
 Field Spaced(Field decimal) {
   if (decimal.kind != FieldKind::kDecimal) throw std::logic_error("only a decimal field keeps a blank before it");
   decimal.spaced = true;
+  return decimal;
+}
+
+Field Fitted(Field decimal) {
+  if (decimal.kind != FieldKind::kDecimal) throw std::logic_error("only a decimal field is fitted");
+  decimal.fitted = true;
   return decimal;
 }
 
@@ -97,13 +104,26 @@ size_t CountValues(const Layout& layout) {
 // are written by the hundred thousand): blanks, and text cut or filled with
 // blanks to its width, as FormatText writes it.
 // A Spaced field: the fewest decimals dropped that leave its first column blank.
-std::string SpacedDecimal(double value, int width, int decimals) {
-  if (!std::isfinite(value)) return std::string(static_cast<size_t>(width), '*');
+// A decimal that fits `width` columns (less the blank a spaced field keeps):
+// with fewer decimals if need be, then as a power of ten, always with its
+// decimal point (2.E+07), which a reader of a field with implied decimals
+// takes as written; asterisks only for a value that is not finite or a field
+// too narrow even for that.
+std::string FittedDecimal(double value, int width, int decimals, bool spaced) {
+  const std::string asterisks(static_cast<size_t>(std::max(width, 0)), '*');
+  if (!std::isfinite(value)) return asterisks;
+  const auto fits = [&](const std::string& text) { return spaced ? text.front() == ' ' : text.front() != '*'; };
   for (int d = decimals; d >= 0; --d) {
     std::string text = FormatDecimal(value, width, d);
-    if (text.front() == ' ') return text;
+    if (fits(text)) return text;
   }
-  return std::string(static_cast<size_t>(width), '*');
+  const int room = width - (spaced ? 1 : 0);
+  for (int digits = std::max(decimals, 1); digits >= 0; --digits) {
+    char buffer[32];
+    const int length = std::snprintf(buffer, sizeof buffer, "%#.*E", digits, value);
+    if (length > 0 && length <= room) return std::string(static_cast<size_t>(width - length), ' ') + buffer;
+  }
+  return asterisks;
 }
 
 void AppendBlanks(std::string& line, int width) { line.append(static_cast<size_t>(std::max(width, 0)), ' '); }
@@ -143,8 +163,8 @@ struct Writer {
         ++next;
         break;
       case FieldKind::kDecimal:
-        if (HasValue() && field.spaced) {
-          line += SpacedDecimal(values.Real(next), field.width, field.decimals);
+        if (HasValue() && (field.spaced || field.fitted)) {
+          line += FittedDecimal(values.Real(next), field.width, field.decimals, field.spaced);
         } else if (HasValue()) {
           AppendDecimal(line, values.Real(next), field.width, field.decimals);
         } else {

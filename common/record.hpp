@@ -36,6 +36,7 @@ struct Field {
   int count = 0;               // the repetitions of a Repeat field
   bool unsigned_number = false;  // an Integer or Decimal field that takes no sign (Unsigned)
   bool spaced = false;           // a Decimal field that keeps a blank before its number (Spaced)
+  bool fitted = false;           // a Decimal field written with fewer decimals rather than asterisks (Fitted)
 };
 
 using Layout = std::vector<Field>;
@@ -66,6 +67,12 @@ Field Unsigned(Field number);
 // (asterisks when none would leave the blank), so that it never runs into
 // what stands before.
 Field Spaced(Field decimal);
+// The same Decimal field written with fewer decimals when its value does not
+// fit, and as a power of ten (6.5E+08) when none would, so that a figure of a
+// run is never lost to asterisks; readers take both forms. Its value keeps
+// the field's width and decimals whenever it fits them. A Spaced field is
+// fitted too, within the columns its blank leaves.
+Field Fitted(Field decimal);
 Field Skip(int width);
 Field Fixed(std::string_view text);
 Field NewLine();

@@ -167,16 +167,18 @@ inline const RecordLayout<ResidualRow> kConventionalResidualLine = {
 // Columns 26-51 of every line: the residual, standard deviation and redundancy number.
 inline const RecordLayout<ResidualRow> kResidualValueColumns = {
     Skip(25),                                  //  1-25
-    DecimalOf(10, 4, &ResidualRow::residual),  // 26-35   residual
-    DecimalOf(9, 4, &ResidualRow::sd),         // 36-44   standard deviation
+    // A blunder's figures keep their blanks with fewer decimals, or as a
+    // power of ten, rather than turning into asterisks.
+    Spaced(DecimalOf(10, 4, &ResidualRow::residual)),  // 26-35   residual
+    Spaced(DecimalOf(9, 4, &ResidualRow::sd)),         // 36-44   standard deviation
     DecimalOf(7, 3, &ResidualRow::redundancy), // 45-51   redundancy number
 };
 // Columns 52-70 of a component that something checks.
 inline const RecordLayout<ResidualRow> kResidualTestColumns = {
     Skip(51),                                  //  1-51   kResidualLine
-    DecimalOf(8, 2, &ResidualRow::w),          // 52-59   standardized residual w
+    Spaced(DecimalOf(8, 2, &ResidualRow::w)),  // 52-59   standardized residual w
     CharacterOf(&ResidualRow::flag),           // 60      flag: |w| above the limit
-    DecimalOf(10, 4, &ResidualRow::mdb),       // 61-70   minimal detectable bias
+    Spaced(DecimalOf(10, 4, &ResidualRow::mdb)),  // 61-70   minimal detectable bias
 };
 // Columns 52-60 of a component that nothing checks, in the place of w and
 // the flag: no w and no MDB.

@@ -204,6 +204,13 @@ BoundField<R> Spaced(BoundField<R> decimal) {
   decimal.field() = Spaced(decimal.field());
   return decimal;
 }
+// The same decimal field written with fewer decimals, or as a power of ten,
+// rather than asterisks (record.hpp, Fitted).
+template <class R>
+BoundField<R> Fitted(BoundField<R> decimal) {
+  decimal.field() = Fitted(decimal.field());
+  return decimal;
+}
 // A sign column: '-' when `*member` is true, a blank when false; read as true
 // for a '-' and false for anything else.
 template <class R>

@@ -22,8 +22,7 @@ std::vector<int> StationsWithoutControl(const Network& network, Constraint const
   for (const Conventional& observation : network.conventional) {
     const Sight& sight = SightOf(observation);
     if (!(sight.weight > 0.0)) continue;
-    links.push_back({sight.from, sight.to});
-    if (const auto* angle = std::get_if<HorizontalAngle>(&observation)) links.push_back({sight.from, angle->back});
+    ForEachLinkOf(observation, [&](const StationPair& pair) { links.push_back(pair); });
   }
   std::vector<int> start(n + 1, 0);
   for (const StationPair& v : links) {

@@ -7,9 +7,7 @@ std::vector<StationPair> LinksOf(const Network& network) {
   links.reserve(network.vectors.size() + network.conventional.size());
   for (const Vector& v : network.vectors) links.push_back({v.from, v.to});
   for (const Conventional& observation : network.conventional) {
-    const Sight& sight = SightOf(observation);
-    links.push_back({sight.from, sight.to});
-    if (const auto* angle = std::get_if<HorizontalAngle>(&observation)) links.push_back({sight.from, angle->back});
+    ForEachLinkOf(observation, [&](const StationPair& pair) { links.push_back(pair); });
   }
   return links;
 }

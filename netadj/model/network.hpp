@@ -66,6 +66,7 @@ struct ControlPoint {
   // the Greenwich meridian. The control residuals and the robust
   // re-weighting of control keep to the same pairing.
   double wx = 0, wy = 0, wz = 0;
+  int line = 0;  // its record's line in INFO.VEC (0: not read from a file)
 };
 
 // The conventional observations of INFO.OBS: the kinds of a total station and
@@ -88,6 +89,63 @@ inline const Sight& SightOf(const Conventional& observation) {
 }
 inline Sight& SightOf(Conventional& observation) {
   return std::visit([](auto& kind) -> Sight& { return kind.sight; }, observation);
+}
+
+// The stations a conventional observation joins, in the order the report
+// names them: its instrument (a level run's start), the back target of a
+// kind that has one (an angle), its target. The one place that says which
+// stations each kind joins: every pair of them is linked by the observation's
+// rows in the normal equations.
+inline constexpr int kMostJoinedStations = 3;
+template <class Number>
+struct JoinedStations {
+  std::array<Number*, kMostJoinedStations> station{};
+  int count = 0;
+  Number* const* begin() const { return station.data(); }
+  Number* const* end() const { return station.data() + count; }
+  Number& first() const { return *station[0]; }
+  Number& last() const { return *station[static_cast<size_t>(count - 1)]; }
+  // The back target, between the first and the last: none for most kinds.
+  Number* middle() const { return count == 3 ? station[1] : nullptr; }
+};
+template <class Kind>
+inline constexpr bool kHasBackTarget = requires(const Kind& kind) { kind.back; };
+
+inline JoinedStations<const int> StationsOf(const Conventional& observation) {
+  return std::visit(
+      [](const auto& kind) -> JoinedStations<const int> {
+        if constexpr (kHasBackTarget<std::decay_t<decltype(kind)>>) {
+          return {{&kind.sight.from, &kind.back, &kind.sight.to}, 3};
+        } else {
+          return {{&kind.sight.from, &kind.sight.to}, 2};
+        }
+      },
+      observation);
+}
+inline JoinedStations<int> StationsOf(Conventional& observation) {
+  return std::visit(
+      [](auto& kind) -> JoinedStations<int> {
+        if constexpr (kHasBackTarget<std::decay_t<decltype(kind)>>) {
+          return {{&kind.sight.from, &kind.back, &kind.sight.to}, 3};
+        } else {
+          return {{&kind.sight.from, &kind.sight.to}, 2};
+        }
+      },
+      observation);
+}
+
+// The extra unknown a conventional observation touches (the orientation of a
+// direction's set), or -1.
+inline int ExtraOf(const Conventional& observation) {
+  return std::visit(
+      [](const auto& kind) {
+        if constexpr (requires { kind.set; }) {
+          return kind.set;
+        } else {
+          return -1;
+        }
+      },
+      observation);
 }
 
 // A direction set: its orientation is an extra unknown of the adjustment,
@@ -134,10 +192,23 @@ struct StationPair {
 // adjusted together when it is not zero.
 int CorrelatedVectorCount(const Network& network);
 
-// Every pair of stations an observation joins, with repeats: the vectors in
-// their order, then the conventional observations in theirs (an angle joins
-// its instrument with both targets). The renumbering, the connection to
-// control and the relative error ellipses are built from them.
+// The pairs of stations the rows of a conventional observation link in the
+// normal equations: every pair of the stations it joins, the instrument's
+// with each target first (an angle also links its two targets).
+template <class Add>
+void ForEachLinkOf(const Conventional& observation, Add&& add) {
+  const JoinedStations<const int> joined = StationsOf(observation);
+  add(StationPair{joined.first(), joined.last()});
+  if (const int* back = joined.middle()) {
+    add(StationPair{joined.first(), *back});
+    add(StationPair{*back, joined.last()});
+  }
+}
+
+// Every pair of stations an observation links, with repeats: the vectors in
+// their order, then the conventional observations in theirs
+// (ForEachLinkOf). The renumbering, the connection to control and the
+// relative error ellipses are built from them.
 std::vector<StationPair> LinksOf(const Network& network);
 
 // The coordinate component of a one-dimensional adjustment.

@@ -69,6 +69,22 @@ inline const LineLayout<std::string_view> kNoConnectionLine = {
 inline const LineLayout<std::string_view> kSingularLine = {
     Fixed(" *** STATION "), Text(8), Fixed(" MAKES THE NORMAL EQUATIONS SINGULAR"),
 };
+// After it: what of the station nothing fixes (a datum defect, a station
+// fixed in one direction only, a network of angles without scale), as the
+// factorization found it.
+inline constexpr std::string_view kSingularComponentStart = " *** NOTHING FIXES ";
+inline constexpr std::string_view kSingularComponentEnd = ": THE OBSERVATIONS AND CONTROL THAT REACH IT LEAVE IT FREE";
+inline constexpr std::string_view kSingularHeight = "ITS HEIGHT (UP)";
+inline constexpr std::string_view kSingularNorth = "ITS POSITION NORTH-SOUTH";
+inline constexpr std::string_view kSingularEast = "ITS POSITION EAST-WEST";
+inline constexpr std::string_view kSingularHorizontal = "ITS HORIZONTAL POSITION";
+inline constexpr std::string_view kSingularOrientation = "THE ORIENTATION OF ITS DIRECTION SET";
+inline constexpr std::string_view kSingularComponent[] = {"ITS X COORDINATE", "ITS Y COORDINATE", "ITS Z COORDINATE"};
+// A joint system too large to store: refused before it is formed.
+inline const LineLayout<long long, long long> kTooManyJointTermsLine = {
+    Fixed(" NUMBER OF TERMS FOR THE NORMAL EQUATIONS = "), Integer(10), Fixed(" EXCEEDS THE PROGRAM LIMIT OF "),
+    Integer(10), Fixed(" - STOP"),
+};
 
 // ---- The check of a project (console only) ----
 
@@ -77,5 +93,7 @@ inline constexpr std::string_view kCheckDefaultParameters = " KORVAL.INF NOT FOU
 inline constexpr std::string_view kCheckNoGeoidFile = " GEOID.OUT NOT FOUND - NO ELEVATIONS WOULD BE COMPUTED";
 inline constexpr std::string_view kCheckWouldAdjust = " THE PROJECT CAN BE ADJUSTED";
 inline const LineLayout<int> kCorrelatedCountLine = {Fixed(" NUMBER OF VECTORS WITH CORRELATIONS = "), Integer(5)};
+// How many stations each way of placing would place.
+inline const LineLayout<std::string_view, int> kPlacementCountLine = {Skip(3), Text(56), Integer(6)};
 
 }  // namespace korval::netadj

@@ -6,8 +6,10 @@
 
 #include "common/adjusted_positions.hpp"
 #include "common/fields.hpp"
+#include "common/observation_records.hpp"
 #include "geodesy/dms.hpp"
 #include "geodesy/units.hpp"
+#include "netadj/model/observation_list.hpp"
 #include "netadj/outputs/layouts.hpp"
 
 namespace korval::netadj {
@@ -96,8 +98,54 @@ Lines ConventionalCountBlock(const Network& network, bool parallel_geoid) {
   return block;
 }
 
-Lines IterationLines(int iterations, bool converged) {
-  return {converged ? kIterationsLine.FormatLine(iterations) : kNoConvergenceLine.FormatLine(iterations), ""};
+Lines IterationLines(int iterations, int damped_steps) {
+  Lines lines = {kIterationsLine.FormatLine(iterations)};
+  if (damped_steps > 0) lines.push_back(kDampedStepsLine.FormatLine(damped_steps));
+  lines.emplace_back();
+  return lines;
+}
+
+Lines NotSettledBlock(const Network& network, const ObservationSolution& solution, Constraint constraint) {
+  const auto name = [&](int s) -> std::string_view { return network.stations[static_cast<size_t>(s)].name; };
+  Lines lines = {"", std::string(kNotSettledLine)};
+  lines.push_back(solution.settling == Settling::kDiverged ? kDivergedLine.FormatLine(solution.iterations)
+                                                           : kStillMovingLine.FormatLine(solution.iterations));
+  lines.emplace_back();
+  lines.emplace_back(kMovedMostTitle);
+  for (const StationMove& move : solution.largest_moves) lines.push_back(kMovedMostLine.FormatLine(name(move.station), move.distance));
+  lines.emplace_back();
+  lines.emplace_back(kWorstAtStartTitle);
+  // The list solved: the control held, the vectors, then INFO.OBS in its order.
+  const size_t held = HeldPositionsOf(network, constraint).size();
+  const size_t vectors = network.vectors.size();
+  for (const StartMisclosure& worst : solution.worst_at_start) {
+    std::string_view code, file;
+    std::array<std::string_view, kMostJoinedStations> names{};
+    int line = 0;
+    if (worst.observation < held) {
+      const ControlPoint& point = network.control[worst.observation];
+      code = HeldPosition::kText.code;
+      names[0] = name(point.station);
+      file = "INFO.VEC";
+      line = point.line;
+    } else if (worst.observation < held + vectors) {
+      const Vector& vector = network.vectors[worst.observation - held];
+      code = GnssVector::kText.code;
+      names = {name(vector.from), name(vector.to)};
+      file = "INFO.VEC";
+      line = vector.line;
+    } else {
+      const Conventional& c = network.conventional[worst.observation - held - vectors];
+      code = kConventionalTexts[c.index()].code;
+      size_t k = 0;
+      for (const int* station : StationsOf(c)) names[k++] = name(*station);
+      file = kObservationFileName;
+      line = SightOf(c).line;
+    }
+    lines.push_back(kWorstAtStartLine.FormatLine(code, names[0], names[1], names[2], file, line, worst.ratio));
+  }
+  lines.emplace_back();
+  return lines;
 }
 
 Lines ConventionalResidualSections(const Network& network, const PassStatistics& pass,
@@ -119,13 +167,14 @@ Lines ConventionalResidualSections(const Network& network, const PassStatistics&
         first = false;
       }
       const Sight& sight = SightOf(c);
+      const JoinedStations<const int> joined = StationsOf(c);
       const ComponentReliability& f = figures[i];
       const bool angular = text.unit == ShownUnit::kArcSecond;
       const double scale = angular ? geodesy::kArcSecondsPerRadian : 1.0;
       ConventionalResidualRow row;
-      row.first = name(sight.from);
-      if (const auto* angle = std::get_if<HorizontalAngle>(&c)) row.middle = name(angle->back);
-      row.last = name(sight.to);
+      row.first = name(joined.first());
+      if (const int* back = joined.middle()) row.middle = name(*back);
+      row.last = name(joined.last());
       if (angular) {
         const geodesy::Dms dms = geodesy::RadiansToDms(sight.observed);
         char printed[32];

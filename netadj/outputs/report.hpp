@@ -21,6 +21,7 @@
 #include "netadj/model/kinds/held_position.hpp"
 #include "netadj/analysis/reliability.hpp"
 #include "netadj/analysis/statistics.hpp"
+#include "netadj/solution/solver.hpp"
 
 namespace korval::netadj {
 
@@ -40,8 +41,14 @@ Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long 
 // kind, the direction sets and side shots, the control's frame, and whether
 // the geoid is taken as parallel to the ellipsoid for the height differences.
 Lines ConventionalCountBlock(const Network& network, bool parallel_geoid);
-// How many steps the solution of a pass took, or that it did not settle.
-Lines IterationLines(int iterations, bool converged);
+// How many steps the solution of a pass took, and how many of them were
+// shortened.
+Lines IterationLines(int iterations, int damped_steps);
+// A solution that did not settle, in the place of the results: why, the
+// stations that moved most in its last step and the observations that closed
+// worst at its starting positions (with their lines in INFO.VEC or INFO.OBS),
+// the list solved being that of ObservationsOf(network, constraint).
+Lines NotSettledBlock(const Network& network, const ObservationSolution& solution, Constraint constraint);
 // The residual sections of the conventional observations of a pass, one per
 // kind that the network holds, with the reliability figures of each row.
 Lines ConventionalResidualSections(const Network& network, const PassStatistics& pass,

@@ -10,6 +10,7 @@
 #include "netadj/model/connectivity.hpp"
 #include "netadj/outputs/layouts.hpp"
 #include "netadj/model/network.hpp"
+#include "netadj/solution/joint_solver.hpp"
 #include "netadj/run/renumbering.hpp"
 #include "netadj/run/parameters.hpp"
 #include "netadj/run/observation_file.hpp"
@@ -32,6 +33,22 @@ Parameters ShowParameters(Session& session) {
   SayLines(console, ParameterLines(parameters));
   console.EmptyLine();
   return parameters;
+}
+
+// How many stations each way of placing placed: the starting positions that
+// the run would compute.
+std::vector<std::string> PlacementLines(const placement::Placement& placement) {
+  std::vector<std::string> lines = {" STARTING POSITIONS FROM THE OBSERVATIONS:"};
+  for (size_t rule = 1; rule < placement::kRuleCount; ++rule) {
+    const int count = placement.placed_by[rule];
+    if (count == 0) continue;
+    lines.push_back(kPlacementCountLine.FormatLine(placement::RuleName(static_cast<placement::Rule>(rule)), count));
+  }
+  if (placement.heights_raised > 0) {
+    lines.push_back(kPlacementCountLine.FormatLine("HEIGHTS FROM ZENITH ANGLES OR LEVELING", placement.heights_raised));
+  }
+  lines.emplace_back();
+  return lines;
 }
 
 void Check(Session& session) {
@@ -67,9 +84,13 @@ void Check(Session& session) {
   kStationCountLine.Write(console, static_cast<int>(network.stations.size()));
   kVectorCountLine.Write(console, static_cast<int>(network.vectors.size()));
   kCorrelatedCountLine.Write(console, correlated);
-  kTermsLine.Write(console, band.terms);
+  // The terms the run would store: one component's band, or the joint system.
+  const long long terms = StoredTerms(network, band);
+  kTermsLine.Write(console, terms);
   kBandLine.Write(console, band.band);
   console.EmptyLine();
+  const bool too_many_terms = terms > StoredTermsLimit(network);
+  if (too_many_terms) kTooManyJointTermsLine.Write(console, terms, StoredTermsLimit(network));
 
   // INFO.OBS: its observations of each kind, and every station that its
   // observations cannot place.
@@ -78,8 +99,9 @@ void Check(Session& session) {
     SayLines(console, ConventionalCountBlock(network, observations.parallel_geoid));
     if (cut_off.empty()) {
       const ApproximatePositions approximate = FindApproximatePositions(network, parameters.datum);
-      if (!approximate.unplaced.empty()) {
-        SayLines(console, UnplacedStationLines(network, approximate.unplaced));
+      SayLines(console, PlacementLines(approximate.placement));
+      if (!approximate.unplaced.empty() || !approximate.without_height.empty()) {
+        SayLines(console, UnplacedStationLines(network, approximate));
         unplaced = true;
       }
     }
@@ -90,7 +112,7 @@ void Check(Session& session) {
     if (geoid_out == nullptr) console.Say(kCheckNoGeoidFile);
     session.Close(geoid_out);
   }
-  if (!cut_off.empty() || unplaced) Stop(kCannotAdjust);
+  if (!cut_off.empty() || unplaced || too_many_terms) Stop(kCannotAdjust);
   console.Say(kCheckWouldAdjust);
 }
 

@@ -290,36 +290,66 @@ ObservationsRead ReadObservations(Session& session, Network& network) {
   return read;
 }
 
-std::vector<std::string> UnplacedStationLines(const Network& network, const std::vector<int>& unplaced) {
+namespace {
+
+// "1 DIRECTION", "2 DISTANCES", "NO DISTANCE".
+std::string Counted(int count, std::string_view one, std::string_view many) {
+  if (count == 0) return "NO " + std::string(one);
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// What reaches a station that could not be placed, from placed stations.
+std::string ReachLine(const placement::Reach& reach) {
+  if (!reach.joined) return "     NO OBSERVATION JOINS IT TO A PLACED STATION";
+  std::string line = "     FROM PLACED STATIONS: " + Counted(reach.rays, "DIRECTION", "DIRECTIONS");
+  if (reach.unoriented > 0) line += " (AND " + Counted(reach.unoriented, "SET", "SETS") + " THAT NOTHING ORIENTS)";
+  line += ", " + Counted(reach.ranged, "DISTANCE", "DISTANCES") + "; ITS OWN SETUPS SEE " +
+          Counted(reach.setup_targets, "PLACED STATION", "PLACED STATIONS");
+  return line;
+}
+
+}  // namespace
+
+std::vector<std::string> UnplacedStationLines(const Network& network, const ApproximatePositions& approximate) {
   // How many lines of INFO.OBS are named for a station.
   constexpr size_t kLinesNamed = 8;
-  std::vector<std::string> text;
-  for (const int s : unplaced) {
+  const auto lines_of = [&](int s) {
     std::vector<int> lines;
-    const auto reaches = [&](int line, std::initializer_list<int> stations) {
-      for (const int t : stations) {
-        if (t == s && (lines.empty() || lines.back() != line)) lines.push_back(line);
-      }
+    const auto reaches = [&](int line, int station) {
+      if (station == s && (lines.empty() || lines.back() != line)) lines.push_back(line);
     };
     for (const Conventional& c : network.conventional) {
-      const Sight& sight = SightOf(c);
-      const auto* angle = std::get_if<HorizontalAngle>(&c);
-      reaches(sight.line, {sight.from, sight.to, angle != nullptr ? angle->back : -1});
+      for (const int* t : StationsOf(c)) reaches(SightOf(c).line, *t);
     }
-    for (const DirectionSet& set : network.sets) reaches(set.line, {set.at});
-    for (const SideShot& shot : network.side_shots) reaches(shot.line, {shot.at, shot.back});
+    for (const DirectionSet& set : network.sets) reaches(set.line, set.at);
+    for (const SideShot& shot : network.side_shots) {
+      reaches(shot.line, shot.at);
+      reaches(shot.line, shot.back);
+    }
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     std::string where;
     for (size_t k = 0; k < lines.size() && k < kLinesNamed; ++k) where += (k == 0 ? " " : ", ") + std::to_string(lines[k]);
     if (lines.size() > kLinesNamed) where += ", ...";
+    return "(INFO.OBS LINE" + std::string(lines.size() == 1 ? "" : "S") + where + ")";
+  };
+  std::vector<std::string> text;
+  for (size_t k = 0; k < approximate.unplaced.size(); ++k) {
+    const int s = approximate.unplaced[k];
     text.push_back(" *** STATION " + network.stations[static_cast<size_t>(s)].name +
-                   " CANNOT BE PLACED FROM THE OBSERVATIONS THAT REACH IT (INFO.OBS LINE" +
-                   (lines.size() == 1 ? "" : "S") + where + ")");
+                   " CANNOT BE PLACED FROM THE OBSERVATIONS THAT REACH IT " + lines_of(s));
+    if (k < approximate.reach.size()) text.push_back(ReachLine(approximate.reach[k]));
+  }
+  for (const int s : approximate.without_height) {
+    text.push_back(" *** STATION " + network.stations[static_cast<size_t>(s)].name +
+                   " CANNOT BE GIVEN A HEIGHT FROM THE OBSERVATIONS THAT REACH IT " + lines_of(s));
+    text.emplace_back("     NO ZENITH ANGLE, LEVELED DIFFERENCE OR VECTOR JOINS IT TO A STATION OF KNOWN HEIGHT");
   }
   text.emplace_back(
-      " A STATION IS PLACED BY A DIRECTION OF AN ORIENTED SET, AN ANGLE FROM A PLACED BACKSIGHT OR AN AZIMUTH,"
-      " WITH A SLOPE DISTANCE AND A ZENITH ANGLE FROM A PLACED STATION");
+      " A STATION IS PLACED BY CONTROL, BY VECTORS, BY A DIRECTION OF AN ORIENTED SET, AN ANGLE FROM A PLACED"
+      " BACKSIGHT OR AN AZIMUTH WITH A SLOPE DISTANCE AND A ZENITH ANGLE FROM A PLACED STATION, BY ITS OWN SETUP"
+      " SEEING TWO PLACED STATIONS WITH DISTANCES, ONE WITH A DISTANCE AND ANOTHER, OR THREE, BY DIRECTIONS FROM"
+      " TWO PLACED STATIONS, OR BY DISTANCES FROM TWO WITH A THIRD DISTANCE OR A DIRECTION");
   return text;
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/observation_records.hpp"
 #include "common/session.hpp"
+#include "netadj/model/approximate_positions.hpp"
 #include "netadj/model/network.hpp"
 
 namespace korval::netadj {
@@ -37,10 +38,11 @@ struct ObservationsRead {
 // GEOID.OUT when it is there.
 ObservationsRead ReadObservations(Session& session, Network& network);
 
-// The lines that name each station of `unplaced` (that the approximate
-// positions could not place) with the lines of INFO.OBS that reach it, and
-// last what places a station.
-std::vector<std::string> UnplacedStationLines(const Network& network, const std::vector<int>& unplaced);
+// The lines that name each station the approximate positions could not
+// place, with the lines of INFO.OBS that reach it and what reaches it from
+// placed stations, then each station whose height nothing gives, and last
+// what places a station.
+std::vector<std::string> UnplacedStationLines(const Network& network, const ApproximatePositions& approximate);
 
 // The standard errors left to the defaults, now that `positions` (every
 // station's approximate position) give the lengths of the sights.

@@ -179,6 +179,7 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
     station.name = record.name;
     network.stations.push_back(station);
     network.control.push_back(ControlPointOf(record, static_cast<int>(network.stations.size()) - 1, datum));
+    network.control.back().line = static_cast<int>(info_vec.position());
     if (kind == ControlLine::kLastControl) {
       SayMissingMark(session, info_vec, vectors);
       return;
@@ -215,6 +216,7 @@ void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network)
     vector.wx = WeightOf(RaisedSigma(record.sx));
     vector.wy = WeightOf(RaisedSigma(record.sy));
     vector.wz = WeightOf(RaisedSigma(record.sz));
+    vector.line = static_cast<int>(info_vec.position());
     network.vectors.push_back(vector);
 
     if (network.vectors.size() > static_cast<size_t>(kMaxVectors)) {

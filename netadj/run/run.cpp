@@ -1,5 +1,6 @@
 #include "netadj/run/run.hpp"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "common/residual_records.hpp"
 #include "common/stop.hpp"
+#include "geodesy/local_frame.hpp"
 #include "netadj/model/approximate_positions.hpp"
 #include "netadj/solution/band_solver.hpp"
 #include "netadj/model/connectivity.hpp"
@@ -90,8 +92,8 @@ void CheckConnectionToControl(Adjustment& run) {
 void PrepareConventional(Adjustment& run, const ObservationsRead& observations) {
   Network& network = run.network;
   const ApproximatePositions approximate = FindApproximatePositions(network, run.parameters.datum);
-  if (!approximate.unplaced.empty()) {
-    for (const std::string& line : UnplacedStationLines(network, approximate.unplaced)) {
+  if (!approximate.unplaced.empty() || !approximate.without_height.empty()) {
+    for (const std::string& line : UnplacedStationLines(network, approximate)) {
       run.console().Say(line);
       run.report.WriteLine(line);
     }
@@ -103,36 +105,81 @@ void PrepareConventional(Adjustment& run, const ObservationsRead& observations) 
                            approximate.orientations);
 }
 
+// Singular normal equations: the station concerned and what of it nothing
+// fixes, on the console and in the report, and the stop with no station
+// changed.
+[[noreturn]] void StopSingular(Adjustment& run, int station, std::string_view component) {
+  const std::string& name = NameOf(run.network, station);
+  kSingularLine.Write(run.console(), name);
+  kSingularLine.Write(run.report, name);
+  const std::string line =
+      std::string(kSingularComponentStart) + std::string(component) + std::string(kSingularComponentEnd);
+  run.console().Say(line);
+  run.report.WriteLine(line);
+  Stop(kCannotAdjust);
+}
+
+// What of the station a singular joint solution leaves free: the orientation
+// of a set, or the direction of the defect at the station's coordinates
+// turned into north, east and up there.
+std::string_view SingularComponent(const Adjustment& run) {
+  const ObservationSolution& solution = run.solution;
+  if (run.setup.unknowns.ExtraAt(*solution.singular_unknown) >= 0) return kSingularOrientation;
+  const int station = *solution.singular_station;
+  geodesy::Cartesian at{};
+  if (static_cast<size_t>(station) < run.setup.positions.size()) at = run.setup.positions[static_cast<size_t>(station)];
+  if (!(std::fabs(at.x) + std::fabs(at.y) + std::fabs(at.z) > 0)) {
+    // Vectors alone are solved from zero: the control's position tells the frame well enough.
+    for (const ControlPoint& c : run.network.control) at = {c.cx, c.cy, c.cz};
+  }
+  const geodesy::Geodetic place = geodesy::CartesianToGeodetic(at.x, at.y, at.z, run.parameters.datum);
+  const Matrix3 frame = geodesy::LocalFrameRotation(place.latitude, place.longitude);
+  std::array<double, kAxes> local{};
+  for (size_t row = 0; row < kAxes; ++row) {
+    for (size_t axis = 0; axis < kAxes; ++axis) local[row] += frame[row][axis] * solution.defect[axis];
+  }
+  const double north = std::fabs(local[0]), east = std::fabs(local[1]), up = std::fabs(local[2]);
+  if (up >= std::hypot(north, east)) return kSingularHeight;
+  if (north >= 3 * east) return kSingularNorth;
+  if (east >= 3 * north) return kSingularEast;
+  return kSingularHorizontal;
+}
+
 // The three component solutions of a pass. Singular normal equations name
-// their station on the console and in the report, and stop the run with no
-// station changed.
+// their station and component on the console and in the report, and stop the
+// run with no station changed.
 void AdjustComponents(Adjustment& run) {
   for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
     const ComponentSolution solution =
         SolveComponent(run.network, component, run.band.band, run.parameters.constraint, run.work);
     if (solution.singular_station) {
-      const std::string& name = NameOf(run.network, *solution.singular_station);
-      kSingularLine.Write(run.console(), name);
-      kSingularLine.Write(run.report, name);
-      Stop(kCannotAdjust);
+      StopSingular(run, *solution.singular_station, kSingularComponent[static_cast<size_t>(component)]);
     }
     ApplySolution(run.network, component, solution);
     run.cofactors.Keep(run.network, component, run.work.equations.n);
   }
 }
 
-// The joint solution of a pass, when vectors carry correlations. Singular
-// normal equations name their station and stop the run, as above.
+// A joint solution that did not settle: said on the console and in the
+// report in the place of the results, and the stop. Nothing is computed from
+// its positions: no station list, no state plane listing, no elevations, no
+// VECTOR.GEO, error ellipses or residuals.
+[[noreturn]] void StopUnsettled(Adjustment& run) {
+  const Lines lines = NotSettledBlock(run.network, run.solution, run.parameters.constraint);
+  WriteToBoth(run.report, run.console(), lines);
+  Stop(kCannotAdjust);
+}
+
+// The joint solution of a pass, when vectors carry correlations or
+// conventional observations join X, Y and Z. Singular normal equations name
+// their station and stop the run, as above; so does a solution that did not
+// settle, with what moved and what closed worst.
 void AdjustJointly(Adjustment& run) {
   // The storage of the last pass's inverse serves this one.
   run.solution.inverse = run.cofactors.ReleaseJointInverse();
   run.solution = SolveJoint(run.network, run.setup, run.parameters.constraint, std::move(run.solution));
-  if (run.solution.singular_station) {
-    const std::string& name = NameOf(run.network, *run.solution.singular_station);
-    kSingularLine.Write(run.console(), name);
-    kSingularLine.Write(run.report, name);
-    Stop(kCannotAdjust);
-  }
+  if (run.solution.singular_station) StopSingular(run, *run.solution.singular_station, SingularComponent(run));
+  if (!run.solution.converged) StopUnsettled(run);
   ApplyJointSolution(run.network, run.solution, run.setup.unknowns);
   for (size_t e = 0; e < run.network.sets.size(); ++e) run.network.sets[e].orientation = run.solution.extras[e];
   // A robust pass starts from the positions of this one.
@@ -149,7 +196,7 @@ void WriteStatistics(Adjustment& run, const PassStatistics& stats, const PassRel
   RecordFile& report = run.report;
   const bool conventional = !network.conventional.empty();
   WriteLines(report, ResultsHeading());
-  if (conventional) WriteLines(report, IterationLines(run.solution.iterations, run.solution.converged));
+  if (conventional) WriteLines(report, IterationLines(run.solution.iterations, run.solution.damped_steps));
   if (!conventional || !network.vectors.empty()) {
     WriteLines(report, VectorResidualHeading());
     for (size_t m = 0; m < network.vectors.size(); ++m) {
@@ -322,13 +369,20 @@ void Run(Session& session) {
 
   run.band = RenumberStations(console, run.network, temp_ppp, report);
   CheckConnectionToControl(run);
+  // The terms the normal equations will store, refused before anything is
+  // formed or placed when they are too many.
+  const long long terms = StoredTerms(run.network, run.band);
+  if (terms > StoredTermsLimit(run.network)) {
+    kTooManyJointTermsLine.Write(console, terms, StoredTermsLimit(run.network));
+    kTooManyJointTermsLine.Write(report, terms, StoredTermsLimit(run.network));
+    Stop(kCannotAdjust);
+  }
   if (observations.present) PrepareConventional(run, observations);
   run.correlated_vectors = CorrelatedVectorCount(run.network);
-  run.joint = run.correlated_vectors > 0 || !run.network.conventional.empty();
+  run.joint = AdjustedJointly(run.network);
   if (run.joint && run.setup.unknowns.Stations() == 0) {
     run.setup = JointSetupOf(run.network, run.band.band, parameters.datum);
   }
-  const long long terms = run.joint ? TermsOf(run.setup.unknowns.Count(), run.setup.band) : run.band.terms;
   WriteToBoth(report, console,
               NetworkSizeBlock(static_cast<int>(run.network.control.size()),
                                static_cast<int>(run.network.stations.size()),

@@ -25,22 +25,34 @@ SolverSetup JointSetupOf(const Network& network, int station_band, geodesy::Datu
       setup.band = std::max(setup.band, setup.unknowns.OfStation(high, kAxes - 1) - setup.unknowns.OfStation(low, 0));
     }
   }
-  if (!network.conventional.empty()) {
-    // The band in unknowns of the observations themselves: a direction
-    // reaches the orientation of its set beside its instrument's station.
-    setup.positions = std::move(positions);
-    setup.extras = std::move(orientations);
-    solver_steps::StepGeometry geometry;
-    geometry.positions = setup.positions;
-    geometry.extras = setup.extras;
-    geometry.datum = datum;
-    geometry.Refresh(solver_steps::LocalFrames::kNeeded);
-    const Geometry at = geometry.View();
-    for (const Conventional& c : network.conventional) {
-      setup.band = std::max(setup.band, BandOfEquations(EquationsOf(ObservationOf(c), at), setup.unknowns));
+  // The band in unknowns of the observations themselves: a direction
+  // reaches the orientation of its set beside its instrument's station, an
+  // angle links its two targets.
+  for (const Conventional& c : network.conventional) {
+    int low = setup.unknowns.Count(), high = 0;
+    for (const int* station : StationsOf(c)) {
+      low = std::min(low, setup.unknowns.OfStation(*station, 0));
+      high = std::max(high, setup.unknowns.OfStation(*station, kAxes - 1));
     }
+    if (const int extra = ExtraOf(c); extra >= 0) {
+      low = std::min(low, setup.unknowns.OfExtra(extra));
+      high = std::max(high, setup.unknowns.OfExtra(extra));
+    }
+    setup.band = std::max(setup.band, high - low);
   }
+  setup.positions = std::move(positions);
+  setup.extras = std::move(orientations);
   return setup;
+}
+
+bool AdjustedJointly(const Network& network) {
+  return CorrelatedVectorCount(network) > 0 || !network.conventional.empty();
+}
+
+long long StoredTerms(const Network& network, const BandInfo& band) {
+  if (!AdjustedJointly(network)) return band.terms;
+  const SolverSetup setup = JointSetupOf(network, band.band, geodesy::kNad83);
+  return TermsOf(setup.unknowns.Count(), setup.band);
 }
 
 ObservationSolution SolveJoint(const Network& network, const SolverSetup& setup, Constraint constraint,

@@ -34,12 +34,31 @@ inline long long JointTermsOf(int stations, int station_band) {
   return TermsOf(kAxes * stations, JointBandOf(station_band));
 }
 
+// The most terms the joint system may store: those of the widest network of
+// vectors that the limit on one component's terms admits (JointTermsOf at
+// kMaxTerms terms and the widest band of kMaxStations stations), about 62 MiB.
+inline constexpr long long kMaxJointTerms = 9 * kMaxTerms + 6LL * kMaxStations;
+
 // The unknowns and the band of the joint system of `network`, numbered as
 // renumbered with the band `station_band`, its approximate positions
 // `positions` (for conventional observations; ignored for vectors alone) and
-// the approximate orientations of its sets `orientations`.
+// the approximate orientations of its sets `orientations`. The band is that
+// of the unknowns every observation touches (an angle's two targets, a
+// direction's set orientation beside its station), whatever the positions.
 SolverSetup JointSetupOf(const Network& network, int station_band, geodesy::Datum datum,
                          std::vector<geodesy::Cartesian> positions = {}, std::vector<double> orientations = {});
+
+// Whether `network` is adjusted in one system: vectors that carry
+// correlations, or conventional observations.
+bool AdjustedJointly(const Network& network);
+// The normal-equation terms the adjustment of `network` stores: one
+// component's band (`band.terms`, held to kMaxTerms by the renumbering), or
+// the joint system's (held to kMaxJointTerms). The one figure the run and
+// the check print.
+long long StoredTerms(const Network& network, const BandInfo& band);
+inline long long StoredTermsLimit(const Network& network) {
+  return AdjustedJointly(network) ? kMaxJointTerms : kMaxTerms;
+}
 
 // The joint adjustment of `network` with its control held by `constraint`;
 // the storage of `storage` (a solution of an earlier pass) is used again.

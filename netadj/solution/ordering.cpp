@@ -29,10 +29,7 @@ void ApplyNumbering(Network& network, const Renumbering& renumbering) {
     renumber(vector.to);
   }
   for (Conventional& observation : network.conventional) {
-    Sight& sight = SightOf(observation);
-    renumber(sight.from);
-    renumber(sight.to);
-    if (auto* angle = std::get_if<HorizontalAngle>(&observation)) renumber(angle->back);
+    for (int* station : StationsOf(observation)) renumber(*station);
   }
   for (DirectionSet& set : network.sets) renumber(set.at);
   for (SideShot& shot : network.side_shots) {

@@ -1,5 +1,6 @@
 #include "netadj/solution/solver.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -106,51 +107,91 @@ void AddEquations(NormalEquations& normal, const Equations& e, const UnknownNumb
   }
 }
 
-std::optional<double> SolveStep(NormalEquations normal, const UnknownNumbering& unknowns, StepGeometry& geometry,
+std::optional<double> SolveStep(NormalEquations normal, const UnknownNumbering& unknowns,
                                 ObservationSolution& solution) {
-  const int n = normal.n.unknowns();
-  BandFactor factor = FactorBand(std::move(normal.n));
-  std::optional<int> singular = factor.singular;
-  if (!singular) {
-    normal.b = SolveBand(factor.u, std::move(normal.b));
-    for (int i = 1; i <= n && !singular; ++i) {
-      if (!std::isfinite(normal.b[static_cast<size_t>(i)])) singular = i;
+  BandSolution solved = FactorAndSolve(std::move(normal));
+  solution.inverse = std::move(solved.inverse);
+  solution.correction = std::move(solved.x);
+  if (solved.singular_unknown) {
+    const int k = *solved.singular_unknown;
+    const int station = unknowns.StationOf(k);
+    const int first = unknowns.OfStation(station, 0);
+    solution.singular_station = station;
+    solution.singular_unknown = k;
+    solution.defect = {};
+    if (k - first < kAxes) {
+      const UnknownVector d = DefectDirection(solution.inverse, k, first);
+      for (int axis = 0; axis <= k - first; ++axis) {
+        solution.defect[static_cast<size_t>(axis)] = d[static_cast<size_t>(first + axis)];
+      }
     }
-  }
-  solution.inverse = std::move(factor.u);
-  if (singular) {
-    solution.singular_station = unknowns.StationOf(*singular);
-    solution.correction = std::move(normal.b);
     return std::nullopt;
   }
   double largest = 0;
-  for (size_t s = 0; s < geometry.positions.size(); ++s) {
-    geodesy::Cartesian& p = geometry.positions[s];
-    const int station = static_cast<int>(s);
-    const double dx = normal.b[static_cast<size_t>(unknowns.OfStation(station, 0))];
-    const double dy = normal.b[static_cast<size_t>(unknowns.OfStation(station, 1))];
-    const double dz = normal.b[static_cast<size_t>(unknowns.OfStation(station, 2))];
-    p.x += dx;
-    p.y += dy;
-    p.z += dz;
-    largest = std::max({largest, std::fabs(dx), std::fabs(dy), std::fabs(dz)});
+  for (int station = 0; station < unknowns.Stations(); ++station) {
+    for (int axis = 0; axis < kAxes; ++axis) {
+      largest = std::max(largest, std::fabs(solution.correction[static_cast<size_t>(unknowns.OfStation(station, axis))]));
+    }
   }
-  for (size_t e = 0; e < geometry.extras.size(); ++e) {
-    geometry.extras[e] += normal.b[static_cast<size_t>(unknowns.OfExtra(static_cast<int>(e)))];
-  }
-  solution.correction = std::move(normal.b);
   return largest;
 }
 
-void FinishSolution(const UnknownNumbering& unknowns, ObservationSolution& solution) {
-  solution.inverse = InverseBand(std::move(solution.inverse));
-  const int n = solution.inverse.unknowns();
-  for (int i = 1; i <= n; ++i) {
-    const double variance = solution.inverse.At(i, i);
-    if (!std::isfinite(variance) || variance < 0.0) {
-      solution.singular_station = unknowns.StationOf(i);
-      return;
+void TakeStep(const StepGeometry& before, double fraction, const UnknownNumbering& unknowns,
+              const ObservationSolution& solution, StepGeometry& geometry) {
+  const UnknownVector& d = solution.correction;
+  geometry.positions.resize(before.positions.size());
+  for (size_t s = 0; s < before.positions.size(); ++s) {
+    const int station = static_cast<int>(s);
+    const geodesy::Cartesian from = before.positions[s];
+    geodesy::Cartesian& p = geometry.positions[s];
+    p.x = from.x + fraction * d[static_cast<size_t>(unknowns.OfStation(station, 0))];
+    p.y = from.y + fraction * d[static_cast<size_t>(unknowns.OfStation(station, 1))];
+    p.z = from.z + fraction * d[static_cast<size_t>(unknowns.OfStation(station, 2))];
+  }
+  geometry.extras.resize(before.extras.size());
+  for (size_t e = 0; e < before.extras.size(); ++e) {
+    geometry.extras[e] = before.extras[e] + fraction * d[static_cast<size_t>(unknowns.OfExtra(static_cast<int>(e)))];
+  }
+}
+
+std::vector<StationMove> LargestMoves(const UnknownNumbering& unknowns, const ObservationSolution& solution) {
+  std::vector<StationMove> moves;
+  const UnknownVector& d = solution.correction;
+  for (int station = 0; station < unknowns.Stations(); ++station) {
+    double square = 0;
+    for (int axis = 0; axis < kAxes; ++axis) {
+      const double c = d[static_cast<size_t>(unknowns.OfStation(station, axis))];
+      square += c * c;
     }
+    moves.push_back({station, std::sqrt(square)});
+  }
+  const size_t kept = std::min(kCulpritsNamed, moves.size());
+  std::partial_sort(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(kept), moves.end(),
+                    [](const StationMove& a, const StationMove& b) {
+                      // Not finite first: those ran furthest.
+                      const bool a_lost = !std::isfinite(a.distance), b_lost = !std::isfinite(b.distance);
+                      if (a_lost != b_lost) return a_lost;
+                      return a.distance > b.distance;
+                    });
+  moves.resize(kept);
+  return moves;
+}
+
+void KeepWorst(std::vector<StartMisclosure>& worst, size_t observation, double ratio) {
+  if (!(ratio > 0)) return;
+  if (worst.size() == kCulpritsNamed && !(ratio > worst.back().ratio)) return;
+  const auto at = std::find_if(worst.begin(), worst.end(), [&](const StartMisclosure& w) { return ratio > w.ratio; });
+  worst.insert(at, {observation, ratio});
+  if (worst.size() > kCulpritsNamed) worst.pop_back();
+}
+
+void FinishSolution(const UnknownNumbering& unknowns, ObservationSolution& solution) {
+  BandSolution finished{std::nullopt, {}, std::move(solution.inverse)};
+  InvertSolution(finished);
+  solution.inverse = std::move(finished.inverse);
+  if (finished.singular_unknown) {
+    solution.singular_unknown = finished.singular_unknown;
+    solution.singular_station = unknowns.StationOf(*finished.singular_unknown);
   }
 }
 

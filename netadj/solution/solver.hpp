@@ -16,6 +16,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <variant>
@@ -31,9 +33,22 @@ namespace korval::netadj {
 
 // Largest correction of a station's X, Y or Z at which the steps stop, metres.
 inline constexpr double kConvergedCorrection = 0.00001;
-// The most steps of a non-linear adjustment; a solution that needed more is
-// said to have not converged.
-inline constexpr int kMaxIterations = 10;
+// The most steps of a non-linear adjustment; a solution that needs more has
+// not settled.
+inline constexpr int kMaxIterations = 30;
+// A step whose weighted sum of squares grows is taken again at half its
+// length, at most this often; a step that still makes it grow then has left
+// the solution nowhere to go (the run has diverged).
+inline constexpr int kMaxStepHalvings = 12;
+// A weighted sum of squares grows when it exceeds the last one by more than
+// its rounding: this share of it.
+inline constexpr double kSumGrowthTolerance = 1.0e-9;
+// A station moved further than this in one step has left the earth behind:
+// the run has diverged, metres.
+inline constexpr double kDivergedCorrection = 1.0e6;
+// How many stations that moved most, and observations that closed worst at
+// the start, a solution that has not settled names.
+inline constexpr size_t kCulpritsNamed = 5;
 
 // The equations of an observation of a list whose kinds are the alternatives
 // of a variant.
@@ -58,10 +73,34 @@ struct SolverSetup {
   std::vector<double> extras;
 };
 
+// How a non-linear solution ended.
+enum class Settling {
+  kSettled,         // the largest correction fell below kConvergedCorrection
+  kIterationLimit,  // kMaxIterations steps, and still moving
+  kDiverged,        // the positions ran away, or no part of a step made the sum of squares smaller
+};
+
+// A station and how far it moved in the last step, metres.
+struct StationMove {
+  int station = 0;
+  double distance = 0;
+};
+// An observation of the list and how badly it closed at the starting
+// positions: sqrt(l^T P l) of its misclosure l, in its standard deviations.
+struct StartMisclosure {
+  size_t observation = 0;  // in the list solved
+  double ratio = 0;
+};
+
 struct ObservationSolution {
   // The first station concerned when the equations are singular (a pivot
-  // vanishes, or a result is not finite); nothing else is then given.
+  // does not hold, or a result is not finite); nothing else is then given.
   std::optional<int> singular_station;
+  // The unknown where they are singular, and the direction in which the
+  // leading part of the normal matrix is singular at that station's X, Y, Z
+  // (Earth-centred; zero where the unknown is an extra one).
+  std::optional<int> singular_unknown;
+  std::array<double, 3> defect{};
   std::vector<geodesy::Cartesian> positions;  // [station], adjusted
   std::vector<double> extras;                 // [extra], adjusted
   // The band of the inverse of the normal matrix of the last step: the
@@ -69,7 +108,13 @@ struct ObservationSolution {
   BandMatrix inverse;
   UnknownVector correction;  // storage of the right-hand side, kept for the next solution
   int iterations = 0;        // steps made
-  bool converged = true;     // false: kMaxIterations steps and still moving
+  int damped_steps = 0;      // steps taken shorter than the solution asked
+  bool converged = true;     // false: not settled (see `settling`)
+  Settling settling = Settling::kSettled;
+  // When not settled: the stations that moved most in the last step, most
+  // first, and the observations that closed worst at the starting positions.
+  std::vector<StationMove> largest_moves;
+  std::vector<StartMisclosure> worst_at_start;
 };
 
 // The band, in unknowns, that every observation of `equations` fits in.
@@ -103,23 +148,43 @@ struct StepGeometry {
 NormalEquations BeginStep(const SolverSetup& setup, ObservationSolution& storage);
 // Adds the observation's A^T P A and A^T P l.
 void AddEquations(NormalEquations& normal, const Equations& equations, const UnknownNumbering& unknowns);
-// Factors and solves; on success applies the corrections to `geometry`, puts
-// the factor into the solution's `inverse` and returns the largest station
-// correction. Singular: sets the solution's singular station, returns nothing.
-std::optional<double> SolveStep(NormalEquations normal, const UnknownNumbering& unknowns, StepGeometry& geometry,
+// Factors and solves (FactorAndSolve, band_solver.hpp); on success keeps the
+// corrections in the solution's `correction` and the factor in its `inverse`,
+// and returns the largest station correction. Singular: sets the solution's
+// singular station, unknown and defect, returns nothing.
+std::optional<double> SolveStep(NormalEquations normal, const UnknownNumbering& unknowns,
                                 ObservationSolution& solution);
+// Puts `geometry` at `before` moved by `fraction` of the corrections of the
+// solution's `correction` (a whole step: exactly before + correction).
+void TakeStep(const StepGeometry& before, double fraction, const UnknownNumbering& unknowns,
+              const ObservationSolution& solution, StepGeometry& geometry);
+// The stations that the corrections of the solution's last step move most.
+std::vector<StationMove> LargestMoves(const UnknownNumbering& unknowns, const ObservationSolution& solution);
+// Keeps `ratio` of `observation` among the kCulpritsNamed worst, worst first.
+void KeepWorst(std::vector<StartMisclosure>& worst, size_t observation, double ratio);
 // Turns the factor of the last step into the band of the inverse; a variance
 // that is not finite or negative makes the solution singular.
 void FinishSolution(const UnknownNumbering& unknowns, ObservationSolution& solution);
 
 }  // namespace solver_steps
 
+// Solves the list from the setup's positions (from zero for a linear list).
+// Each step is the Gauss-Newton correction, taken whole while it makes the
+// weighted sum of squares smaller and its corrections shrink. A step after
+// which the sum grows is taken again at half its length (a line search, at
+// most kMaxStepHalvings times), and one whose corrections did not shrink is
+// taken at half its length from the start: far from the solution, with a
+// blunder or rough starting positions, the whole step overshoots. A solution
+// that has not settled after kMaxIterations steps, or runs away, says so
+// (`settling`) with the stations that moved most and the observations that
+// closed worst at the start.
 template <class Observation>
 ObservationSolution SolveObservations(std::span<const Observation> observations, const SolverSetup& setup,
                                       ObservationSolution storage = {}) {
   using namespace solver_steps;
   const bool linear =
       std::all_of(observations.begin(), observations.end(), [](const Observation& o) { return IsLinear(o); });
+  const LocalFrames frames = linear ? LocalFrames::kNotNeeded : LocalFrames::kNeeded;
   StepGeometry geometry;
   geometry.datum = setup.datum;
   if (linear) {
@@ -131,25 +196,85 @@ ObservationSolution SolveObservations(std::span<const Observation> observations,
   }
   ObservationSolution solution = std::move(storage);
   solution.singular_station.reset();
+  solution.singular_unknown.reset();
   solution.iterations = 0;
+  solution.damped_steps = 0;
   solution.converged = true;
+  solution.settling = Settling::kSettled;
+  solution.largest_moves.clear();
+  solution.worst_at_start.clear();
+
+  StepGeometry before;      // the positions the last step started from
+  double sum_before = 0;    // the weighted sum of squares there
+  double fraction = 1;      // of the last step taken
+  double last_largest = 0;  // its largest correction
+  int halvings = 0;
+  const auto stop = [&](Settling settling) {
+    solution.converged = false;
+    solution.settling = settling;
+    solution.largest_moves = LargestMoves(setup.unknowns, solution);
+  };
   for (;;) {
-    geometry.Refresh(linear ? LocalFrames::kNotNeeded : LocalFrames::kNeeded);
+    geometry.Refresh(frames);
     NormalEquations normal = BeginStep(setup, solution);
     const Geometry at = geometry.View();
-    for (const Observation& o : observations) AddEquations(normal, EquationsOf(o, at), setup.unknowns);
-    ++solution.iterations;
-    const std::optional<double> largest = SolveStep(std::move(normal), setup.unknowns, geometry, solution);
-    if (!largest) return solution;
-    if (linear || *largest < kConvergedCorrection) break;
+    double sum = 0;
+    for (size_t k = 0; k < observations.size(); ++k) {
+      const Equations e = EquationsOf(observations[k], at);
+      if (!linear) {
+        const double square = WeightedSquare(e);
+        sum += square;
+        if (solution.iterations == 0) KeepWorst(solution.worst_at_start, k, std::sqrt(square));
+      }
+      AddEquations(normal, e, setup.unknowns);
+    }
+    if (!linear && solution.iterations > 0) {
+      if (!std::isfinite(sum)) {
+        stop(Settling::kDiverged);
+        break;
+      }
+      if (sum > sum_before * (1.0 + kSumGrowthTolerance)) {
+        // The step made the sum grow: half of it, from where it started.
+        if (halvings == kMaxStepHalvings) {
+          stop(Settling::kDiverged);
+          break;
+        }
+        if (halvings == 0 && fraction == 1.0) ++solution.damped_steps;
+        ++halvings;
+        fraction *= 0.5;
+        TakeStep(before, fraction, setup.unknowns, solution, geometry);
+        continue;
+      }
+    }
     if (solution.iterations >= kMaxIterations) {
-      solution.converged = false;
+      stop(Settling::kIterationLimit);
       break;
     }
+    ++solution.iterations;
+    const std::optional<double> largest = SolveStep(std::move(normal), setup.unknowns, solution);
+    if (!largest) return solution;
+    if (linear || *largest < kConvergedCorrection) {
+      TakeStep(geometry, 1.0, setup.unknowns, solution, geometry);
+      break;
+    }
+    if (!(*largest < kDivergedCorrection)) {
+      before = geometry;
+      TakeStep(before, 1.0, setup.unknowns, solution, geometry);
+      stop(Settling::kDiverged);
+      break;
+    }
+    // Corrections that do not shrink overshoot: half of the step.
+    fraction = solution.iterations > 2 && *largest >= last_largest ? 0.5 : 1.0;
+    if (fraction < 1.0) ++solution.damped_steps;
+    halvings = 0;
+    last_largest = *largest;
+    before = geometry;
+    sum_before = sum;
+    TakeStep(before, fraction, setup.unknowns, solution, geometry);
   }
   solution.positions = std::move(geometry.positions);
   solution.extras = std::move(geometry.extras);
-  FinishSolution(setup.unknowns, solution);
+  if (solution.converged) FinishSolution(setup.unknowns, solution);
   return solution;
 }
 

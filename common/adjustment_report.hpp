@@ -62,6 +62,10 @@ inline const LineLayout<int> kIterationsLine = {Fixed(" SOLVED IN "), Integer(3)
 inline const LineLayout<int> kDampedStepsLine = {
     Fixed(" "), Integer(3), Fixed(" OF THEM SHORTENED: THE WHOLE STEP MADE THE SUM OF SQUARES GROW"),
 };
+// When the last steps could not lower the sum of squares any more, their
+// corrections not yet below the least one.
+inline constexpr std::string_view kRestedLine =
+    " THE LAST STEP COULD NOT LOWER THE SUM OF SQUARES: THE SOLUTION RESTS AT ITS LEAST VALUE";
 
 // A solution that did not settle: written (and said on the console) in the
 // place of the results, with no station list after it. The programs that
@@ -71,9 +75,15 @@ inline const LineLayout<int> kStillMovingLine = {
     Fixed(" THE STATIONS STILL MOVED AFTER "), Integer(3), Fixed(" ITERATIONS"),
 };
 inline const LineLayout<int> kDivergedLine = {
-    Fixed(" THE SOLUTION RAN AWAY IN ITERATION "), Integer(3),
-    Fixed(": NO PART OF THE STEP MADE THE SUM OF SQUARES SMALLER"),
+    Fixed(" THE POSITIONS RAN AWAY IN ITERATION "), Integer(3),
 };
+// A solution that came to rest with residuals of a blunder: no solution either.
+inline const LineLayout<double> kGrossSigmaLine = {
+    Fixed(" IT CAME TO REST WITH A STANDARD ERROR OF UNIT WEIGHT OF "), Fitted(Decimal(12, 3)),
+    Fixed(": A BLUNDER HOLDS IT"),
+};
+inline constexpr std::string_view kWorstAtRestTitle =
+    " OBSERVATIONS THAT CLOSE WORST WHERE IT CAME TO REST (RESIDUAL / STD. DEV.):";
 inline constexpr std::string_view kMovedMostTitle = " STATIONS THAT MOVED MOST IN THE LAST STEP (METERS):";
 inline const LineLayout<std::string_view, double> kMovedMostLine = {
     Skip(3), Text(8), Spaced(Decimal(16, 3)),

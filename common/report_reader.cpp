@@ -191,6 +191,19 @@ class ReportParser {
 
 }  // namespace
 
+bool ReportDidNotSettle(RecordFile& report) {
+  report.Rewind();
+  bool unsettled = false;
+  while (const std::optional<std::string> line = report.ReadLine()) {
+    if (TrimRight(*line) == kNotSettledLine) {
+      unsettled = true;
+      break;
+    }
+  }
+  report.Rewind();
+  return unsettled;
+}
+
 bool IsStationHeading(std::string_view line) {
   if (!ColumnsHold(line, 2, "STATION  ")) return false;
   // A station named STATION writes the same columns on its residual and

@@ -25,6 +25,14 @@
 
 namespace korval {
 
+// True when the report is that of an adjustment that did not settle
+// (kNotSettledLine): its positions are no solution, and no program takes them.
+// The report is read from its start and left at its start.
+bool ReportDidNotSettle(RecordFile& report);
+// What a program that works from the report says of such a one.
+inline constexpr std::string_view kUnsettledReportRefusal =
+    " OUT.VEC IS THE REPORT OF AN ADJUSTMENT THAT DID NOT SETTLE - IT HOLDS NO POSITIONS TO WORK FROM";
+
 // ---- The station list, step by step ----
 
 // True for the heading line of a station list: "STATION" and two blanks in

@@ -111,6 +111,7 @@ class Engine {
       moved = RaiseHeights();
       moved = PlaceByFigures() || moved;
       if (moved) continue;
+      if (OrientByLooseControl()) continue;
       if (!PlaceLooseControl()) break;
     }
     for (int s = 0; s < survey_.stations; ++s) {
@@ -417,6 +418,36 @@ class Engine {
       if (!Placed(s)) moved = PlaceByFigure(s) || moved;
     }
     return moved;
+  }
+
+  // The control records held loosely whose stations nothing placed, the
+  // tightest first.
+  std::vector<size_t> LooseRecords() const {
+    std::vector<size_t> records;
+    for (size_t c = 0; c < survey_.control.size(); ++c) {
+      if (IsLoose(survey_.control[c]) && !Placed(survey_.control[c].station)) records.push_back(c);
+    }
+    std::stable_sort(records.begin(), records.end(), [&](size_t a, size_t b) {
+      return survey_.control[a].largest_deviation < survey_.control[b].largest_deviation;
+    });
+    return records;
+  }
+
+  // An unoriented set at a placed station that sees the station of a loose
+  // record: oriented by the record's azimuth, one set at a time.
+  bool OrientByLooseControl() {
+    for (const size_t c : LooseRecords()) {
+      const int station = survey_.control[c].station;
+      for (const size_t k : toward_[static_cast<size_t>(station)]) {
+        const Sighting& s = survey_.sightings[k];
+        if (s.kind != SightingKind::kDirection || s.to != station || !Placed(s.from)) continue;
+        if (result_.oriented[static_cast<size_t>(s.set)]) continue;
+        if (!geometry_.OrientToward(s.set, k, c)) continue;
+        result_.oriented[static_cast<size_t>(s.set)] = true;
+        return true;
+      }
+    }
+    return false;
   }
 
   // The tightest control record held loosely whose station nothing placed.

@@ -29,8 +29,12 @@
 //  7. a trilateration: slope distances from two or more placed stations, the
 //     mirror resolved by a third distance, a direction from a placed station
 //     or the station's own setup;
-//  then, when nothing else moves, the loosest information last:
-//  8. the position of a control record held loosely, the tightest first.
+//  then, when nothing else moves, the loosest information last, the
+//  tightest record first:
+//  8. a set at a placed station that sees the station of a control record
+//     held loosely, oriented by the azimuth of the record's position (the
+//     station itself is then placed by the set's shot, as in 4);
+//  9. the position of a control record held loosely.
 // A station placed by 5 to 7 takes its height from a zenith angle or a
 // leveled difference to a station of known height (or, failing that, keeps
 // the height of the station it was placed from until one gives it); a
@@ -135,6 +139,10 @@ class Geometry {
   // Orients set `set` by its directions `directions` (sightings), whose
   // instrument and target are placed, in file order.
   virtual void Orient(int set, const std::vector<size_t>& directions) = 0;
+  // Orients set `set` by its direction `sighting` to the unplaced station of
+  // control record `control`, held loosely: by the azimuth of the record's
+  // position alone, so that the station is then placed by the set's shot.
+  virtual bool OrientToward(int set, size_t sighting, size_t control) = 0;
   // Gives placed `station` its height from placed `from`, whose height is
   // known, by the zenith angles and leveled differences between them; false
   // when their numbers do not.
@@ -147,6 +155,7 @@ class Structural final : public Geometry {
  public:
   bool Place(const Attempt&) override { return true; }
   void Orient(int, const std::vector<size_t>&) override {}
+  bool OrientToward(int, size_t, size_t) override { return true; }
   bool Raise(int, int) override { return true; }
 };
 

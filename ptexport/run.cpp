@@ -39,6 +39,7 @@ ReportListing ReadReport(Session& session, StationTable& table) {
     session.console().Say("NO OUT.VEC TO GET GEODETIC COORDINATES");
     return {};
   }
+  if (ReportDidNotSettle(*report)) StopWith(session.console(), kUnsettledReportRefusal);
   const Reading positions = ReadAdjustedPositions(*report, table);
   StopWhenFull(session.console(), positions);
   if (positions == Reading::kDone) StopWhenFull(session.console(), ReadElevations(*report, table));

@@ -6,6 +6,7 @@
 
 #include "common/a_priori_errors.hpp"
 #include "common/project_records.hpp"
+#include "common/report_reader.hpp"
 #include "tolcheck/adjusted_stations.hpp"
 #include "tolcheck/control_names.hpp"
 #include "tolcheck/error_ellipses.hpp"
@@ -199,6 +200,11 @@ void Run(Session& session) {
   RecordFile& listing = session.OpenOrStop("PT.VEC", OpenMode::kUnknown, kNoListing, kClosingText);
 
   WriteBanner(console);
+  if (ReportDidNotSettle(report)) {
+    console.Say(kUnsettledReportRefusal);
+    listing.WriteLine(kUnsettledReportRefusal);
+    EarlyEnd();
+  }
   const Tolerances tolerances = SettleTolerances(session);
 
   std::vector<std::string> control_names;

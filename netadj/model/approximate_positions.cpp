@@ -265,6 +265,14 @@ class Placer final : public placement::Geometry {
     orientations_[static_cast<size_t>(set)] = FullCircle(std::atan2(sum_sin, sum_cos));
   }
 
+  bool OrientToward(int set, size_t sighting, size_t control) override {
+    const Sight& s = SightOf(Source(sighting));
+    const ControlPoint& c = network_.control[control];
+    const double azimuth = netadj::AzimuthBetween(positions_[At(s.from)], s.hi, {c.cx, c.cy, c.cz}, s.ht, datum_);
+    orientations_[static_cast<size_t>(set)] = FullCircle(azimuth - s.observed);
+    return true;
+  }
+
   bool Raise(int station, int from) override {
     const std::optional<double> height = HeightFrom(from, station);
     if (!height) return false;

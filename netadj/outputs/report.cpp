@@ -98,27 +98,24 @@ Lines ConventionalCountBlock(const Network& network, bool parallel_geoid) {
   return block;
 }
 
-Lines IterationLines(int iterations, int damped_steps) {
-  Lines lines = {kIterationsLine.FormatLine(iterations)};
-  if (damped_steps > 0) lines.push_back(kDampedStepsLine.FormatLine(damped_steps));
+Lines IterationLines(const ObservationSolution& solution) {
+  Lines lines = {kIterationsLine.FormatLine(solution.iterations)};
+  if (solution.damped_steps > 0) lines.push_back(kDampedStepsLine.FormatLine(solution.damped_steps));
+  if (solution.rested) lines.emplace_back(kRestedLine);
   lines.emplace_back();
   return lines;
 }
 
-Lines NotSettledBlock(const Network& network, const ObservationSolution& solution, Constraint constraint) {
+namespace {
+
+// One line for each observation of `worst`, of the list ObservationsOf(network, constraint).
+void WorstLines(const Network& network, Constraint constraint, const std::vector<StartMisclosure>& worst_list,
+                Lines& lines) {
   const auto name = [&](int s) -> std::string_view { return network.stations[static_cast<size_t>(s)].name; };
-  Lines lines = {"", std::string(kNotSettledLine)};
-  lines.push_back(solution.settling == Settling::kDiverged ? kDivergedLine.FormatLine(solution.iterations)
-                                                           : kStillMovingLine.FormatLine(solution.iterations));
-  lines.emplace_back();
-  lines.emplace_back(kMovedMostTitle);
-  for (const StationMove& move : solution.largest_moves) lines.push_back(kMovedMostLine.FormatLine(name(move.station), move.distance));
-  lines.emplace_back();
-  lines.emplace_back(kWorstAtStartTitle);
   // The list solved: the control held, the vectors, then INFO.OBS in its order.
   const size_t held = HeldPositionsOf(network, constraint).size();
   const size_t vectors = network.vectors.size();
-  for (const StartMisclosure& worst : solution.worst_at_start) {
+  for (const StartMisclosure& worst : worst_list) {
     std::string_view code, file;
     std::array<std::string_view, kMostJoinedStations> names{};
     int line = 0;
@@ -144,6 +141,31 @@ Lines NotSettledBlock(const Network& network, const ObservationSolution& solutio
     }
     lines.push_back(kWorstAtStartLine.FormatLine(code, names[0], names[1], names[2], file, line, worst.ratio));
   }
+}
+
+}  // namespace
+
+Lines NotSettledBlock(const Network& network, const ObservationSolution& solution, Constraint constraint,
+                      const std::vector<StartMisclosure>* worst_at_rest, double sigma0) {
+  const auto name = [&](int s) -> std::string_view { return network.stations[static_cast<size_t>(s)].name; };
+  Lines lines = {"", std::string(kNotSettledLine)};
+  if (worst_at_rest != nullptr) {
+    lines.push_back(kGrossSigmaLine.FormatLine(sigma0));
+    lines.emplace_back();
+    lines.emplace_back(kWorstAtRestTitle);
+    WorstLines(network, constraint, *worst_at_rest, lines);
+  } else {
+    lines.push_back(solution.settling == Settling::kDiverged ? kDivergedLine.FormatLine(solution.iterations)
+                                                             : kStillMovingLine.FormatLine(solution.iterations));
+    lines.emplace_back();
+    lines.emplace_back(kMovedMostTitle);
+    for (const StationMove& move : solution.largest_moves) {
+      lines.push_back(kMovedMostLine.FormatLine(name(move.station), move.distance));
+    }
+  }
+  lines.emplace_back();
+  lines.emplace_back(kWorstAtStartTitle);
+  WorstLines(network, constraint, solution.worst_at_start, lines);
   lines.emplace_back();
   return lines;
 }

@@ -41,14 +41,17 @@ Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long 
 // kind, the direction sets and side shots, the control's frame, and whether
 // the geoid is taken as parallel to the ellipsoid for the height differences.
 Lines ConventionalCountBlock(const Network& network, bool parallel_geoid);
-// How many steps the solution of a pass took, and how many of them were
-// shortened.
-Lines IterationLines(int iterations, int damped_steps);
+// How many steps the solution of a pass took, how many of them were
+// shortened, and whether it came to rest short of the least correction.
+Lines IterationLines(const ObservationSolution& solution);
 // A solution that did not settle, in the place of the results: why, the
 // stations that moved most in its last step and the observations that closed
 // worst at its starting positions (with their lines in INFO.VEC or INFO.OBS),
-// the list solved being that of ObservationsOf(network, constraint).
-Lines NotSettledBlock(const Network& network, const ObservationSolution& solution, Constraint constraint);
+// the list solved being that of ObservationsOf(network, constraint). One that
+// came to rest with the standard error of unit weight `sigma0` of a blunder
+// (`worst_at_rest` given): that, and the observations that close worst there.
+Lines NotSettledBlock(const Network& network, const ObservationSolution& solution, Constraint constraint,
+                      const std::vector<StartMisclosure>* worst_at_rest = nullptr, double sigma0 = 0);
 // The residual sections of the conventional observations of a pass, one per
 // kind that the network holds, with the reliability figures of each row.
 Lines ConventionalResidualSections(const Network& network, const PassStatistics& pass,

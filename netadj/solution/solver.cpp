@@ -136,9 +136,8 @@ std::optional<double> SolveStep(NormalEquations normal, const UnknownNumbering& 
   return largest;
 }
 
-void TakeStep(const StepGeometry& before, double fraction, const UnknownNumbering& unknowns,
-              const ObservationSolution& solution, StepGeometry& geometry) {
-  const UnknownVector& d = solution.correction;
+void TakeStep(const StepGeometry& before, double fraction, const UnknownNumbering& unknowns, const UnknownVector& d,
+              StepGeometry& geometry) {
   geometry.positions.resize(before.positions.size());
   for (size_t s = 0; s < before.positions.size(); ++s) {
     const int station = static_cast<int>(s);
@@ -154,9 +153,9 @@ void TakeStep(const StepGeometry& before, double fraction, const UnknownNumberin
   }
 }
 
-std::vector<StationMove> LargestMoves(const UnknownNumbering& unknowns, const ObservationSolution& solution) {
+std::vector<StationMove> LargestMoves(const UnknownNumbering& unknowns, const UnknownVector& d) {
   std::vector<StationMove> moves;
-  const UnknownVector& d = solution.correction;
+  if (d.empty()) return moves;
   for (int station = 0; station < unknowns.Stations(); ++station) {
     double square = 0;
     for (int axis = 0; axis < kAxes; ++axis) {

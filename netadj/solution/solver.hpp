@@ -37,8 +37,8 @@ inline constexpr double kConvergedCorrection = 0.00001;
 // not settled.
 inline constexpr int kMaxIterations = 30;
 // A step whose weighted sum of squares grows is taken again at half its
-// length, at most this often; a step that still makes it grow then has left
-// the solution nowhere to go (the run has diverged).
+// length, at most this often; when none of them lowers the sum, the solution
+// rests where it was least.
 inline constexpr int kMaxStepHalvings = 12;
 // A weighted sum of squares grows when it exceeds the last one by more than
 // its rounding: this share of it.
@@ -77,7 +77,7 @@ struct SolverSetup {
 enum class Settling {
   kSettled,         // the largest correction fell below kConvergedCorrection
   kIterationLimit,  // kMaxIterations steps, and still moving
-  kDiverged,        // the positions ran away, or no part of a step made the sum of squares smaller
+  kDiverged,        // the positions ran away (not finite, or beyond kDivergedCorrection in a step)
 };
 
 // A station and how far it moved in the last step, metres.
@@ -110,6 +110,9 @@ struct ObservationSolution {
   int iterations = 0;        // steps made
   int damped_steps = 0;      // steps taken shorter than the solution asked
   bool converged = true;     // false: not settled (see `settling`)
+  // Settled where no part of a step lowered the weighted sum of squares any
+  // more, its corrections not yet below kConvergedCorrection.
+  bool rested = false;
   Settling settling = Settling::kSettled;
   // When not settled: the stations that moved most in the last step, most
   // first, and the observations that closed worst at the starting positions.
@@ -154,12 +157,12 @@ void AddEquations(NormalEquations& normal, const Equations& equations, const Unk
 // singular station, unknown and defect, returns nothing.
 std::optional<double> SolveStep(NormalEquations normal, const UnknownNumbering& unknowns,
                                 ObservationSolution& solution);
-// Puts `geometry` at `before` moved by `fraction` of the corrections of the
-// solution's `correction` (a whole step: exactly before + correction).
-void TakeStep(const StepGeometry& before, double fraction, const UnknownNumbering& unknowns,
-              const ObservationSolution& solution, StepGeometry& geometry);
-// The stations that the corrections of the solution's last step move most.
-std::vector<StationMove> LargestMoves(const UnknownNumbering& unknowns, const ObservationSolution& solution);
+// Puts `geometry` at `before` moved by `fraction` of the corrections `step`
+// (a whole step: exactly before + step). `geometry` may be `before`.
+void TakeStep(const StepGeometry& before, double fraction, const UnknownNumbering& unknowns, const UnknownVector& step,
+              StepGeometry& geometry);
+// The stations that the corrections `step` move most.
+std::vector<StationMove> LargestMoves(const UnknownNumbering& unknowns, const UnknownVector& step);
 // Keeps `ratio` of `observation` among the kCulpritsNamed worst, worst first.
 void KeepWorst(std::vector<StartMisclosure>& worst, size_t observation, double ratio);
 // Turns the factor of the last step into the band of the inverse; a variance
@@ -174,10 +177,12 @@ void FinishSolution(const UnknownNumbering& unknowns, ObservationSolution& solut
 // which the sum grows is taken again at half its length (a line search, at
 // most kMaxStepHalvings times), and one whose corrections did not shrink is
 // taken at half its length from the start: far from the solution, with a
-// blunder or rough starting positions, the whole step overshoots. A solution
-// that has not settled after kMaxIterations steps, or runs away, says so
-// (`settling`) with the stations that moved most and the observations that
-// closed worst at the start.
+// blunder or rough starting positions, the whole step overshoots. The
+// solution settles when the largest correction falls below
+// kConvergedCorrection, or rests where no part of a step lowers the sum any
+// more (`rested`). One that has not settled after kMaxIterations steps, or
+// runs away, says so (`settling`) with the stations that moved most and the
+// observations that closed worst at the start.
 template <class Observation>
 ObservationSolution SolveObservations(std::span<const Observation> observations, const SolverSetup& setup,
                                       ObservationSolution storage = {}) {
@@ -201,10 +206,12 @@ ObservationSolution SolveObservations(std::span<const Observation> observations,
   solution.damped_steps = 0;
   solution.converged = true;
   solution.settling = Settling::kSettled;
+  solution.rested = false;
   solution.largest_moves.clear();
   solution.worst_at_start.clear();
 
   StepGeometry before;      // the positions the last step started from
+  UnknownVector step;       // its corrections, whole
   double sum_before = 0;    // the weighted sum of squares there
   double fraction = 1;      // of the last step taken
   double last_largest = 0;  // its largest correction
@@ -212,7 +219,7 @@ ObservationSolution SolveObservations(std::span<const Observation> observations,
   const auto stop = [&](Settling settling) {
     solution.converged = false;
     solution.settling = settling;
-    solution.largest_moves = LargestMoves(setup.unknowns, solution);
+    solution.largest_moves = LargestMoves(setup.unknowns, step);
   };
   for (;;) {
     geometry.Refresh(frames);
@@ -228,38 +235,44 @@ ObservationSolution SolveObservations(std::span<const Observation> observations,
       }
       AddEquations(normal, e, setup.unknowns);
     }
-    if (!linear && solution.iterations > 0) {
+    if (!linear && solution.iterations > 0 && !solution.rested) {
       if (!std::isfinite(sum)) {
         stop(Settling::kDiverged);
         break;
       }
       if (sum > sum_before * (1.0 + kSumGrowthTolerance)) {
-        // The step made the sum grow: half of it, from where it started.
         if (halvings == kMaxStepHalvings) {
-          stop(Settling::kDiverged);
-          break;
+          // No part of the step lowers the sum: the solution rests where
+          // the sum was least (a minimum that the steps, whose frames are
+          // held within each, cannot close on further). Its normal
+          // equations are solved there once more for the cofactors.
+          solution.rested = true;
+          geometry.positions = before.positions;
+          geometry.extras = before.extras;
+          continue;
         }
+        // The step made the sum grow: half of it, from where it started.
         if (halvings == 0 && fraction == 1.0) ++solution.damped_steps;
         ++halvings;
         fraction *= 0.5;
-        TakeStep(before, fraction, setup.unknowns, solution, geometry);
+        TakeStep(before, fraction, setup.unknowns, step, geometry);
         continue;
       }
     }
-    if (solution.iterations >= kMaxIterations) {
+    if (!solution.rested && solution.iterations >= kMaxIterations) {
       stop(Settling::kIterationLimit);
       break;
     }
-    ++solution.iterations;
+    if (!solution.rested) ++solution.iterations;
     const std::optional<double> largest = SolveStep(std::move(normal), setup.unknowns, solution);
     if (!largest) return solution;
+    if (solution.rested) break;
     if (linear || *largest < kConvergedCorrection) {
-      TakeStep(geometry, 1.0, setup.unknowns, solution, geometry);
+      TakeStep(geometry, 1.0, setup.unknowns, solution.correction, geometry);
       break;
     }
+    step = solution.correction;
     if (!(*largest < kDivergedCorrection)) {
-      before = geometry;
-      TakeStep(before, 1.0, setup.unknowns, solution, geometry);
       stop(Settling::kDiverged);
       break;
     }
@@ -270,7 +283,7 @@ ObservationSolution SolveObservations(std::span<const Observation> observations,
     last_largest = *largest;
     before = geometry;
     sum_before = sum;
-    TakeStep(before, fraction, setup.unknowns, solution, geometry);
+    TakeStep(before, fraction, setup.unknowns, step, geometry);
   }
   solution.positions = std::move(geometry.positions);
   solution.extras = std::move(geometry.extras);

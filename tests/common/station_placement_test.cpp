@@ -137,6 +137,7 @@ class Refusing final : public Geometry {
  public:
   bool Place(const Attempt& a) override { return a.rule != Rule::kDistanceResection && a.rule != Rule::kIntersection; }
   void Orient(int, const std::vector<size_t>&) override {}
+  bool OrientToward(int, size_t, size_t) override { return true; }
   bool Raise(int, int) override { return true; }
 };
 

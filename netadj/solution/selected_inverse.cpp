@@ -35,8 +35,9 @@ struct Supernode {
 
 Supernode NodeOf(const SupernodalFactor& f, std::int64_t s) {
   const auto i = static_cast<size_t>(s);
+  // A factor laid out but not yet computed has no values.
   return {f.first_column[i], f.first_column[i + 1] - f.first_column[i], f.row_start[i + 1] - f.row_start[i],
-          f.rows + f.row_start[i], f.values + f.value_start[i]};
+          f.rows + f.row_start[i], f.values == nullptr ? nullptr : f.values + f.value_start[i]};
 }
 
 // The dense work of the recurrences, sized once for the largest supernode.

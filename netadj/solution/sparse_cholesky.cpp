@@ -67,6 +67,7 @@ struct SparseCholesky::State {
   cholmod_common common{};
   cholmod_factor* factor = nullptr;
   int n = 0;
+  long long entries = 0;  // of the matrix analysed
   std::vector<std::int64_t> place;  // [unknown from 0]: its place in the order of elimination
   SupernodalFactor view;
   SupernodalIndex index;
@@ -95,6 +96,7 @@ struct SparseCholesky::State {
 SparseCholesky::SparseCholesky(const SparseNormalMatrix& matrix) : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.n = matrix.unknowns();
+  s.entries = matrix.Entries();
   if (s.n == 0) return;
   cholmod_sparse a = ViewOf(matrix);
   s.factor = cholmod_l_analyze(&a, &s.common);
@@ -124,7 +126,9 @@ int SparseCholesky::unknowns() const { return state_->n; }
 
 std::optional<int> SparseCholesky::Factor(const SparseNormalMatrix& matrix) {
   State& s = *state_;
-  if (matrix.unknowns() != s.n) throw std::logic_error("a normal matrix factored with the analysis of another");
+  if (matrix.unknowns() != s.n || matrix.Entries() != s.entries) {
+    throw std::logic_error("a normal matrix factored with the analysis of another");
+  }
   s.stage = Stage::kSingular;
   if (s.n == 0) {
     s.stage = Stage::kFactored;

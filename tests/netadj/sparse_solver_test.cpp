@@ -13,6 +13,7 @@
 #include "netadj/band_matrix.hpp"
 #include "netadj/solution/pivot_check.hpp"
 #include "netadj/solution/scatter_equations.hpp"
+#include "netadj/solution/solver_choice.hpp"
 #include "netadj/solution/sparse_cholesky.hpp"
 #include "netadj/solution/sparse_normal.hpp"
 #include "netadj/solver.hpp"
@@ -389,6 +390,26 @@ TEST(PivotHolds, WeighsThePivotAgainstItsOwnDiagonal) {
       {1.0, -1.0, false},
   };
   for (const Pivot& p : pivots) EXPECT_EQ(PivotHolds(p.pivot, p.diagonal), p.holds) << p.pivot << " of " << p.diagonal;
+}
+
+// The choice of solver on systems the benchmark timed both solvers on
+// (bench/netadj/sparse_solver_bench.cpp): unknowns, half band, flops of the
+// sparse factorization, and which solver was the faster.
+TEST(BandSolverFaster, PicksTheSolverTheBenchmarkFoundFaster) {
+  struct Timed {
+    int unknowns, band;
+    double flops;
+    bool band_faster;
+  };
+  const Timed timed[] = {
+      {3000, 41, 1.03e6, true},     // 60 x 10 km, one component: 8 against 14 ms
+      {3000, 71, 1.64e6, false},    // the largest network, one component: 21 against 14 ms
+      {3000, 102, 2.32e6, false},   // 60 x 60 km
+      {9000, 125, 2.71e7, false},   // 60 x 10 km, joint: 64 against 33 ms
+      {9000, 215, 4.34e7, false},   // the largest network, joint
+      {10000, 1324, 1.63e7, false}, // the national spread: 28 s against 86 ms
+  };
+  for (const Timed& t : timed) EXPECT_EQ(BandSolverFaster(t.unknowns, t.band, t.flops), t.band_faster) << t.band;
 }
 
 TEST(SparseNormalMatrix, RefusesElementsOutsideItsPattern) {

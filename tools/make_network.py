@@ -380,8 +380,8 @@ def main():
         args.width_km = math.sqrt(args.stations * CLUSTERED_KM2_PER_STATION / 2.0) if clustered else 30.0
     if args.length_km is None:
         args.length_km = 2.0 * args.width_km if clustered else 60.0
-    if not 1 <= args.control <= args.stations or args.vectors < args.stations - 1:
-        sys.exit("make_network: need 1 <= control <= stations and at least stations - 1 vectors")
+    if args.stations < 2 or not 1 <= args.control <= args.stations or args.vectors < args.stations - 1:
+        sys.exit("make_network: need 2 or more stations, 1 <= control <= stations and at least stations - 1 vectors")
     if args.stations > 99999999:
         sys.exit("make_network: at most 99,999,999 stations (names of 8 characters)")
 

@@ -125,10 +125,12 @@ Network ReadNetwork(const fs::path& file) {
     if (control) {
       const std::optional<ControlRecord> r = ReadControlRecord(line);
       if (!r) throw std::runtime_error("unreadable control record: " + line);
-      const double latitude = geodesy::SignedDmsToRadians(r->south, static_cast<double>(r->latitude_degrees),
-                                                          static_cast<double>(r->latitude_minutes), r->latitude_seconds);
-      const double longitude = geodesy::SignedDmsToRadians(true, static_cast<double>(r->longitude_degrees),
-                                                           static_cast<double>(r->longitude_minutes), r->longitude_seconds);
+      const double latitude =
+          geodesy::SignedDmsToRadians(r->south, static_cast<double>(r->latitude_degrees),
+                                      static_cast<double>(r->latitude_minutes), r->latitude_seconds);
+      const double longitude =
+          geodesy::SignedDmsToRadians(true, static_cast<double>(r->longitude_degrees),
+                                      static_cast<double>(r->longitude_minutes), r->longitude_seconds);
       const geodesy::Cartesian p = geodesy::GeodeticToCartesian(latitude, longitude, r->height, geodesy::kNad83);
       network.control.push_back({station(r->name), p.x, p.y, p.z, Weight(r->latitude_sd), Weight(r->longitude_sd),
                                  Weight(r->height_sd)});
@@ -426,8 +428,12 @@ void PivotShares(benchmark::State& state, const NetworkSpec& spec, bool joint) {
   const Network& original = LoadedNetwork(spec).network;
   const double loose = Weight(999.9999);
   Network mixed = original;
-  for (size_t k = 0; k < mixed.vectors.size(); k += 100) mixed.vectors[k].wx = mixed.vectors[k].wy = mixed.vectors[k].wz = 1e10;
-  for (size_t k = 1; k < mixed.control.size(); k += 2) mixed.control[k].wx = mixed.control[k].wy = mixed.control[k].wz = loose;
+  for (size_t k = 0; k < mixed.vectors.size(); k += 100) {
+    mixed.vectors[k].wx = mixed.vectors[k].wy = mixed.vectors[k].wz = 1e10;
+  }
+  for (size_t k = 1; k < mixed.control.size(); k += 2) {
+    mixed.control[k].wx = mixed.control[k].wy = mixed.control[k].wz = loose;
+  }
   Network loose_datum = original;
   for (ControlPoint& p : loose_datum.control) p.wx = p.wy = p.wz = loose;
   Network one_loose = loose_datum;

@@ -18,7 +18,8 @@ inline std::array<int, kMaxColumns> UnknownsOfColumns(const Equations& e, const 
   std::array<int, kMaxColumns> unknown{};
   size_t c = 0;
   for (int k = 0; k < e.station_count; ++k) {
-    for (int axis = 0; axis < kAxes; ++axis) unknown[c++] = unknowns.OfStation(e.stations[static_cast<size_t>(k)], axis);
+    const int station = e.stations[static_cast<size_t>(k)];
+    for (int axis = 0; axis < kAxes; ++axis) unknown[c++] = unknowns.OfStation(station, axis);
   }
   for (int k = 0; k < e.extra_count; ++k) unknown[c++] = unknowns.OfExtra(e.extras[static_cast<size_t>(k)]);
   return unknown;

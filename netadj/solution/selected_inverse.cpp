@@ -133,9 +133,7 @@ void InvertSupernodal(const SupernodalFactor& f, const SupernodalIndex& index) {
     double* diagonal = node.block;            // L(J, J), then Z(J, J)
     double* below = node.block + node.columns;  // L(R, J), then Z(R, J)
     if (nr > 0) {
-      for (int j = 0; j < nc; ++j) {
-        std::copy_n(below + static_cast<std::ptrdiff_t>(j) * ld, nr, work.u.data() + static_cast<std::ptrdiff_t>(j) * nr);
-      }
+      for (std::ptrdiff_t j = 0; j < nc; ++j) std::copy_n(below + j * ld, nr, work.u.data() + j * nr);
       dtrsm_("R", "L", "N", "N", &nr, &nc, &one, diagonal, &ld, work.u.data(), &nr);
       GatherBelow(f, index, node, work);
       dsymm_("L", "L", &nr, &nc, &minus_one, work.below_below.data(), &nr, work.u.data(), &nr, &zero,
@@ -147,10 +145,9 @@ void InvertSupernodal(const SupernodalFactor& f, const SupernodalIndex& index) {
     if (nr > 0) {
       dgemm_("T", "N", &nc, &nc, &nr, &one, work.u.data(), &nr, work.below_columns.data(), &nr, &zero,
              work.product.data(), &nc);
-      for (int j = 0; j < nc; ++j) {
-        for (int i = j; i < nc; ++i) diagonal[i + static_cast<std::ptrdiff_t>(j) * ld] -= work.product[static_cast<size_t>(i + j * nc)];
-        std::copy_n(work.below_columns.data() + static_cast<std::ptrdiff_t>(j) * nr, nr,
-                    below + static_cast<std::ptrdiff_t>(j) * ld);
+      for (std::ptrdiff_t j = 0; j < nc; ++j) {
+        for (std::ptrdiff_t i = j; i < nc; ++i) diagonal[i + j * ld] -= work.product[static_cast<size_t>(i + j * nc)];
+        std::copy_n(work.below_columns.data() + j * nr, nr, below + j * ld);
       }
     }
   }

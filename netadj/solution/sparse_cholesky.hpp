@@ -1,6 +1,7 @@
 // The sparse solution of normal equations N x = b of any size: a
-// fill-reducing ordering of the unknowns (AMD or METIS's nested dissection,
-// whichever fills the factor less), a supernodal Cholesky factorization
+// fill-reducing ordering of the unknowns (CHOLMOD's choice: AMD, and METIS's
+// nested dissection besides when AMD's factor is costly, the better of the
+// two kept), a supernodal Cholesky factorization
 // (CHOLMOD with OpenBLAS), the solution, and the entries of the inverse
 // within the factor's pattern (selected_inverse.hpp). Pure numerics.
 //

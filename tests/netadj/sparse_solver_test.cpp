@@ -158,7 +158,9 @@ System RandomWithExtras(int stations, int vectors, int sets, unsigned seed) {
   std::vector<int> order(static_cast<size_t>(stations));
   for (int s = 0; s < stations; ++s) order[static_cast<size_t>(s)] = s;
   std::shuffle(order.begin(), order.end(), random);
-  for (size_t k = 0; k + 1 < order.size(); ++k) system.observations.push_back(VectorBetween(order[k], order[k + 1], random));
+  for (size_t k = 0; k + 1 < order.size(); ++k) {
+    system.observations.push_back(VectorBetween(order[k], order[k + 1], random));
+  }
   for (int k = 0; k < vectors; ++k) {
     const int a = station(random);
     const int b = station(random);
@@ -267,7 +269,9 @@ TEST(SparseCholesky, SolutionAndInverseInThePatternAgreeWithTheFullMatrixInverte
     for (const Equations& e : c.system.observations) {
       const std::array<int, kMaxColumns> unknown = UnknownsOfColumns(e, c.system.unknowns);
       for (int a = 0; a < e.Columns(); ++a) {
-        for (int b = 0; b < e.Columns(); ++b) EXPECT_TRUE(cholesky.InPattern(unknown[static_cast<size_t>(a)], unknown[static_cast<size_t>(b)]));
+        for (int b = 0; b < e.Columns(); ++b) {
+          EXPECT_TRUE(cholesky.InPattern(unknown[static_cast<size_t>(a)], unknown[static_cast<size_t>(b)]));
+        }
       }
     }
     EXPECT_GT(compared, 3 * n);

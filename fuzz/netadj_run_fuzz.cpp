@@ -16,7 +16,7 @@
 #include "common/record_file.hpp"
 #include "common/report_reader.hpp"
 #include "fuzz/fuzz_support.hpp"
-#include "netadj/run.hpp"
+#include "netadj/run/run.hpp"
 
 namespace {
 

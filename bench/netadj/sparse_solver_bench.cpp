@@ -54,14 +54,14 @@
 #include "common/project_records.hpp"
 #include "geodesy/conversions.hpp"
 #include "geodesy/dms.hpp"
-#include "netadj/band_solver.hpp"
-#include "netadj/joint_solver.hpp"
-#include "netadj/observation_list.hpp"
-#include "netadj/ordering.hpp"
+#include "netadj/solution/band_solver.hpp"
+#include "netadj/solution/joint_solver.hpp"
+#include "netadj/model/observation_list.hpp"
+#include "netadj/solution/ordering.hpp"
 #include "netadj/solution/solver_choice.hpp"
 #include "netadj/solution/sparse_cholesky.hpp"
 #include "netadj/solution/sparse_normal.hpp"
-#include "netadj/solver.hpp"
+#include "netadj/solution/solver.hpp"
 
 namespace korval::netadj {
 namespace {
@@ -221,7 +221,9 @@ SparseNormalMatrix NormalMatrixOf(const Network& network, bool joint) {
   const std::vector<Observation> observations = ObservationsOf(network, Constraint::kAllControl, geodesy::kNad83);
   const UnknownNumbering unknowns(stations, {});
   const std::vector<geodesy::Cartesian> zero(network.stations.size());
-  const Geometry at{zero, {}, {}, geodesy::kNad83};
+  Geometry at;
+  at.positions = zero;
+  at.datum = geodesy::kNad83;
   SparsePattern pattern(unknowns.Count());
   for (const Observation& o : observations) pattern.Join(EquationsOf(o, at), unknowns);
   SparseNormalEquations e{SparseNormalMatrix(pattern), {}};
@@ -345,7 +347,9 @@ void SparseJoint(benchmark::State& state, const NetworkSpec& spec) {
     parts.Start();
     // A linear system solved from positions of zero, as the solver does.
     const std::vector<geodesy::Cartesian> zero(network.stations.size());
-    const Geometry at{zero, {}, {}, geodesy::kNad83};
+    Geometry at;
+    at.positions = zero;
+    at.datum = geodesy::kNad83;
     SparsePattern pattern(unknowns.Count());
     for (const Observation& o : observations) pattern.Join(EquationsOf(o, at), unknowns);
     SparseNormalEquations e{SparseNormalMatrix(pattern), {}};

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <span>
 
-#include "netadj/observation.hpp"
-#include "netadj/unknowns.hpp"
+#include "netadj/model/kinds/observation.hpp"
+#include "netadj/model/unknowns.hpp"
 
 namespace korval::netadj {
 

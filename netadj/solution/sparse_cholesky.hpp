@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-#include "netadj/band_matrix.hpp"
+#include "netadj/solution/band_matrix.hpp"
 #include "netadj/solution/sparse_normal.hpp"
 
 namespace korval::netadj {

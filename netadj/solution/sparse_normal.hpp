@@ -14,9 +14,9 @@
 #include <span>
 #include <vector>
 
-#include "netadj/band_matrix.hpp"
-#include "netadj/observation.hpp"
-#include "netadj/unknowns.hpp"
+#include "netadj/solution/band_matrix.hpp"
+#include "netadj/model/kinds/observation.hpp"
+#include "netadj/model/unknowns.hpp"
 
 namespace korval::netadj {
 

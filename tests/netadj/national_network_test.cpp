@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/band_solver.hpp"
-#include "netadj/connectivity.hpp"
-#include "netadj/joint_solver.hpp"
-#include "netadj/observation_list.hpp"
-#include "netadj/project_file.hpp"
-#include "netadj/renumbering.hpp"
+#include "netadj/solution/band_solver.hpp"
+#include "netadj/model/connectivity.hpp"
+#include "netadj/solution/joint_solver.hpp"
+#include "netadj/model/observation_list.hpp"
+#include "netadj/run/project_file.hpp"
+#include "netadj/run/renumbering.hpp"
 #include "netadj/solution/sparse_cholesky.hpp"
 #include "netadj/solution/sparse_normal.hpp"
 #include "tests/support/project.hpp"
@@ -117,7 +117,9 @@ TEST(NationalNetwork, CorrelatedVectorsAdjustJointlyAlikeByBothSolvers) {
 
   const std::vector<Observation> observations = ObservationsOf(network, Constraint::kAllControl, geodesy::kNad83);
   const std::vector<geodesy::Cartesian> zero(network.stations.size());
-  const Geometry at{zero, {}, {}, geodesy::kNad83};
+  Geometry at;
+  at.positions = zero;
+  at.datum = geodesy::kNad83;
   SparsePattern pattern(setup.unknowns.Count());
   for (const Observation& o : observations) pattern.Join(EquationsOf(o, at), setup.unknowns);
   SparseNormalEquations e{SparseNormalMatrix(pattern), {}};

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "netadj/band_matrix.hpp"
+#include "netadj/solution/band_matrix.hpp"
 #include "netadj/solution/pivot_check.hpp"
 #include "netadj/solution/scatter_equations.hpp"
 #include "netadj/solution/solver_choice.hpp"
 #include "netadj/solution/sparse_cholesky.hpp"
 #include "netadj/solution/sparse_normal.hpp"
-#include "netadj/solver.hpp"
+#include "netadj/solution/solver.hpp"
 #include "tests/netadj/dense_inverse.hpp"
 
 namespace korval::netadj {

@@ -22,10 +22,13 @@ rm -f build-pkg/korval-the-vector_*.deb
 (cd build-pkg && cpack -G DEB)
 package=$(ls build-pkg/korval-the-vector_*_amd64.deb)
 # The package must name the libraries the programs are linked with, or it
-# installs on machines where they cannot run: the C++ library, and NETADJ's
-# CHOLMOD and OpenBLAS.
+# installs on machines where they cannot run: the C++ library, and CHOLMOD and
+# OpenBLAS when NETADJ needs them (the linker keeps only the libraries a
+# program calls: NETADJ's sparse solver brings them in once the run uses it).
 depends=$(dpkg-deb --field "$package" Depends)
-for library in libstdc++6 libcholmod3 libopenblas0; do
+wanted=(libstdc++6)
+if readelf -d build-pkg/bin/NETADJ | grep -q 'NEEDED.*libcholmod'; then wanted+=(libcholmod3 libopenblas0); fi
+for library in "${wanted[@]}"; do
   case $depends in
     *"$library"*) ;;
     *)

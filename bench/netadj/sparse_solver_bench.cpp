@@ -73,14 +73,14 @@ namespace fs = std::filesystem;
 // Where the band solver is benchmarked.
 enum class Band { kNone, kComponents, kBoth };
 
-struct NetworkSpec {
+struct BenchNetwork {
   std::string name;
   std::string arguments;  // of tools/make_network.py
   Band band = Band::kNone;
 };
 
-const std::vector<NetworkSpec>& Specs() {
-  static const std::vector<NetworkSpec> specs = {
+const std::vector<BenchNetwork>& BenchNetworks() {
+  static const std::vector<BenchNetwork> networks = {
       {"maximal", "--stations 3000 --control 700 --vectors 9899 --order sweep", Band::kBoth},
       {"maximal-narrow", "--stations 3000 --control 700 --vectors 9899 --order sweep --width-km 10", Band::kBoth},
       {"maximal-square", "--stations 3000 --control 700 --vectors 9899 --order sweep --width-km 60", Band::kBoth},
@@ -89,15 +89,15 @@ const std::vector<NetworkSpec>& Specs() {
       {"national-30000", "--spread clustered --stations 30000", Band::kNone},
       {"national-80000", "--spread clustered --stations 80000", Band::kNone},
   };
-  return specs;
+  return networks;
 }
 
-fs::path NetworkFile(const NetworkSpec& spec) {
-  const fs::path folder = fs::temp_directory_path() / ("korval-sparse-bench-" + spec.name);
+fs::path NetworkFile(const BenchNetwork& which) {
+  const fs::path folder = fs::temp_directory_path() / ("korval-sparse-bench-" + which.name);
   const fs::path file = folder / "INFO.VEC";
   if (!fs::exists(file)) {
     fs::create_directories(folder);
-    const std::string command = "python3 '" KORVAL_SOURCE_DIR "/tools/make_network.py' " + spec.arguments +
+    const std::string command = "python3 '" KORVAL_SOURCE_DIR "/tools/make_network.py' " + which.arguments +
                                 " --output '" + file.string() + ".part' && mv '" + file.string() + ".part' '" +
                                 file.string() + "'";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("could not run " + command);
@@ -159,14 +159,14 @@ struct Loaded {
   BandInfo band;  // when numbered for the band solver
 };
 
-const Loaded& LoadedNetwork(const NetworkSpec& spec) {
+const Loaded& LoadedNetwork(const BenchNetwork& which) {
   static std::map<std::string, Loaded> loaded;
-  auto at = loaded.find(spec.name);
+  auto at = loaded.find(which.name);
   if (at == loaded.end()) {
     Loaded l;
-    l.network = ReadNetwork(NetworkFile(spec));
-    if (spec.band != Band::kNone) l.band = OrderStations(l.network).band;
-    at = loaded.emplace(spec.name, std::move(l)).first;
+    l.network = ReadNetwork(NetworkFile(which));
+    if (which.band != Band::kNone) l.band = OrderStations(l.network).band;
+    at = loaded.emplace(which.name, std::move(l)).first;
   }
   return at->second;
 }
@@ -248,8 +248,8 @@ double ComponentOf(Component c, double x, double y, double z) {
 // One pass of the three components, sparse: the pattern once, then for each
 // component its values, factor, solution and inverse, and the entries the
 // ellipses take (each station and each vector's pair).
-void SparseComponents(benchmark::State& state, const NetworkSpec& spec) {
-  const Network& network = LoadedNetwork(spec).network;
+void SparseComponents(benchmark::State& state, const BenchNetwork& which) {
+  const Network& network = LoadedNetwork(which).network;
   const int n = static_cast<int>(network.stations.size());
   Parts parts;
   SparseFactorFigures figures;
@@ -311,8 +311,8 @@ void SparseComponents(benchmark::State& state, const NetworkSpec& spec) {
 }
 
 // The same pass with the band solver, as the run makes it.
-void BandComponents(benchmark::State& state, const NetworkSpec& spec) {
-  const Loaded& loaded = LoadedNetwork(spec);
+void BandComponents(benchmark::State& state, const BenchNetwork& which) {
+  const Loaded& loaded = LoadedNetwork(which);
   Parts parts;
   ResetPeak();
   const long before = StatusKiB("VmRSS");
@@ -335,8 +335,8 @@ void BandComponents(benchmark::State& state, const NetworkSpec& spec) {
 
 // ---- The joint solutions ----
 
-void SparseJoint(benchmark::State& state, const NetworkSpec& spec) {
-  const Network& network = LoadedNetwork(spec).network;
+void SparseJoint(benchmark::State& state, const BenchNetwork& which) {
+  const Network& network = LoadedNetwork(which).network;
   const std::vector<Observation> observations = ObservationsOf(network, Constraint::kAllControl, geodesy::kNad83);
   const UnknownNumbering unknowns(static_cast<int>(network.stations.size()), {});
   Parts parts;
@@ -390,8 +390,8 @@ void SparseJoint(benchmark::State& state, const NetworkSpec& spec) {
   state.SetLabel(figures.ordering);
 }
 
-void BandJoint(benchmark::State& state, const NetworkSpec& spec) {
-  const Loaded& loaded = LoadedNetwork(spec);
+void BandJoint(benchmark::State& state, const BenchNetwork& which) {
+  const Loaded& loaded = LoadedNetwork(which);
   const SolverSetup setup = JointSetupOf(loaded.network, loaded.band.band, geodesy::kNad83);
   Parts parts;
   ResetPeak();
@@ -428,8 +428,8 @@ std::pair<double, bool> SmallestShare(const Network& network, bool joint) {
 // with one loose control point alone; without control (a datum defect). The
 // counters give the smallest share of each; "judged" counts the networks the
 // factorization judged as it should (the last one singular, the others not).
-void PivotShares(benchmark::State& state, const NetworkSpec& spec, bool joint) {
-  const Network& original = LoadedNetwork(spec).network;
+void PivotShares(benchmark::State& state, const BenchNetwork& which, bool joint) {
+  const Network& original = LoadedNetwork(which).network;
   const double loose = Weight(999.9999);
   Network mixed = original;
   for (size_t k = 0; k < mixed.vectors.size(); k += 100) {
@@ -462,23 +462,23 @@ void PivotShares(benchmark::State& state, const NetworkSpec& spec, bool joint) {
 
 int main(int argc, char** argv) {
   using namespace korval::netadj;
-  for (const NetworkSpec& spec : Specs()) {
-    const int iterations = spec.name == "national-80000" || spec.name == "national-30000" ? 1 : 10;
-    benchmark::RegisterBenchmark(("sparse_components/" + spec.name).c_str(), SparseComponents, spec)
+  for (const BenchNetwork& which : BenchNetworks()) {
+    const int iterations = which.name == "national-80000" || which.name == "national-30000" ? 1 : 10;
+    benchmark::RegisterBenchmark(("sparse_components/" + which.name).c_str(), SparseComponents, which)
         ->Unit(benchmark::kMillisecond)->Iterations(iterations);
-    if (spec.band != Band::kNone) {
-      benchmark::RegisterBenchmark(("band_components/" + spec.name).c_str(), BandComponents, spec)
-          ->Unit(benchmark::kMillisecond)->Iterations(spec.name == "national-10000" ? 1 : iterations);
+    if (which.band != Band::kNone) {
+      benchmark::RegisterBenchmark(("band_components/" + which.name).c_str(), BandComponents, which)
+          ->Unit(benchmark::kMillisecond)->Iterations(which.name == "national-10000" ? 1 : iterations);
     }
-    benchmark::RegisterBenchmark(("sparse_joint/" + spec.name).c_str(), SparseJoint, spec)
+    benchmark::RegisterBenchmark(("sparse_joint/" + which.name).c_str(), SparseJoint, which)
         ->Unit(benchmark::kMillisecond)->Iterations(iterations);
-    if (spec.band == Band::kBoth) {
-      benchmark::RegisterBenchmark(("band_joint/" + spec.name).c_str(), BandJoint, spec)
-          ->Unit(benchmark::kMillisecond)->Iterations(spec.name == "national-3000" ? 1 : iterations);
+    if (which.band == Band::kBoth) {
+      benchmark::RegisterBenchmark(("band_joint/" + which.name).c_str(), BandJoint, which)
+          ->Unit(benchmark::kMillisecond)->Iterations(which.name == "national-3000" ? 1 : iterations);
     }
-    benchmark::RegisterBenchmark(("pivot_shares_components/" + spec.name).c_str(), PivotShares, spec, false)
+    benchmark::RegisterBenchmark(("pivot_shares_components/" + which.name).c_str(), PivotShares, which, false)
         ->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark(("pivot_shares_joint/" + spec.name).c_str(), PivotShares, spec, true)
+    benchmark::RegisterBenchmark(("pivot_shares_joint/" + which.name).c_str(), PivotShares, which, true)
         ->Unit(benchmark::kMillisecond)->Iterations(1);
   }
   benchmark::Initialize(&argc, argv);

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "common/fields.hpp"
+#include "common/name_register.hpp"
 #include "common/observation_records.hpp"
 #include "common/project_records.hpp"
 #include "common/vector_error_model.hpp"
 #include "rawimp/layouts.hpp"
-#include "rawimp/name_register.hpp"
 #include "rawimp/observation_lines.hpp"
 #include "rawimp/project_tidy.hpp"
 #include "rawimp/raw_reader.hpp"

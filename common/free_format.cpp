@@ -76,10 +76,14 @@ ListResult ReadList(const LineSource& source, std::span<double> values, std::spa
     const std::optional<std::string> line = source();
     if (!line) {
       result.status = ListStatus::kEnd;
+      result.reached = std::min(next, values.size());
       return result;
     }
     for (const Item& item : SplitLine(*line)) {
-      if (item.kind == Item::kSlash) return result;
+      if (item.kind == Item::kSlash) {
+        result.reached = std::min(next, values.size());
+        return result;
+      }
       if (next >= values.size()) {
         if (IsSurplusValue(item)) result.surplus = true;
         continue;
@@ -96,6 +100,7 @@ ListResult ReadList(const LineSource& source, std::span<double> values, std::spa
         const auto count = ParseInteger(token.substr(0, star));
         if (!count || *count < 1 || star == 0) {
           result.status = ListStatus::kUnreadable;
+          result.reached = std::min(next, values.size());
           return result;
         }
         repeat = static_cast<size_t>(std::min<long long>(*count, 1000000));
@@ -113,6 +118,7 @@ ListResult ReadList(const LineSource& source, std::span<double> values, std::spa
         const auto value = ParseToken(token, kind_of(next));
         if (!value) {
           result.status = ListStatus::kUnreadable;
+          result.reached = std::min(next, values.size());
           return result;
         }
         values[next++] = *value;
@@ -120,6 +126,7 @@ ListResult ReadList(const LineSource& source, std::span<double> values, std::spa
       }
     }
   }
+  result.reached = std::min(next, values.size());
   return result;
 }
 

@@ -28,6 +28,9 @@ enum class ListStatus {
 struct ListResult {
   ListStatus status = ListStatus::kOk;
   size_t assigned = 0;  // values given a new value before the entry ended
+  // Values the entry reached before it ended, a null (two commas in a row)
+  // included: the value at this position is the first the entry did not give.
+  size_t reached = 0;
   // The rest of the last line read held more numbers than were asked for (a
   // decimal comma, "-16,90", reads as two): a reader of typed answers refuses
   // such an entry, a file reader passes the rest over as it always has.

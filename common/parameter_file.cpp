@@ -41,7 +41,7 @@ ParameterCodesRead ReadParameterCodes(RecordFile& file, const ParameterCodes& de
   read.codes.units = WholeNumber(value_of(&ParameterCodes::units));
   read.codes.elevation = WholeNumber(value_of(&ParameterCodes::elevation));
   read.codes.separation = value_of(&ParameterCodes::separation);
-  read.read = result.assigned;
+  read.read = result.reached;
   read.unreadable = result.status == ListStatus::kUnreadable;
   return read;
 }

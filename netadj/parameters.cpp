@@ -108,9 +108,8 @@ Parameters LoadParameters(RecordFile* file, std::vector<std::string>& notes) {
   const ParameterCodesRead read = ReadParameterCodes(*file, default_codes);
   ParameterCodes codes = read.codes;
   // A separation no geoid has (it would not fit the file's field either) is
-  // taken for unreadable.
-  const bool separation_read = read.read == kParameterCount;
-  if (separation_read && !(std::fabs(codes.separation) <= kLargestGeoidHeight)) {
+  // taken for unreadable, whichever way the reading reached it.
+  if (!(std::fabs(codes.separation) <= kLargestGeoidHeight)) {
     notes.push_back(OutOfRangeNote(8, SeparationText(codes.separation), "NO GEOID SEPARATION",
                                    SeparationText(default_codes.separation)));
     codes.separation = default_codes.separation;

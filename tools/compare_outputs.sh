@@ -50,8 +50,10 @@ case "$mode" in
 esac
 mkdir -p "$out"
 # The projects are run at one fixed place, so that a path a program prints
-# (VIEW names the picture it wrote) is the same in every capture.
-work=/tmp/korval-compare-outputs
+# (VIEW names the picture it wrote) is the same in every capture. Two
+# developers comparing at once each name a place of their own
+# (KORVAL_COMPARE_WORK), the same for the capture and the comparison.
+work=${KORVAL_COMPARE_WORK:-/tmp/korval-compare-outputs}
 rm -rf "$work"
 mkdir -p "$work"
 # The generated networks are shared by the runs; they are inputs, not outputs.

@@ -133,6 +133,11 @@ TEST(ParameterDialogue, StoredValuesNotTakenAsTheyStandAreNamed) {
       {"   2   1   2   2   0   1   1   0.0001", {" PARAMETER (5) OF KORVAL.INF IS 0, NO ZONE PICK # - TAKEN AS 1"}},
       {"1, 2", {" KORVAL.INF ENDS BEFORE PARAMETER (3) - (3) TO (8) TAKEN AS THEIR DEFAULTS"}},
       {"1 2 X", {" PARAMETER (3) OF KORVAL.INF CANNOT BE READ - (3) TO (8) TAKEN AS THEIR DEFAULTS"}},
+      // An empty value between two commas keeps its default; the values after it are still read and
+      // checked, so a wild separation behind it is named and replaced.
+      {"2,2,1,,0,1,3,1E80", {" PARAMETER (8) OF KORVAL.INF IS 1E+80, NO GEOID SEPARATION - TAKEN AS 0.0001"}},
+      {"2,2,2,,80,4,3,-1722,80,4,33,-17.215",
+       {" PARAMETER (8) OF KORVAL.INF IS -1722, NO GEOID SEPARATION - TAKEN AS 0.0001"}},
       // As the program writes it, empty, or with a zone left from state plane output: nothing to name.
       {"   2   2   1   2  60   2   3       -16.9000", {}},
       {"", {}},

@@ -14,6 +14,7 @@
 #include "common/stop.hpp"
 #include "netadj/project_file.hpp"
 #include "netadj/run.hpp"
+#include "rawimp/run.hpp"
 #include "solnimp/project_merge.hpp"
 #include "solnimp/run.hpp"
 #include "tests/support/project.hpp"
@@ -158,6 +159,26 @@ TEST(FuzzRegression, AStationNamedStationIsNoStationListHeading) {
     ++read;
   }
   EXPECT_GE(read, 3);  // the control stations at least, STATION among them
+}
+
+// A project file saved as UTF-16 (NUL bytes between its characters): RAWIMP
+// appended records of plain text to it, which no program reads back with it.
+// It now refuses such an INFO.OBS or INFO.VEC, and saves nothing of the run.
+TEST(FuzzRegression, RawimpRefusesAProjectFileSavedAsUtf16) {
+  const std::string utf16 = std::string("#\0 \0o\0l\0d\0\r\0\n\0", 14);
+  for (const std::string name : {"INFO.OBS", "INFO.VEC"}) {
+    SCOPED_TRACE(name);
+    const testing::TempProject project;
+    project.CopyIn(testing::TestSource("rawimp/fixtures/TSJOB.RW5"), "TSJOB.RW5");
+    project.WriteRaw(name, utf16);
+    const testing::RunResult run = testing::RunWithAnswers(project, rawimp::Run, {"0.01 1", "TSJOB", ""});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.console.find(" " + name + " CANNOT BE READ: IT HOLDS NUL BYTES (A FILE SAVED AS UTF-16?)\r\n"),
+              std::string::npos)
+        << run.console;
+    EXPECT_EQ(project.ReadRaw(name), utf16);
+    EXPECT_FALSE(project.Exists(name == "INFO.OBS" ? "INFO.VEC" : "INFO.OBS"));
+  }
 }
 
 }  // namespace

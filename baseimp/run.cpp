@@ -10,6 +10,7 @@
 #include "common/number_entry.hpp"
 #include "common/project_files.hpp"
 #include "common/project_records.hpp"
+#include "common/stop.hpp"
 
 namespace korval::baseimp {
 
@@ -45,7 +46,15 @@ RecordFile* AskOutputFile(Session& session) {
       console.Say(name + " NAMES THE PROJECT FILE " + std::string(*suite_file) + " - CHOOSE ANOTHER NAME");
       continue;
     }
-    if (RecordFile* file = session.Open(name, OpenMode::kUnknown)) return file;
+    RecordFile* file = session.Open(name, OpenMode::kUnknown);
+    if (file == nullptr) continue;
+    // A file in another encoding (saved as UTF-16) would get records of plain
+    // text appended to it, which no program reads back with it.
+    if (const std::string problem = TextProblem(*file); !problem.empty()) {
+      console.Say(" " + name + " CANNOT BE READ: " + problem);
+      StopWithoutSaving();
+    }
+    return file;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "baseimp/run.hpp"
 #include "common/fields.hpp"
 #include "common/project_records.hpp"
 #include "common/record_file.hpp"
@@ -161,23 +162,35 @@ TEST(FuzzRegression, AStationNamedStationIsNoStationListHeading) {
   EXPECT_GE(read, 3);  // the control stations at least, STATION among them
 }
 
-// A project file saved as UTF-16 (NUL bytes between its characters): RAWIMP
-// appended records of plain text to it, which no program reads back with it.
-// It now refuses such an INFO.OBS or INFO.VEC, and saves nothing of the run.
-TEST(FuzzRegression, RawimpRefusesAProjectFileSavedAsUtf16) {
+// A project file saved as UTF-16 (NUL bytes between its characters): the
+// importers appended records of plain text to it, which no program reads
+// back with it. RAWIMP now refuses such an INFO.OBS or INFO.VEC, and BASEIMP
+// such an output file, and neither saves anything of the run.
+TEST(FuzzRegression, ImportersRefuseAProjectFileSavedAsUtf16) {
   const std::string utf16 = std::string("#\0 \0o\0l\0d\0\r\0\n\0", 14);
-  for (const std::string name : {"INFO.OBS", "INFO.VEC"}) {
-    SCOPED_TRACE(name);
+  const struct {
+    ProgramBody program;
+    std::string file;  // saved as UTF-16
+    std::string other;  // a file the run would have written
+    std::vector<std::string> answers;
+  } cases[] = {
+      {rawimp::Run, "INFO.OBS", "INFO.VEC", {"0.01 1", "TSJOB", ""}},
+      {rawimp::Run, "INFO.VEC", "INFO.OBS", {"0.01 1", "TSJOB", ""}},
+      {baseimp::Run, "INFO.VEC", "REPORT", {"INFO.VEC", "1", "GEO1.TXT", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
     const testing::TempProject project;
     project.CopyIn(testing::TestSource("rawimp/fixtures/TSJOB.RW5"), "TSJOB.RW5");
-    project.WriteRaw(name, utf16);
-    const testing::RunResult run = testing::RunWithAnswers(project, rawimp::Run, {"0.01 1", "TSJOB", ""});
+    project.CopyIn(testing::TestSource("baseimp/fixtures/GEO1.TXT"), "GEO1.TXT");
+    project.WriteRaw(c.file, utf16);
+    const testing::RunResult run = testing::RunWithAnswers(project, c.program, c.answers);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_NE(run.console.find(" " + name + " CANNOT BE READ: IT HOLDS NUL BYTES (A FILE SAVED AS UTF-16?)\r\n"),
+    EXPECT_NE(run.console.find(" " + c.file + " CANNOT BE READ: IT HOLDS NUL BYTES (A FILE SAVED AS UTF-16?)\r\n"),
               std::string::npos)
         << run.console;
-    EXPECT_EQ(project.ReadRaw(name), utf16);
-    EXPECT_FALSE(project.Exists(name == "INFO.OBS" ? "INFO.VEC" : "INFO.OBS"));
+    EXPECT_EQ(project.ReadRaw(c.file), utf16);
+    EXPECT_FALSE(project.Exists(c.other));
   }
 }
 

@@ -84,6 +84,10 @@ def seeds_of_project(project):
     job_name = read(project, "TEMP.JOB")
     if job_name is not None:
         yield "view_job", joined(job_name, read(project, "VECTOR.LSA"), listing, korval_inf)
+        positions = read(project, "VECTOR.GEO")
+        if listing is None and positions is not None:
+            # Drawn without a state plane listing, from the adjusted positions.
+            yield "view_job", joined(job_name, read(project, "VECTOR.LSA"), None, korval_inf, positions)
     report = first_matching(project, "*.TXT", b"FINAL COOR")
     if report is not None:
         yield "solution_report", report

@@ -1,6 +1,6 @@
 // The adjustment report OUT.VEC: every line the adjustment writes to it, and
 // the fields in which the programs that work from the report read it back.
-// The adjustment writes through these layouts (netadj/report.hpp); the
+// The adjustment writes through these layouts (netadj/outputs/report.hpp); the
 // tolerance test, the coordinate export and the viewer read through
 // common/report_reader.hpp, which reads with them.
 //

@@ -277,7 +277,6 @@ double HorizontalRadians(const AngleParts& angle) {
   return radians < 2 * geodesy::kPi ? radians : 0.0;
 }
 
-double ArcSecondsToRadians(double seconds) { return seconds * geodesy::kPi / geodesy::kArcSecondsPerHalfTurn; }
 
 double ToMetres(double length, LengthUnit unit) { return geodesy::ConvertLength(length, unit, LengthUnit::kMetre); }
 
@@ -457,7 +456,7 @@ class ObservationReader {
     if (!value) return Joined({"STANDARD ERROR OF THE ", form.value_names[k], " CANNOT BE READ"});
     if (!(*value > 0)) return Joined({"STANDARD ERROR OF THE ", form.value_names[k], " NOT GREATER THAN 0"});
     error.kind = GivenError::Kind::kGiven;
-    error.value = form.errors[k] == kAngle ? ArcSecondsToRadians(*value) : ToMetres(*value, unit_);
+    error.value = form.errors[k] == kAngle ? geodesy::ArcSecondsToRadians(*value) : ToMetres(*value, unit_);
     return {};
   }
 

@@ -13,7 +13,7 @@ namespace korval {
 
 inline constexpr const char* kParameterFileName = "KORVAL.INF";
 
-// The parameters as number codes (netadj/parameters.hpp gives their meaning).
+// The parameters as number codes (netadj/run/parameters.hpp gives their meaning).
 struct ParameterCodes {
   int datum = 0;          // 1 NAD 27, 2 NAD 83
   int constraint = 0;     // 1 minimally constrained, 2 all control

@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_support.hpp"
 #include "geodesy/conversions.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/elevations.hpp"
+#include "netadj/outputs/elevations.hpp"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "common/record_file.hpp"
 #include "common/stop.hpp"
 #include "fuzz/fuzz_support.hpp"
-#include "netadj/project_file.hpp"
+#include "netadj/run/project_file.hpp"
 #include "rawimp/run.hpp"
 #include "solnimp/run.hpp"
 

@@ -14,7 +14,7 @@
 #include "common/project_records.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "look/project_records.hpp"
-#include "netadj/project_file.hpp"
+#include "netadj/run/project_file.hpp"
 #include "rawimp/project_tidy.hpp"
 #include "solnimp/project_merge.hpp"
 #include "tolcheck/control_names.hpp"

@@ -13,7 +13,7 @@
 #include "common/fields.hpp"
 #include "common/geoid_heights.hpp"
 #include "fuzz/fuzz_support.hpp"
-#include "netadj/parameters.hpp"
+#include "netadj/run/parameters.hpp"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "common/record_file.hpp"
 #include "common/residual_records.hpp"
 #include "fuzz/fuzz_support.hpp"
-#include "netadj/run.hpp"
+#include "netadj/run/run.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.hpp"
-#include "netadj/run.hpp"
+#include "netadj/run/run.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace korval;

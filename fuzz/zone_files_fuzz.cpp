@@ -14,7 +14,7 @@
 #include "common/fields.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/state_plane.hpp"
+#include "netadj/run/state_plane.hpp"
 #include "netadj/state_plane/convergence.hpp"
 #include "netadj/state_plane/zone_constants.hpp"
 

@@ -22,8 +22,15 @@ inline constexpr double kArcSecondsPerHalfTurn = 648000.0;
 // above, as the projections have always divided them.
 inline constexpr double kArcSecondsPerRadian = kArcSecondsPerHalfTurn / kPi;
 
+// Radians per arc-second, pi / 648000: the quotient of the two doubles above,
+// as the standard errors of angles have always been turned into radians.
+inline constexpr double kRadiansPerArcSecond = kPi / kArcSecondsPerHalfTurn;
+
 // An angle in radians as arc-seconds, radians / pi * 648000, in that order.
 inline constexpr double RadiansToArcSeconds(double radians) { return radians / kPi * kArcSecondsPerHalfTurn; }
+// Arc-seconds as radians, seconds * pi / 648000, in that order (the angles of
+// INFO.OBS records).
+inline constexpr double ArcSecondsToRadians(double seconds) { return seconds * kPi / kArcSecondsPerHalfTurn; }
 
 // Degrees to radians, degrees * pi / 180, and back, radians * 180 / pi, each
 // in that order of operations.

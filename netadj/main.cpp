@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "common/program_main.hpp"
-#include "netadj/check.hpp"
-#include "netadj/run.hpp"
+#include "netadj/run/check.hpp"
+#include "netadj/run/run.hpp"
 
 namespace {
 

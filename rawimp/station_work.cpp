@@ -19,7 +19,6 @@ constexpr int kComputedAngleDecimals = 3;
 // No survey shot is longer; a longer one computed from HD is no distance.
 constexpr double kLongestShot = 1.0e7;
 
-constexpr double kSecondsPerRadian = geodesy::kArcSecondsPerHalfTurn / geodesy::kPi;
 
 // A backsight check that reads the backsight this far from BC (arc-seconds)
 // finds a circle that was not set to BC.
@@ -307,7 +306,7 @@ class StationReader {
         if (!(std::hypot(d, c) < kLongestShot)) return "WITH A CHANGE IN ELEVATION (" + vertical + ") LONGER THAN ANY SHOT";
         shot.distance = FromDouble(std::hypot(d, c), kComputedLengthDecimals);
       }
-      shot.zenith = FromDouble(zenith * kSecondsPerRadian, kComputedAngleDecimals);
+      shot.zenith = FromDouble(zenith * geodesy::kArcSecondsPerRadian, kComputedAngleDecimals);
       if (!(shot.zenith.units > 0 && Compare(shot.zenith, half) < 0)) {
         return "WITH A CHANGE IN ELEVATION (" + vertical + ") OF A VERTICAL SHOT";
       }
@@ -343,7 +342,7 @@ class StationReader {
       }
       shot.zenith = *zenith;
       if (length && raw.length == LengthForm::kHorizontal) {
-        const double slope = ToDouble(*length) / std::sin(ToDouble(*zenith) / kSecondsPerRadian);
+        const double slope = ToDouble(*length) / std::sin(ToDouble(*zenith) / geodesy::kArcSecondsPerRadian);
         if (!(slope < kLongestShot)) return "WHOSE HORIZONTAL DISTANCE (" + length_text + ") CANNOT BE MADE A SLOPE DISTANCE";
         shot.distance = FromDouble(slope, kComputedLengthDecimals);
         shot.computed = true;

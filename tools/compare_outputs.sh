@@ -17,8 +17,12 @@
 # tools/make_network.py (both record orders, both constraint modes, both
 # datums, a transverse Mercator and a Lambert zone, every output unit, both
 # kinds of elevation, a missing geoid file, a network cut off from control,
-# the largest network in both orders, vectors with correlations); CIRCUIT, TOLCHECK, LOOK, VIEW and
-# PTEXPORT on the adjusted projects; the three importers on the test fixtures.
+# the largest network in both orders, vectors with correlations); networks with
+# total-station and leveling work (a generated one under both constraint modes,
+# every kind of INFO.OBS), and, where the shared folder of real data is at hand,
+# the published networks of other programs and the real raw files imported and
+# adjusted; CIRCUIT, TOLCHECK, LOOK, VIEW and PTEXPORT on the adjusted projects;
+# the three importers on the test fixtures.
 set -euo pipefail
 
 usage() {
@@ -210,6 +214,54 @@ run "$d" PTEXPORT "COORDS.TXT\n1\n1\n1\n1\n"
 generated correlated-nad27-minimal-tm "$correlated" 1 1 1 2 37 1 1 0 "\n" >/dev/null
 largest_correlated=$(network sweep-largest-correlated --order sweep --correlations)
 generated largest-sweep-correlated-nad83-constrained "$largest_correlated" 2 2 1 2 99 1 1 0 "\n" >/dev/null
+
+# ---- Total-station and leveling work with the vectors (INFO.OBS) ----
+
+# A generated network with a total-station setup at every third station.
+combined=$(network ts-120 --stations 120 --control 4 --vectors 330 --order sweep --seed 5 \
+  --total-station-every 3 --observations "$networks/ts-120.obs")
+for constraint in 2 1; do
+  d=$(project "combined-ts-120-constraint-$constraint")
+  cp "$combined" "$d/INFO.VEC"
+  cp "$networks/ts-120.obs" "$d/INFO.OBS"
+  korval_inf 2 "$constraint" 2 2 99 1 1 0 "$d/KORVAL.INF"
+  run "$d" NETADJ "\nY\nY\nN\nN\n"
+  run "$d" TOLCHECK "\n"
+  run "$d" LOOK ""
+  run "$d" VIEW ""
+  run "$d" PTEXPORT "COORDS.CSV\n1\n1\n1\n17\n"
+done
+
+# Every kind of observation, as VIEW's tests draw it.
+d=$(project combined-every-kind)
+cp "$fixtures/view/data/kinds/INFO.VEC" "$fixtures/view/data/kinds/INFO.OBS" "$fixtures/view/data/kinds/KORVAL.INF" "$d/"
+run "$d" NETADJ "\n"
+run "$d" TOLCHECK "\n"
+run "$d" LOOK ""
+run "$d" VIEW ""
+run "$d" PTEXPORT "COORDS.TXT\n1\n1\n1\n1\n"
+
+# The networks of other programs' published adjustments and the real raw
+# files, where the shared folder of real data is at hand (KORVAL_SHARED, by
+# default ../shared beside the source tree). They are read where they are,
+# never copied into the tree.
+shared="${KORVAL_SHARED:-$root/../shared}"
+if [ -d "$shared/peer-adjustments" ]; then
+  for case in "$shared"/peer-adjustments/*/; do
+    d=$(project "peer-$(basename "$case")")
+    cp "$case"/INFO.* "$case"/KORVAL.INF "$d/" 2>/dev/null || true
+    run "$d" NETADJ "\n"
+    run "$d" TOLCHECK "\n"
+    run "$d" LOOK ""
+    run "$d" VIEW ""
+    run "$d" PTEXPORT "COORDS.CSV\n1\n1\n1\n17\n"
+  done
+fi
+if [ -d "$shared/real-inputs/rw5" ]; then
+  d=$(project real-rw5-jobs)
+  python3 "$root/tools/adjust_combined_jobs.py" "$shared/real-inputs/rw5" --bin "$bin" --keep "$d" \
+    > "$d/console.adjust_combined_jobs.txt" 2>&1 || echo "$?" > "$d/status.adjust_combined_jobs.txt"
+fi
 
 rmdir "$out"
 mv "$work" "$out"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/session.hpp"
-#include "netadj/run.hpp"
+#include "netadj/run/run.hpp"
 
 namespace korval::netadj::bench {
 

@@ -54,7 +54,7 @@ namespace fs = std::filesystem;
 using korval::geodesy::kPi;
 
 constexpr const char* kParameters = "   2   2   1   1   0   1   1         0.0001\r\n";
-constexpr double kRadiansPerSecond = kPi / 648000.0;
+constexpr double kRadiansPerSecond = korval::geodesy::kRadiansPerArcSecond;
 
 fs::path WorkFolder() { return korval::netadj::bench::WorkFolder("conventional-bench"); }
 

@@ -19,10 +19,10 @@
 #include <sstream>
 
 #include "bench/netadj/ordering_bench_networks.hpp"
-#include "netadj/band_solver.hpp"
-#include "netadj/ellipse_cofactors.hpp"
-#include "netadj/ellipse_file.hpp"
-#include "netadj/statistics.hpp"
+#include "netadj/solution/band_solver.hpp"
+#include "netadj/analysis/ellipse_cofactors.hpp"
+#include "netadj/outputs/ellipse_file.hpp"
+#include "netadj/analysis/statistics.hpp"
 
 namespace korval::netadj {
 namespace {

@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "bench/netadj/bench_support.hpp"
-#include "netadj/band_solver.hpp"
-#include "netadj/joint_solver.hpp"
-#include "netadj/network.hpp"
+#include "netadj/solution/band_solver.hpp"
+#include "netadj/solution/joint_solver.hpp"
+#include "netadj/model/network.hpp"
 
 namespace {
 

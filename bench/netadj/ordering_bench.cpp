@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "bench/netadj/ordering_bench_networks.hpp"
-#include "netadj/ordering.hpp"
-#include "netadj/renumbering.hpp"
-#include "netadj/ordering_neighbours.hpp"
-#include "netadj/ordering_reduce.hpp"
+#include "netadj/solution/ordering.hpp"
+#include "netadj/run/renumbering.hpp"
+#include "netadj/solution/ordering_neighbours.hpp"
+#include "netadj/solution/ordering_reduce.hpp"
 #include "tests/support/netadj_reference/netadj_reference.hpp"
 
 namespace korval::netadj {

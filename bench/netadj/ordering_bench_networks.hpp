@@ -12,10 +12,10 @@
 
 #include "common/session.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/network.hpp"
-#include "netadj/ordering.hpp"
-#include "netadj/renumbering.hpp"
-#include "netadj/project_file.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/solution/ordering.hpp"
+#include "netadj/run/renumbering.hpp"
+#include "netadj/run/project_file.hpp"
 
 namespace korval::netadj::bench {
 

@@ -21,13 +21,13 @@
 
 #include "bench/netadj/bench_support.hpp"
 #include "bench/netadj/ordering_bench_networks.hpp"
-#include "netadj/band_solver.hpp"
-#include "netadj/ellipse_cofactors.hpp"
-#include "netadj/ellipse_file.hpp"
-#include "netadj/joint_solver.hpp"
-#include "netadj/reliability.hpp"
-#include "netadj/residual_file.hpp"
-#include "netadj/statistics.hpp"
+#include "netadj/solution/band_solver.hpp"
+#include "netadj/analysis/ellipse_cofactors.hpp"
+#include "netadj/outputs/ellipse_file.hpp"
+#include "netadj/solution/joint_solver.hpp"
+#include "netadj/analysis/reliability.hpp"
+#include "netadj/outputs/residual_file.hpp"
+#include "netadj/analysis/statistics.hpp"
 
 namespace korval::netadj {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "bench/netadj/ordering_bench_networks.hpp"
-#include "netadj/band_matrix.hpp"
-#include "netadj/band_solver.hpp"
+#include "netadj/solution/band_matrix.hpp"
+#include "netadj/solution/band_solver.hpp"
 #include "tests/support/netadj_reference/netadj_reference.hpp"
 
 namespace korval::netadj {

@@ -12,7 +12,7 @@
 #include "common/fields.hpp"
 #include "geodesy/conversions.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/run.hpp"
+#include "netadj/run/run.hpp"
 #include "rawimp/run.hpp"
 #include "solnimp/run.hpp"
 #include "tests/support/project.hpp"

@@ -17,7 +17,7 @@
 #include "common/fields.hpp"
 #include "common/program_main.hpp"
 #include "geoidht/geoid_grid.hpp"
-#include "netadj/run.hpp"
+#include "netadj/run/run.hpp"
 #include "tests/geoidht/grid_files.hpp"
 #include "tests/support/project.hpp"
 #include "tests/support/sample_project.hpp"

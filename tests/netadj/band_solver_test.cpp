@@ -1,4 +1,4 @@
-#include "netadj/band_solver.hpp"
+#include "netadj/solution/band_solver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "netadj/band_matrix.hpp"
+#include "netadj/solution/band_matrix.hpp"
 #include "tests/netadj/ordering_test_networks.hpp"
 #include "tests/support/netadj_reference/netadj_reference.hpp"
 

@@ -1,6 +1,6 @@
 // NETADJ --check: the project read as the adjustment reads it, its figures
 // shown, nothing written, and the status that says whether it would adjust.
-#include "netadj/check.hpp"
+#include "netadj/run/check.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/fields.hpp"
-#include "netadj/run.hpp"
+#include "netadj/run/run.hpp"
 #include "tests/support/project.hpp"
 #include "tests/support/sample_project.hpp"
 

@@ -1,4 +1,4 @@
-#include "netadj/connectivity.hpp"
+#include "netadj/model/connectivity.hpp"
 
 #include <gtest/gtest.h>
 

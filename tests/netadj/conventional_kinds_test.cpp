@@ -16,18 +16,18 @@
 #include "common/geoid_heights.hpp"
 #include "common/observation_records.hpp"
 #include "common/project_records.hpp"
-#include "netadj/approximate_positions.hpp"
-#include "netadj/error_ellipses.hpp"
-#include "netadj/joint_solver.hpp"
-#include "netadj/kinds.hpp"
-#include "netadj/observation_file.hpp"
-#include "netadj/observation_list.hpp"
-#include "netadj/project_file.hpp"
-#include "netadj/renumbering.hpp"
-#include "netadj/run.hpp"
-#include "netadj/side_shots.hpp"
-#include "netadj/solver.hpp"
-#include "netadj/statistics.hpp"
+#include "netadj/model/approximate_positions.hpp"
+#include "netadj/analysis/error_ellipses.hpp"
+#include "netadj/solution/joint_solver.hpp"
+#include "netadj/model/kinds.hpp"
+#include "netadj/run/observation_file.hpp"
+#include "netadj/model/observation_list.hpp"
+#include "netadj/run/project_file.hpp"
+#include "netadj/run/renumbering.hpp"
+#include "netadj/run/run.hpp"
+#include "netadj/model/side_shots.hpp"
+#include "netadj/solution/solver.hpp"
+#include "netadj/analysis/statistics.hpp"
 #include "tests/netadj/end_to_end_support.hpp"
 #include "tests/netadj/sight_reference.hpp"
 #include "tests/support/project.hpp"
@@ -128,7 +128,7 @@ TEST(ConventionalKindsTest, MisclosuresAndDesignRowsOfEveryKindAgreeWithTheModel
                           {truth.x[1][0], truth.x[1][1], truth.x[1][2]},
                           {truth.x[2][0], truth.x[2][1], truth.x[2][2]}};
     geometry.extras = truth.orientation;
-    geometry.Refresh(true);
+    geometry.Refresh(solver_steps::LocalFrames::kNeeded);
     for (const auto& [observation, rows] : cases) {
       SCOPED_TRACE(std::visit([](const auto& kind) { return std::string(kind.kText.plural); }, observation));
       const Equations e = EquationsOf(observation, geometry.View());

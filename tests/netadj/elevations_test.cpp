@@ -1,4 +1,4 @@
-#include "netadj/elevations.hpp"
+#include "netadj/outputs/elevations.hpp"
 
 #include <gtest/gtest.h>
 

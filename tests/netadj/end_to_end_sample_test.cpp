@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "common/fields.hpp"
-#include "netadj/run.hpp"
+#include "netadj/run/run.hpp"
 #include "tests/netadj/end_to_end_support.hpp"
 #include "tests/support/project.hpp"
 

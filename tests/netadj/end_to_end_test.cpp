@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/fields.hpp"
-#include "netadj/run.hpp"
+#include "netadj/run/run.hpp"
 #include "tests/netadj/end_to_end_support.hpp"
 #include "tests/support/project.hpp"
 

@@ -12,10 +12,10 @@
 
 #include "geodesy/conversions.hpp"
 #include "geodesy/inverse.hpp"
-#include "netadj/band_solver.hpp"
-#include "netadj/ellipse_cofactors.hpp"
-#include "netadj/error_ellipses.hpp"
-#include "netadj/statistics.hpp"
+#include "netadj/solution/band_solver.hpp"
+#include "netadj/analysis/ellipse_cofactors.hpp"
+#include "netadj/analysis/error_ellipses.hpp"
+#include "netadj/analysis/statistics.hpp"
 #include "tests/netadj/dense_ellipses.hpp"
 #include "tests/netadj/end_to_end_support.hpp"
 
@@ -73,15 +73,15 @@ TEST(ToLocalFrame, TurnsACovarianceBuiltOnTheLocalAxesBackIntoThem) {
   const dense::Vec3 north = dense::LocalDirection(at, geodesy::kNad83, 0);
   const dense::Vec3 east = dense::LocalDirection(at, geodesy::kNad83, 1);
   const dense::Vec3 up = dense::LocalDirection(at, geodesy::kNad83, 2);
-  Block3 covariance{};
+  Matrix3 covariance{};
   for (size_t i = 0; i < 3; ++i) {
     for (size_t j = 0; j < 3; ++j) {
       covariance[i][j] = north[i] * north[j] + 4 * east[i] * east[j] + 9 * up[i] * up[j] +
                          0.5 * (north[i] * east[j] + east[i] * north[j]);
     }
   }
-  const Block3 local = ToLocalFrame(covariance, at.latitude, at.longitude);
-  const Block3 expected = {{{1.0, 0.5, 0.0}, {0.5, 4.0, 0.0}, {0.0, 0.0, 9.0}}};
+  const Matrix3 local = ToLocalFrame(covariance, at.latitude, at.longitude);
+  const Matrix3 expected = {{{1.0, 0.5, 0.0}, {0.5, 4.0, 0.0}, {0.0, 0.0, 9.0}}};
   for (size_t i = 0; i < 3; ++i) {
     for (size_t j = 0; j < 3; ++j) EXPECT_NEAR(local[i][j], expected[i][j], 1e-9) << i << ", " << j;
   }
@@ -100,7 +100,7 @@ TEST(StationErrorEllipse, EqualCofactorsGiveACircleAndTheHeightErrorScalesWithF)
 TEST(RelativeErrorEllipse, TakesTheCrossBlockOfFromAndToTheRightWayRound) {
   const geodesy::Geodetic mid{Radians(40.5), Radians(-105.0), 1500.0};
   // Perfectly correlated stations move together: their difference is exact.
-  const Block3 q = DiagonalBlock(3e-5, 2e-5, 5e-5);
+  const Matrix3 q = DiagonalBlock(3e-5, 2e-5, 5e-5);
   const RelativeEllipse none = RelativeErrorEllipse(q, q, q, mid, 1.2, 2.5);
   EXPECT_EQ(none.major95, 0.0);
   EXPECT_EQ(none.height95, 0.0);
@@ -109,9 +109,9 @@ TEST(RelativeErrorEllipse, TakesTheCrossBlockOfFromAndToTheRightWayRound) {
   // X with the to-station's Y differs from the other way round): the
   // difference is Q_from + Q_to - Q_cross - Q_cross^T, as a full 3 x 3
   // covariance scanned in the local frame shows.
-  Block3 from = {{{5e-5, 1e-5, 0.0}, {1e-5, 4e-5, 0.5e-5}, {0.0, 0.5e-5, 6e-5}}};
-  Block3 to = {{{3e-5, -0.5e-5, 0.0}, {-0.5e-5, 3e-5, 0.0}, {0.0, 0.0, 4e-5}}};
-  Block3 cross = {{{1e-5, 1.5e-5, 0.0}, {-0.5e-5, 1e-5, 0.0}, {0.0, 0.0, 1e-5}}};
+  Matrix3 from = {{{5e-5, 1e-5, 0.0}, {1e-5, 4e-5, 0.5e-5}, {0.0, 0.5e-5, 6e-5}}};
+  Matrix3 to = {{{3e-5, -0.5e-5, 0.0}, {-0.5e-5, 3e-5, 0.0}, {0.0, 0.0, 4e-5}}};
+  Matrix3 cross = {{{1e-5, 1.5e-5, 0.0}, {-0.5e-5, 1e-5, 0.0}, {0.0, 0.0, 1e-5}}};
   const RelativeEllipse e = RelativeErrorEllipse(from, to, cross, mid, 1.0, 2.0);
   dense::Mat3 difference{};
   for (size_t i = 0; i < 3; ++i) {

@@ -13,8 +13,8 @@
 
 #include "common/ellipse_records.hpp"
 #include "common/fields.hpp"
-#include "netadj/control_check.hpp"
-#include "netadj/state_plane.hpp"
+#include "netadj/analysis/control_check.hpp"
+#include "netadj/run/state_plane.hpp"
 #include "netadj/state_plane/zone_constants.hpp"
 #include "tests/robustness/process_project.hpp"
 

@@ -12,18 +12,17 @@
 
 #include "common/fields.hpp"
 #include "common/session.hpp"
-#include "netadj/band_solver.hpp"
-#include "netadj/ellipse_cofactors.hpp"
-#include "netadj/error_ellipses.hpp"
-#include "netadj/joint_solver.hpp"
-#include "netadj/joint_weights.hpp"
-#include "netadj/ordering.hpp"
-#include "netadj/reliability.hpp"
-#include "netadj/renumbering.hpp"
-#include "netadj/project_file.hpp"
-#include "netadj/robust.hpp"
-#include "netadj/run.hpp"
-#include "netadj/statistics.hpp"
+#include "netadj/solution/band_solver.hpp"
+#include "netadj/analysis/ellipse_cofactors.hpp"
+#include "netadj/analysis/error_ellipses.hpp"
+#include "netadj/solution/joint_solver.hpp"
+#include "netadj/solution/ordering.hpp"
+#include "netadj/analysis/reliability.hpp"
+#include "netadj/run/renumbering.hpp"
+#include "netadj/run/project_file.hpp"
+#include "netadj/analysis/robust.hpp"
+#include "netadj/run/run.hpp"
+#include "netadj/analysis/statistics.hpp"
 #include "tests/netadj/dense_ellipses.hpp"
 #include "tests/netadj/end_to_end_support.hpp"
 #include "tests/netadj/joint_dense_reference.hpp"
@@ -495,9 +494,10 @@ TEST(JointAdjustmentTest, WeightIsTheInverseOfTheCovariance) {
 TEST(JointAdjustmentTest, BandAndTermsOfTheJointSystem) {
   // X of the lower station to Z of the higher: 3B + 2.
   EXPECT_EQ(JointBandOf(1), 5);
-  EXPECT_EQ(JointUnknownOf(4, 2) - JointUnknownOf(3, 0), JointBandOf(1));
-  EXPECT_EQ(StationOfJointUnknown(JointUnknownOf(7, 0)), 7);
-  EXPECT_EQ(StationOfJointUnknown(JointUnknownOf(7, 2)), 7);
+  const UnknownNumbering unknowns(8, {});
+  EXPECT_EQ(unknowns.OfStation(4, 2) - unknowns.OfStation(3, 0), JointBandOf(1));
+  EXPECT_EQ(unknowns.StationOf(unknowns.OfStation(7, 0)), 7);
+  EXPECT_EQ(unknowns.StationOf(unknowns.OfStation(7, 2)), 7);
   // The largest network the component limit takes: 3,000 stations, band 299.
   EXPECT_EQ(JointTermsOf(3000, 299), 8999LL * 899 + 9000);
   EXPECT_EQ(JointTermsOf(3000, 299), 9 * TermsOf(3000, 299) + 6 * 299 - 2);

@@ -1,5 +1,5 @@
-#include "netadj/ordering.hpp"
-#include "netadj/renumbering.hpp"
+#include "netadj/solution/ordering.hpp"
+#include "netadj/run/renumbering.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "netadj/ordering_neighbours.hpp"
-#include "netadj/ordering_rcm.hpp"
-#include "netadj/ordering_reduce.hpp"
+#include "netadj/solution/ordering_neighbours.hpp"
+#include "netadj/solution/ordering_rcm.hpp"
+#include "netadj/solution/ordering_reduce.hpp"
 #include "tests/netadj/ordering_test_networks.hpp"
 #include "tests/support/netadj_reference/netadj_reference.hpp"
 #include "tests/support/project.hpp"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "netadj/network.hpp"
+#include "netadj/model/network.hpp"
 
 namespace korval::netadj::testing {
 

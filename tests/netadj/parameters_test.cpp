@@ -1,4 +1,4 @@
-#include "netadj/parameters.hpp"
+#include "netadj/run/parameters.hpp"
 
 #include <gtest/gtest.h>
 

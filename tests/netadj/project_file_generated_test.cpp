@@ -8,11 +8,11 @@
 #include <string>
 
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/band_solver.hpp"
-#include "netadj/connectivity.hpp"
-#include "netadj/ordering.hpp"
-#include "netadj/renumbering.hpp"
-#include "netadj/project_file.hpp"
+#include "netadj/solution/band_solver.hpp"
+#include "netadj/model/connectivity.hpp"
+#include "netadj/solution/ordering.hpp"
+#include "netadj/run/renumbering.hpp"
+#include "netadj/run/project_file.hpp"
 #include "tests/support/project.hpp"
 
 namespace korval::netadj {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "netadj/project_file.hpp"
+#include "netadj/run/project_file.hpp"
 #include "tests/support/project.hpp"
 
 namespace korval::netadj {

@@ -1,4 +1,4 @@
-#include "netadj/project_file.hpp"
+#include "netadj/run/project_file.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "netadj/report.hpp"
+#include "netadj/outputs/report.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "netadj/robust.hpp"
-#include "netadj/robust_dialogue.hpp"
+#include "netadj/analysis/robust.hpp"
+#include "netadj/run/robust_dialogue.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The course of an adjustment run: what reaches the console and the report,
 // in which order, and where a run stops.
-#include "netadj/run.hpp"
+#include "netadj/run/run.hpp"
 
 #include <gtest/gtest.h>
 

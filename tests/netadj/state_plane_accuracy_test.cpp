@@ -10,7 +10,7 @@
 
 #include "common/record_file.hpp"
 #include "geodesy/ellipsoid.hpp"
-#include "netadj/state_plane.hpp"
+#include "netadj/run/state_plane.hpp"
 #include "netadj/state_plane/universal_transverse_mercator.hpp"
 #include "netadj/state_plane/zone_constants.hpp"
 #include "tests/geodesy/csv.hpp"

@@ -1,4 +1,4 @@
-#include "netadj/state_plane.hpp"
+#include "netadj/run/state_plane.hpp"
 
 #include <gtest/gtest.h>
 

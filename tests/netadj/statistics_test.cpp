@@ -1,5 +1,5 @@
-#include "netadj/observation_list.hpp"
-#include "netadj/statistics.hpp"
+#include "netadj/model/observation_list.hpp"
+#include "netadj/analysis/statistics.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include <variant>
 #include <vector>
 
-#include "netadj/kinds/gnss_vector.hpp"
-#include "netadj/kinds/held_position.hpp"
-#include "netadj/kinds/sight.hpp"
-#include "netadj/solver.hpp"
+#include "netadj/model/kinds/gnss_vector.hpp"
+#include "netadj/model/kinds/held_position.hpp"
+#include "netadj/model/kinds/sight.hpp"
+#include "netadj/solution/solver.hpp"
 #include "tests/netadj/sight_reference.hpp"
 
 namespace korval::netadj {
@@ -44,7 +44,7 @@ Equations EquationsOf(const EllipsoidRise& rise, const Geometry& at) {
   Equations e;
   e.station_count = 2;
   e.stations = {rise.from, rise.to, 0};
-  const geodesy::Cartesian up_from = UpAt(from), up_to = UpAt(to);
+  const geodesy::Cartesian up_from = geodesy::UpAt(from), up_to = geodesy::UpAt(to);
   e.design[0] = {-up_from.x, -up_from.y, -up_from.z, up_to.x, up_to.y, up_to.z};
   e.misclosure[0] = rise.observed - (to.height - from.height);
   e.weight[0][0] = rise.weight;
@@ -135,7 +135,7 @@ TEST(ToyKindTest, RisesAdjustedWithVectorsAgreeWithDenseAdjustment) {
   // iterated ones, which moves sigma0 by about 1e-7 of itself.
   solver_steps::StepGeometry adjusted;
   adjusted.positions = solution.positions;
-  adjusted.Refresh(true);
+  adjusted.Refresh(solver_steps::LocalFrames::kNeeded);
   double weighted_sum = 0;
   for (const ToyObservation& o : list) weighted_sum += WeightedSquare(EquationsOf(o, adjusted.View()));
   EXPECT_NEAR(std::sqrt(weighted_sum / dense.dof), dense.sigma0, 1e-6 * dense.sigma0);

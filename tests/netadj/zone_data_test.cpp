@@ -15,7 +15,7 @@
 #include "common/record_file.hpp"
 #include "common/zone_names.hpp"
 #include "netadj/state_plane/convergence.hpp"
-#include "netadj/state_plane.hpp"
+#include "netadj/run/state_plane.hpp"
 #include "netadj/state_plane/zone_constants.hpp"
 #include "tests/support/project.hpp"
 

@@ -2,7 +2,7 @@
 // columns the export reads are those the adjustment writes.
 #include <gtest/gtest.h>
 
-#include "netadj/report.hpp"
+#include "netadj/outputs/report.hpp"
 #include "ptexport/run.hpp"
 #include "tests/support/project.hpp"
 

@@ -18,7 +18,7 @@
 #include <functional>
 #include <iostream>
 
-#include "netadj/run.hpp"
+#include "netadj/run/run.hpp"
 #include "solnimp/run.hpp"
 #include "tests/robustness/process_project.hpp"
 

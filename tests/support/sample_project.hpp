@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/fields.hpp"
-#include "netadj/run.hpp"
+#include "netadj/run/run.hpp"
 #include "tests/support/project.hpp"
 
 namespace korval::testing {

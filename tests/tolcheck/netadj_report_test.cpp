@@ -5,7 +5,7 @@
 #include "common/fields.hpp"
 #include "geodesy/ellipsoid.hpp"
 #include "geodesy/inverse.hpp"
-#include "netadj/report.hpp"
+#include "netadj/outputs/report.hpp"
 #include "tests/support/project.hpp"
 #include "tolcheck/run.hpp"
 

@@ -11,7 +11,7 @@
 
 #include "common/ellipse_records.hpp"
 #include "common/fields.hpp"
-#include "netadj/report.hpp"
+#include "netadj/outputs/report.hpp"
 #include "tests/support/project.hpp"
 #include "tolcheck/layouts.hpp"
 #include "tolcheck/run.hpp"

@@ -16,7 +16,7 @@
 #include "common/fields.hpp"
 #include "common/record_file.hpp"
 #include "look/run.hpp"
-#include "netadj/run.hpp"
+#include "netadj/run/run.hpp"
 #include "tests/support/project.hpp"
 #include "tests/view/picture_checks.hpp"
 #include "tests/view/xml_checker.hpp"

@@ -4,10 +4,10 @@
 // They are not part of the program.
 #pragma once
 
-#include "netadj/band_matrix.hpp"
-#include "netadj/ordering.hpp"
-#include "netadj/ordering_neighbours.hpp"
-#include "netadj/ordering_reduce.hpp"
+#include "netadj/solution/band_matrix.hpp"
+#include "netadj/solution/ordering.hpp"
+#include "netadj/solution/ordering_neighbours.hpp"
+#include "netadj/solution/ordering_reduce.hpp"
 
 namespace korval::netadj::reference {
 

@@ -1,0 +1,348 @@
+#include "netadj/run/observation_file.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "common/fields.hpp"
+#include "common/geoid_heights.hpp"
+#include "common/stop.hpp"
+#include "geodesy/units.hpp"
+#include "netadj/model/kinds/sight.hpp"
+#include "netadj/run/project_file.hpp"
+
+namespace korval::netadj {
+
+namespace {
+
+// An observation held exactly (`!`) is weighted as a constraint: a standard
+// error far below any instrument's, which leaves the normal equations well
+// conditioned (some 10^7 times the usual weights).
+constexpr double kHeldAngleSeconds = 0.001;
+constexpr double kHeldLength = 0.00001;  // metres
+
+
+std::string NoteOf(const ObservationNote& note) {
+  std::string text = " LINE " + std::to_string(note.line) + " OF " + std::string(kObservationFileName);
+  text += " (" + note.reason + ")";
+  return text + ": " + TrimRight(note.text);
+}
+
+// The station of a name of INFO.OBS: INFO.VEC's station whose name reads the
+// same with its `_` taken as blanks, or a new station.
+class StationMatcher {
+ public:
+  StationMatcher(Session& session, Network& network) : session_(session), network_(network) {
+    for (size_t s = 0; s < network.stations.size(); ++s) {
+      std::string key = network.stations[s].name;
+      for (char& c : key) c = c == '_' ? ' ' : c;
+      by_key_[key].push_back(static_cast<int>(s));
+    }
+  }
+
+  // Whether a station of the name (8 columns) is known.
+  bool Has(const std::string& name) const { return by_key_.count(name) > 0; }
+
+  int Find(const std::string& typed, int line) {
+    const std::string key = FormatText(typed, 8);
+    const auto found = by_key_.find(key);
+    if (found == by_key_.end()) {
+      const int station = FindStation(session_, network_, key);
+      by_key_[key].push_back(station);
+      return station;
+    }
+    if (found->second.size() > 1) {
+      Console& console = session_.console();
+      console.Say(" LINE " + std::to_string(line) + " OF " + std::string(kObservationFileName) + " NAMES " +
+                  TrimRight(key) + ", WHICH STANDS FOR TWO STATIONS OF INFO.VEC:");
+      for (const int s : found->second) console.Say("   \"" + network_.stations[static_cast<size_t>(s)].name + "\"");
+      StopWith(console, " WRITE ONE OF THEM APART IN INFO.VEC - STOP");
+    }
+    return found->second.front();
+  }
+
+ private:
+  Session& session_;
+  Network& network_;
+  std::unordered_map<std::string, std::vector<int>> by_key_;
+};
+
+// The weight of a standard error the record gives (`unit_seconds`: an angle,
+// given in radians by the reader), or nothing when it is left to the defaults.
+std::optional<double> GivenWeight(const GivenError& error, bool angular) {
+  switch (error.kind) {
+    case GivenError::Kind::kFixed:
+      return WeightOf(angular ? kHeldAngleSeconds * geodesy::kRadiansPerArcSecond : kHeldLength);
+    case GivenError::Kind::kGiven:
+      return WeightOf(error.value);
+    case GivenError::Kind::kDefault:
+      break;
+  }
+  return std::nullopt;
+}
+
+double DistanceDefault(const ErrorDefaults& d, double slope) {
+  const double ppm = d.distance_ppm * slope / 1.0e6;
+  return std::sqrt(d.distance_constant * d.distance_constant + ppm * ppm +
+                   d.instrument_centering * d.instrument_centering + d.target_centering * d.target_centering);
+}
+
+class Builder {
+ public:
+  Builder(Network& network, StationMatcher& stations) : network_(network), stations_(stations) {}
+
+  void Add(const ObservationRecord& r, const std::vector<DirectionSet>& sets) {
+    const auto station = [&](size_t k) { return stations_.Find(r.stations[k], r.line); };
+    switch (r.code) {
+      case ObservationCode::kDirection:
+      case ObservationCode::kDirectionMeasure: {
+        const int at = sets[static_cast<size_t>(r.set)].at;
+        const int to = station(0);
+        Direction direction{Sight{at, to, r.hi, r.ht, r.values[0], 0, false, r.line}, r.set};
+        AddSight(direction, r.errors[0], r.defaults, true);
+        if (r.code == ObservationCode::kDirectionMeasure) {
+          AddMeasure(at, to, r, 1);
+        }
+        break;
+      }
+      case ObservationCode::kAngle:
+      case ObservationCode::kMeasure: {
+        const int at = station(0), back = station(1), fore = station(2);
+        HorizontalAngle angle{Sight{at, fore, r.hi, r.ht, r.values[0], 0, false, r.line}, back, r.ht_back};
+        AddSight(angle, r.errors[0], r.defaults, true);
+        if (r.code == ObservationCode::kMeasure) AddMeasure(at, fore, r, 1);
+        break;
+      }
+      case ObservationCode::kDistance: {
+        SlopeDistance distance{Sight{station(0), station(1), r.hi, r.ht, r.values[0], 0, false, r.line}};
+        AddDistance(distance, r.errors[0], r.defaults);
+        break;
+      }
+      case ObservationCode::kZenith: {
+        ZenithAngle zenith{Sight{station(0), station(1), r.hi, r.ht, r.values[0], 0, false, r.line}, r.refraction};
+        AddZenith(zenith, r.errors[0], r.defaults);
+        break;
+      }
+      case ObservationCode::kAzimuth: {
+        Azimuth azimuth{Sight{station(0), station(1), 0, 0, r.values[0], 0, false, r.line}};
+        AddSight(azimuth, r.errors[0], r.defaults, true);
+        break;
+      }
+      case ObservationCode::kLevel: {
+        HeightDifference level{Sight{station(0), station(1), 0, 0, r.values[0], 0, false, r.line}, r.values[1], 0};
+        const std::optional<double> given = GivenWeight(r.errors[0], false);
+        const double run_km = r.values[1] / 1000.0;
+        level.sight.fixed = r.errors[0].kind == GivenError::Kind::kFixed;
+        level.sight.weight = given ? *given : WeightOf(r.defaults.leveling_per_root_km * std::sqrt(run_km));
+        network_.conventional.emplace_back(level);
+        break;
+      }
+      case ObservationCode::kSideShot:
+        // Taken when every other record has named its stations (Finish).
+        side_shots_.push_back(&r);
+        break;
+      case ObservationCode::kSetBegin:
+      case ObservationCode::kSetEnd:
+        break;
+    }
+  }
+
+  // The side shots. One to a station of the adjustment, or to a point that
+  // another side shot reaches too, is a check of that point: it is adjusted
+  // as the angle, slope distance and zenith angle it holds (an M record), and
+  // said so on the console.
+  void Finish(Console& console) {
+    std::unordered_map<std::string, int> shots_to;
+    for (const ObservationRecord* r : side_shots_) ++shots_to[FormatText(r->stations[2], 8)];
+    for (const ObservationRecord* r : side_shots_) {
+      const std::string name = FormatText(r->stations[2], 8);
+      if (shots_to[name] > 1 || stations_.Has(name)) {
+        console.Say(" LINE " + std::to_string(r->line) + " OF " + std::string(kObservationFileName) + ": THE SIDE SHOT TO " +
+                    TrimRight(name) + " CHECKS A POINT THAT OTHER OBSERVATIONS REACH - ADJUSTED AS AN M RECORD");
+        ObservationRecord m = *r;
+        m.code = ObservationCode::kMeasure;
+        Add(m, {});
+        continue;
+      }
+      const ObservationRecord& record = *r;
+      const auto station = [&](size_t k) { return stations_.Find(record.stations[k], record.line); };
+      SideShot shot;
+      shot.name = name;
+      shot.at = station(0);
+      shot.back = station(1);
+      shot.angle = record.values[0];
+      shot.slope = record.values[1];
+      shot.zenith = record.values[2];
+      shot.hi = record.hi;
+      shot.ht = record.ht;
+      shot.ht_back = record.ht_back;
+      shot.refraction = record.refraction;
+      shot.line = record.line;
+      network_.side_shots.push_back(shot);
+    }
+  }
+
+  std::vector<PendingError> TakePending() { return std::move(pending_); }
+
+ private:
+  // The slope distance and zenith angle of a DM or M record, values `first`
+  // and `first + 1`.
+  void AddMeasure(int at, int to, const ObservationRecord& r, size_t first) {
+    AddDistance(SlopeDistance{Sight{at, to, r.hi, r.ht, r.values[first], 0, false, r.line}}, r.errors[first],
+                r.defaults);
+    AddZenith(ZenithAngle{Sight{at, to, r.hi, r.ht, r.values[first + 1], 0, false, r.line}, r.refraction},
+              r.errors[first + 1], r.defaults);
+  }
+
+  void AddDistance(SlopeDistance distance, const GivenError& error, const ErrorDefaults& defaults) {
+    const std::optional<double> given = GivenWeight(error, false);
+    distance.sight.fixed = error.kind == GivenError::Kind::kFixed;
+    distance.sight.weight = given ? *given : WeightOf(DistanceDefault(defaults, distance.sight.observed));
+    network_.conventional.emplace_back(distance);
+  }
+
+  void AddZenith(ZenithAngle zenith, const GivenError& error, const ErrorDefaults& defaults) {
+    const std::optional<double> given = GivenWeight(error, true);
+    zenith.sight.fixed = error.kind == GivenError::Kind::kFixed;
+    zenith.sight.weight = given ? *given : WeightOf(defaults.zenith_seconds * geodesy::kRadiansPerArcSecond);
+    network_.conventional.emplace_back(zenith);
+  }
+
+  // A direction, an angle or an azimuth: its default waits for the lengths
+  // of its sights.
+  template <class Kind>
+  void AddSight(Kind kind, const GivenError& error, const ErrorDefaults& defaults, bool angular) {
+    const std::optional<double> given = GivenWeight(error, angular);
+    kind.sight.fixed = error.kind == GivenError::Kind::kFixed;
+    if (given) {
+      kind.sight.weight = *given;
+    } else {
+      pending_.push_back({network_.conventional.size(), defaults});
+    }
+    network_.conventional.emplace_back(kind);
+  }
+
+  Network& network_;
+  StationMatcher& stations_;
+  std::vector<PendingError> pending_;
+  std::vector<const ObservationRecord*> side_shots_;
+};
+
+// The geoid rise of every leveled difference, from GEOID.OUT; false when a
+// leveled difference has no geoid height at one of its ends (taken as 0).
+bool SetGeoidRises(Session& session, Network& network) {
+  bool levels = false;
+  for (const Conventional& c : network.conventional) levels = levels || std::holds_alternative<HeightDifference>(c);
+  if (!levels) return true;
+  RecordFile* geoid_out = session.Open("GEOID.OUT", OpenMode::kExisting);
+  if (geoid_out == nullptr) return false;
+  const std::map<std::string, double> heights = korval::ReadGeoidHeights(*geoid_out);
+  session.Close(geoid_out);
+  bool all = true;
+  for (Conventional& c : network.conventional) {
+    auto* level = std::get_if<HeightDifference>(&c);
+    if (level == nullptr) continue;
+    const auto from = heights.find(network.stations[static_cast<size_t>(level->sight.from)].name);
+    const auto to = heights.find(network.stations[static_cast<size_t>(level->sight.to)].name);
+    if (from == heights.end() || to == heights.end()) {
+      all = false;
+      continue;
+    }
+    level->geoid_rise = to->second - from->second;
+  }
+  return all;
+}
+
+}  // namespace
+
+ObservationsRead ReadObservations(Session& session, Network& network) {
+  ObservationsRead read;
+  RecordFile* file = session.Open(kObservationFileName, OpenMode::kExisting);
+  if (file == nullptr) return read;
+  read.present = true;
+  std::string text;
+  for (const std::string& line : file->lines()) {
+    text += line;
+    text += '\n';
+  }
+  session.Close(file);
+  const ObservationFile parsed = ReadObservationFile(text);
+
+  Console& console = session.console();
+  for (const ObservationNote& note : parsed.notes) {
+    if (note.set_aside) console.Say("LINE IGNORED IN INFO.OBS");
+    console.Say(NoteOf(note));
+  }
+
+  // The stations of the sets, in file order, then every record's.
+  StationMatcher stations(session, network);
+  std::vector<DirectionSet> sets;
+  sets.reserve(parsed.sets.size());
+  for (const korval::DirectionSet& set : parsed.sets) sets.push_back({stations.Find(set.at, set.line), set.line, 0.0});
+  Builder builder(network, stations);
+  network.sets = sets;
+  for (const ObservationRecord& record : parsed.records) builder.Add(record, sets);
+  builder.Finish(console);
+  read.pending = builder.TakePending();
+  read.parallel_geoid = !SetGeoidRises(session, network);
+  return read;
+}
+
+std::vector<std::string> UnplacedStationLines(const Network& network, const std::vector<int>& unplaced) {
+  // How many lines of INFO.OBS are named for a station.
+  constexpr size_t kLinesNamed = 8;
+  std::vector<std::string> text;
+  for (const int s : unplaced) {
+    std::vector<int> lines;
+    const auto reaches = [&](int line, std::initializer_list<int> stations) {
+      for (const int t : stations) {
+        if (t == s && (lines.empty() || lines.back() != line)) lines.push_back(line);
+      }
+    };
+    for (const Conventional& c : network.conventional) {
+      const Sight& sight = SightOf(c);
+      const auto* angle = std::get_if<HorizontalAngle>(&c);
+      reaches(sight.line, {sight.from, sight.to, angle != nullptr ? angle->back : -1});
+    }
+    for (const DirectionSet& set : network.sets) reaches(set.line, {set.at});
+    for (const SideShot& shot : network.side_shots) reaches(shot.line, {shot.at, shot.back});
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    std::string where;
+    for (size_t k = 0; k < lines.size() && k < kLinesNamed; ++k) where += (k == 0 ? " " : ", ") + std::to_string(lines[k]);
+    if (lines.size() > kLinesNamed) where += ", ...";
+    text.push_back(" *** STATION " + network.stations[static_cast<size_t>(s)].name +
+                   " CANNOT BE PLACED FROM THE OBSERVATIONS THAT REACH IT (INFO.OBS LINE" +
+                   (lines.size() == 1 ? "" : "S") + where + ")");
+  }
+  text.emplace_back(
+      " A STATION IS PLACED BY A DIRECTION OF AN ORIENTED SET, AN ANGLE FROM A PLACED BACKSIGHT OR AN AZIMUTH,"
+      " WITH A SLOPE DISTANCE AND A ZENITH ANGLE FROM A PLACED STATION");
+  return text;
+}
+
+void SettleDefaultErrors(Network& network, const std::vector<PendingError>& pending,
+                         const std::vector<geodesy::Cartesian>& positions, geodesy::Datum /*datum*/) {
+  // The centering errors as the angles they subtend over a sight's
+  // horizontal length, added in quadrature.
+  const auto centering = [&](const ErrorDefaults& d, int from, int to) {
+    const geodesy::Cartesian& a = positions[static_cast<size_t>(from)];
+    const geodesy::Cartesian& b = positions[static_cast<size_t>(to)];
+    const double length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+    if (!(length > 0)) return 0.0;
+    return (d.instrument_centering * d.instrument_centering + d.target_centering * d.target_centering) /
+           (length * length);
+  };
+  for (const PendingError& p : pending) {
+    Conventional& c = network.conventional[p.observation];
+    Sight& sight = SightOf(c);
+    const double angle = p.defaults.angle_seconds * geodesy::kRadiansPerArcSecond;
+    double variance = angle * angle + centering(p.defaults, sight.from, sight.to);
+    if (const auto* a = std::get_if<HorizontalAngle>(&c)) variance += centering(p.defaults, sight.from, a->back);
+    sight.weight = 1.0 / variance;
+  }
+}
+
+}  // namespace korval::netadj

@@ -1,0 +1,76 @@
+#include "netadj/run/renumbering.hpp"
+
+#include <cctype>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/fields.hpp"
+#include "common/stop.hpp"
+#include "netadj/outputs/layouts.hpp"
+#include "netadj/outputs/report.hpp"
+#include "netadj/outputs/station_lists.hpp"
+
+namespace korval::netadj {
+
+namespace {
+
+std::string UpperCase(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// Names on the console every station that one vector alone reaches: nothing
+// checks its position, and a name typed once in another way (p3 for P3) makes
+// such a station, which the report's connection warnings alone would leave
+// unseen until the results are read. Station names are case-sensitive: each
+// pair of names that differ only in case, one of them such a station, is
+// named too.
+void SayStationsOfOneVector(Console& console, const Network& network) {
+  std::vector<int> vectors_of(network.stations.size(), 0);
+  for (const Vector& v : network.vectors) {
+    ++vectors_of[static_cast<size_t>(v.from)];
+    ++vectors_of[static_cast<size_t>(v.to)];
+  }
+  std::vector<std::string> names;
+  // The stations of each name in upper case, in station order.
+  std::unordered_map<std::string, std::vector<size_t>> by_upper_case;
+  for (size_t s = 0; s < network.stations.size(); ++s) {
+    by_upper_case[UpperCase(network.stations[s].name)].push_back(s);
+    if (vectors_of[s] == 1) names.push_back(network.stations[s].name);
+  }
+  WriteLines(console, StationListLines(names, "IS REACHED BY ONE VECTOR ONLY (NOTHING CHECKS ITS POSITION)",
+                                       "ARE REACHED BY ONE VECTOR ONLY (NOTHING CHECKS THEIR POSITIONS)"));
+  for (size_t s = 0; s < network.stations.size(); ++s) {
+    if (vectors_of[s] != 1) continue;
+    for (const size_t other : by_upper_case[UpperCase(network.stations[s].name)]) {
+      // A pair of two such stations is named once, at its first.
+      if (other == s || (vectors_of[other] == 1 && other < s)) continue;
+      console.Say("STATIONS " + TrimRight(network.stations[s].name) + " AND " +
+                  TrimRight(network.stations[other].name) + " DIFFER ONLY IN CASE: NAMES ARE CASE-SENSITIVE");
+    }
+  }
+}
+
+}  // namespace
+
+BandInfo RenumberStations(Console& console, Network& network, RecordFile& temp_ppp, RecordFile& report,
+                          NumberingPassFunction pass) {
+  const Ordering ordering = OrderStations(network, pass);
+  if (ordering.failure == OrderingFailure::kNoControl) {
+    StopWith(console, " *** INSUFFICIENT AMOUNT OF CONTROL TO PERFORM THE         ADJUSTMENT ***");
+  }
+  for (const int band : ordering.pass_bands) kBandLine.Write(console, band);
+  // The names go through the working file in their new order.
+  temp_ppp.Rewind();
+  for (const Station& station : network.stations) kNameRecord.Write(temp_ppp, {station.name});
+  temp_ppp.TruncateHere();
+  for (const WeakConnection& weak : ordering.weak_connections) kConnectionWarning.Write(report, weak.name, weak.neighbours);
+  SayStationsOfOneVector(console, network);
+  if (ordering.failure == OrderingFailure::kTooManyTerms) {
+    StopWith(console, " NUMBER OF TERMS EXCEEDS THE PROGRAM LIMIT-STOP");
+  }
+  return ordering.band;
+}
+
+}  // namespace korval::netadj

@@ -1,0 +1,23 @@
+// The renumbering step of an adjustment run: the stations ordered for a
+// narrow band (ordering.hpp), and what the run shows of it.
+#pragma once
+
+#include "common/console.hpp"
+#include "common/record_file.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/solution/ordering.hpp"
+
+namespace korval::netadj {
+
+// Orders the stations of `network` and writes, as the run always has: a band
+// line on the console for each numbering tried, the station names in their
+// new order to the working file `temp_ppp`, and a connection warning in
+// `report` for each station with fewer than two neighbours, and on the console
+// the list of the stations that one vector alone reaches (and each station
+// whose name differs from one of them only in case). Stops the run,
+// with its console message, when there is no control point or the terms
+// exceed the program limit.
+BandInfo RenumberStations(Console& console, Network& network, RecordFile& temp_ppp, RecordFile& report,
+                          NumberingPassFunction pass = NumberingPass);
+
+}  // namespace korval::netadj

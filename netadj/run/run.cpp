@@ -1,0 +1,357 @@
+#include "netadj/run/run.hpp"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/residual_records.hpp"
+#include "common/stop.hpp"
+#include "netadj/model/approximate_positions.hpp"
+#include "netadj/solution/band_solver.hpp"
+#include "netadj/model/connectivity.hpp"
+#include "netadj/analysis/control_check.hpp"
+#include "netadj/outputs/elevations.hpp"
+#include "netadj/outputs/ellipse_file.hpp"
+#include "netadj/solution/joint_solver.hpp"
+#include "netadj/outputs/layouts.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/model/observation_list.hpp"
+#include "netadj/run/observation_file.hpp"
+#include "netadj/run/parameters.hpp"
+#include "netadj/run/project_file.hpp"
+#include "netadj/analysis/reliability.hpp"
+#include "netadj/run/renumbering.hpp"
+#include "netadj/outputs/report.hpp"
+#include "netadj/outputs/residual_file.hpp"
+#include "netadj/model/side_shots.hpp"
+#include "netadj/run/robust_dialogue.hpp"
+#include "netadj/run/state_plane.hpp"
+#include "netadj/analysis/statistics.hpp"
+
+namespace korval::netadj {
+
+namespace {
+
+constexpr std::string_view kBanner = "COMPUTER PROGRAM \"KORVAL THE VECTOR\" VER. 1.02 04-10-99";
+
+// What one run holds from the reading of INFO.VEC to its end.
+struct Adjustment {
+  // A run begins with its session, its report and its parameters; the rest
+  // is filled in step by step.
+  Adjustment(Session& run_session, RecordFile& run_report, const Parameters& run_parameters)
+      : session(run_session), report(run_report), parameters(run_parameters) {}
+
+  Session& session;
+  RecordFile& report;
+  const Parameters& parameters;
+  Network network;
+  BandInfo band;
+  // The storage of the normal equations, shared by the three components and
+  // every pass.
+  SolverWorkArea work;
+  // Vectors carry correlations, or conventional observations join X, Y and Z:
+  // the whole network is adjusted in one system. The last joint solution
+  // keeps its storage and the band of its inverse.
+  int correlated_vectors = 0;
+  bool joint = false;
+  SolverSetup setup;
+  ObservationSolution solution;
+  // What the error ellipses need of each component's inverse.
+  EllipseCofactors cofactors;
+  // The adjusted positions of the last pass, for the state plane step.
+  std::vector<StationPosition> positions;
+
+  Console& console() { return session.console(); }
+};
+
+void WriteToBoth(RecordFile& report, Console& console, const Lines& lines) {
+  WriteLines(report, lines);
+  WriteLines(console, lines);
+}
+
+const std::string& NameOf(const Network& network, int station) {
+  return network.stations[static_cast<size_t>(station)].name;
+}
+
+
+// Names every station without a path to held control, on the console and in
+// the report, and stops; returns when every station is connected.
+void CheckConnectionToControl(Adjustment& run) {
+  const std::vector<int> cut_off = StationsWithoutControl(run.network, run.parameters.constraint);
+  if (cut_off.empty()) return;
+  for (const int s : cut_off) {
+    kNoConnectionLine.Write(run.console(), NameOf(run.network, s));
+    kNoConnectionLine.Write(run.report, NameOf(run.network, s));
+  }
+  Stop(kCannotAdjust);
+}
+
+// The start of an adjustment with conventional observations: the
+// approximate positions of every station and the orientation of every
+// direction set, found from the observations, and the standard errors left
+// to the defaults. A station that cannot be placed is named with the lines of
+// INFO.OBS that reach it, and stops the run.
+void PrepareConventional(Adjustment& run, const ObservationsRead& observations) {
+  Network& network = run.network;
+  const ApproximatePositions approximate = FindApproximatePositions(network, run.parameters.datum);
+  if (!approximate.unplaced.empty()) {
+    for (const std::string& line : UnplacedStationLines(network, approximate.unplaced)) {
+      run.console().Say(line);
+      run.report.WriteLine(line);
+    }
+    Stop(kCannotAdjust);
+  }
+  SettleDefaultErrors(network, observations.pending, approximate.positions, run.parameters.datum);
+  for (size_t e = 0; e < network.sets.size(); ++e) network.sets[e].orientation = approximate.orientations[e];
+  run.setup = JointSetupOf(network, run.band.band, run.parameters.datum, approximate.positions,
+                           approximate.orientations);
+}
+
+// The three component solutions of a pass. Singular normal equations name
+// their station on the console and in the report, and stop the run with no
+// station changed.
+void AdjustComponents(Adjustment& run) {
+  for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
+    const ComponentSolution solution =
+        SolveComponent(run.network, component, run.band.band, run.parameters.constraint, run.work);
+    if (solution.singular_station) {
+      const std::string& name = NameOf(run.network, *solution.singular_station);
+      kSingularLine.Write(run.console(), name);
+      kSingularLine.Write(run.report, name);
+      Stop(kCannotAdjust);
+    }
+    ApplySolution(run.network, component, solution);
+    run.cofactors.Keep(run.network, component, run.work.equations.n);
+  }
+}
+
+// The joint solution of a pass, when vectors carry correlations. Singular
+// normal equations name their station and stop the run, as above.
+void AdjustJointly(Adjustment& run) {
+  // The storage of the last pass's inverse serves this one.
+  run.solution.inverse = run.cofactors.ReleaseJointInverse();
+  run.solution = SolveJoint(run.network, run.setup, run.parameters.constraint, std::move(run.solution));
+  if (run.solution.singular_station) {
+    const std::string& name = NameOf(run.network, *run.solution.singular_station);
+    kSingularLine.Write(run.console(), name);
+    kSingularLine.Write(run.report, name);
+    Stop(kCannotAdjust);
+  }
+  ApplyJointSolution(run.network, run.solution, run.setup.unknowns);
+  for (size_t e = 0; e < run.network.sets.size(); ++e) run.network.sets[e].orientation = run.solution.extras[e];
+  // A robust pass starts from the positions of this one.
+  run.setup.positions = run.solution.positions;
+  run.setup.extras = run.solution.extras;
+  run.cofactors.KeepJoint(run.network, std::move(run.solution.inverse), run.setup.unknowns);
+}
+
+// The residual lines of every observation, the network precision of the
+// vectors and the statistical tests of one pass, and the control residuals
+// when all control is used.
+void WriteStatistics(Adjustment& run, const PassStatistics& stats, const PassReliability& reliability) {
+  const Network& network = run.network;
+  RecordFile& report = run.report;
+  const bool conventional = !network.conventional.empty();
+  WriteLines(report, ResultsHeading());
+  if (conventional) WriteLines(report, IterationLines(run.solution.iterations, run.solution.converged));
+  if (!conventional || !network.vectors.empty()) {
+    WriteLines(report, VectorResidualHeading());
+    for (size_t m = 0; m < network.vectors.size(); ++m) {
+      const Vector& v = network.vectors[m];
+      report.WriteLine(VectorResidualLine(NameOf(network, v.from), NameOf(network, v.to), stats.vectors[m]));
+    }
+  }
+  if (conventional) WriteLines(report, ConventionalResidualSections(network, stats, reliability.conventional));
+
+  std::string largest_from, largest_to;
+  if (stats.precision.largest_vector >= 0) {
+    const Vector& largest = network.vectors[static_cast<size_t>(stats.precision.largest_vector)];
+    largest_from = NameOf(network, largest.from);
+    largest_to = NameOf(network, largest.to);
+  }
+  if (!conventional || !network.vectors.empty()) {
+    WriteToBoth(report, run.console(), PrecisionBlock(stats.precision, largest_from, largest_to));
+  }
+  if (conventional) WriteLines(report, ObservationCountBlock(network, stats, run.parameters.constraint));
+  WriteToBoth(report, run.console(), UnitWeightBlock(stats.sigma0, stats.degrees_of_freedom));
+  WriteLines(report, ChiSquareBlock(stats.sigma0, stats.chi_square));
+  WriteLines(report, MultiplierBlock(stats.degrees_of_freedom, stats.multiplier));
+
+  if (run.parameters.constraint == Constraint::kMinimal) return;
+  WriteLines(report, ControlResidualHeading(ControlFrameOf(network)));
+  for (size_t k = 0; k < network.control.size(); ++k) {
+    report.WriteLine(ControlResidualLine(NameOf(network, network.control[k].station), stats.control[k]));
+  }
+}
+
+// The station list of a pass with its 95 % error estimates, and VECTOR.GEO
+// rewritten with the same positions. Keeps the positions for the state plane
+// step.
+void WriteStations(Adjustment& run, const PassStatistics& stats) {
+  WriteLines(run.report, StationHeading());
+  RecordFile& positions =
+      run.session.OpenOrStop("VECTOR.GEO", OpenMode::kUnknown, " VECTOR.GEO CANNOT BE OPENED - STOP");
+  run.positions.clear();
+  for (size_t index = 0; index < run.network.stations.size(); ++index) {
+    const Station& s = run.network.stations[index];
+    // X, Y and Z adjusted together are correlated: the estimates take the
+    // station's whole covariance, as its error ellipse does.
+    const StationEstimate estimate =
+        run.joint
+            ? EstimateStation(s, run.cofactors.Station(index), stats.sigma0, stats.multiplier, run.parameters.datum)
+            : EstimateStation(s, stats.sigma0, stats.multiplier, run.parameters.datum);
+    run.positions.push_back({s.name, estimate.latitude, -estimate.longitude});
+    positions.WriteLine(PositionRecord(s.name, estimate));
+    WriteLines(run.report, StationBlock(s.name, estimate));
+  }
+  // The side shots follow the stations, computed from their adjusted positions.
+  const std::vector<geodesy::Cartesian> shots = SideShotPositions(run.network, run.parameters.datum);
+  for (size_t k = 0; k < shots.size(); ++k) {
+    const std::string& name = run.network.side_shots[k].name;
+    const geodesy::Geodetic at = geodesy::CartesianToGeodetic(shots[k].x, shots[k].y, shots[k].z, run.parameters.datum);
+    StationEstimate estimate;
+    estimate.latitude = at.latitude;
+    estimate.longitude = at.longitude;
+    estimate.height = at.height;
+    run.positions.push_back({name, estimate.latitude, -estimate.longitude});
+    positions.WriteLine(PositionRecord(name, estimate));
+    WriteLines(run.report, SideShotBlock(name, estimate));
+  }
+  positions.TruncateHere();
+  run.session.Close(positions);
+}
+
+// A pass whose numbers are not all finite stops the run, on the console and in
+// the report, before any of them is written: no position is ever printed as
+// zeros or asterisks.
+void StopOnNonFinite(Adjustment& run, const PassStatistics& stats) {
+  std::string what;
+  for (const Station& s : run.network.stations) {
+    bool finite = true;
+    for (const double value : {s.x, s.y, s.z, s.sx, s.sy, s.sz}) finite = finite && std::isfinite(value);
+    if (!finite) {
+      what = "A POSITION OF STATION " + s.name;
+      break;
+    }
+  }
+  if (what.empty() && !std::isfinite(stats.sigma0)) what = "THE STANDARD ERROR OF UNIT WEIGHT";
+  if (what.empty()) return;
+  const std::string line = " THE ADJUSTMENT GAVE NO FINITE NUMBER FOR " + what;
+  run.console().Say(line);
+  run.report.WriteLine(line);
+  Stop(kCannotAdjust);
+}
+
+// The standardized residuals and reliability of the pass, in RESIDUAL.VEC.
+// Redundancy numbers that do not add up to the degrees of freedom are named on
+// the console too: the cofactors of the pass are not sound.
+void WriteReliability(Adjustment& run, const PassStatistics& stats, const PassReliability& reliability) {
+  WriteResidualFile(run.session, run.network, reliability, stats, run.parameters.datum);
+  if (!RedundancyAddsUp(reliability, stats)) run.console().Say(kRedundancyFaultLine);
+}
+
+// One adjustment pass with the current weights: the three component
+// solutions, the statistics and the station list.
+void AdjustPass(Adjustment& run) {
+  if (run.joint) {
+    AdjustJointly(run);
+  } else {
+    AdjustComponents(run);
+  }
+  const PassStatistics stats = EvaluatePass(run.network, run.parameters.datum, run.parameters.constraint);
+  StopOnNonFinite(run, stats);
+  const PassReliability reliability =
+      ComputeReliability(run.network, run.cofactors, run.parameters.datum, run.parameters.constraint);
+  WriteStatistics(run, stats, reliability);
+  WriteStations(run, stats);
+  WriteErrorEllipses(run.session, run.network, run.cofactors, stats, run.parameters.datum);
+  WriteReliability(run, stats, reliability);
+}
+
+// The elevation section asked for by the parameters, if any.
+void WriteElevations(Adjustment& run) {
+  const Parameters& parameters = run.parameters;
+  if (parameters.elevation == Elevation::kGeoidFile) {
+    RecordFile* geoid_out = run.session.Open("GEOID.OUT", OpenMode::kExisting);
+    if (geoid_out == nullptr) {
+      constexpr std::string_view kMissing = " GEOID.OUT NOT FOUND - NO ELEVATIONS COMPUTED";
+      run.console().Say(kMissing);
+      run.report.WriteLine(kMissing);
+      Stop();
+    }
+    ReadGeoidHeights(*geoid_out, run.network);
+    run.session.Close(geoid_out);
+    WriteLines(run.console(), StationsWithoutGeoidHeight(run.network));
+    WriteLines(run.report, GeoidElevationSection(run.network, parameters.datum));
+  } else if (parameters.elevation == Elevation::kOneSeparation && parameters.separation != 0.0) {
+    WriteLines(run.report, SeparationElevationSection(run.network, parameters.datum, parameters.separation));
+  }
+}
+
+// The files that hold the adjustment's result together. Whenever a run saves
+// one of them, the others come from the same run or are removed: no report of
+// one run stands beside the positions, the error ellipses or the state plane
+// listing of another.
+std::vector<std::string> ResultFiles(const Parameters& parameters) {
+  std::vector<std::string> files = {"OUT.VEC", "VECTOR.GEO", "ELLIPSE.VEC", "RESIDUAL.VEC"};
+  if (parameters.state_plane == StatePlane::kMade) files.emplace_back("VECTOR.COR");
+  return files;
+}
+
+}  // namespace
+
+void Run(Session& session) {
+  Console& console = session.console();
+  console.Say(kBanner);
+  console.EmptyLine();
+
+  // A folder without INFO.VEC is no project: it stops before the menu, with nothing written.
+  RecordFile& info_vec = session.OpenOrStop("INFO.VEC", OpenMode::kExisting, " INFO.VEC NOT FOUND - STOP");
+  RecordFile& temp_ppp = session.OpenOrStop("TEMP.PPP", OpenMode::kUnknown, " TEMP.PPP CANNOT BE OPENED - STOP");
+  const Parameters parameters = SettleParameters(session, temp_ppp);
+  session.KeepTogether(ResultFiles(parameters));
+  RecordFile& report = session.OpenOrStop("OUT.VEC", OpenMode::kUnknown, " OUT.VEC CANNOT BE OPENED - STOP");
+
+  WriteLines(report, DatumLines(parameters.datum));
+  if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
+
+  Adjustment run(session, report, parameters);
+  run.network.stations.reserve(kMaxStations);
+  run.network.control.reserve(kMaxControlPoints);
+  run.network.vectors.reserve(kMaxVectors);
+  ReadProjectFile(session, info_vec, parameters.datum, run.network);
+  session.Close(info_vec);
+  CheckControlAgainstVectors(console, report, run.network, parameters.constraint);
+  const ObservationsRead observations = ReadObservations(session, run.network);
+
+  run.band = RenumberStations(console, run.network, temp_ppp, report);
+  CheckConnectionToControl(run);
+  if (observations.present) PrepareConventional(run, observations);
+  run.correlated_vectors = CorrelatedVectorCount(run.network);
+  run.joint = run.correlated_vectors > 0 || !run.network.conventional.empty();
+  if (run.joint && run.setup.unknowns.Stations() == 0) {
+    run.setup = JointSetupOf(run.network, run.band.band, parameters.datum);
+  }
+  const long long terms = run.joint ? TermsOf(run.setup.unknowns.Count(), run.setup.band) : run.band.terms;
+  WriteToBoth(report, console,
+              NetworkSizeBlock(static_cast<int>(run.network.control.size()),
+                               static_cast<int>(run.network.stations.size()),
+                               static_cast<int>(run.network.vectors.size()), terms, run.correlated_vectors));
+  if (observations.present) {
+    WriteToBoth(report, console, ConventionalCountBlock(run.network, observations.parallel_geoid));
+  }
+
+  for (;;) {
+    AdjustPass(run);
+    if (parameters.robust == RobustPrompt::kNotAsked) break;
+    if (!OfferRobustReweighting(console, report, run.network, parameters.constraint, parameters.datum)) break;
+  }
+
+  if (parameters.state_plane == StatePlane::kMade) {
+    StatePlaneListing(session, report, run.positions, parameters.datum, parameters.zone, parameters.units);
+  }
+  WriteElevations(run);
+}
+
+}  // namespace korval::netadj

@@ -1,0 +1,71 @@
+// The adjustment of one coordinate component: its normal equations in band
+// storage (one unknown per station), their solution and the standard errors
+// from the diagonal of their inverse. Pure numerics: the run (run.cpp) owns
+// the work area, writes the messages and stops.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "netadj/solution/band_matrix.hpp"
+#include "netadj/model/network.hpp"
+#include "netadj/model/observation_list.hpp"
+
+namespace korval::netadj {
+
+// The normal equations of one component: N x = b, unknown UnknownOf(s) for station s.
+struct NormalEquations {
+  BandMatrix n;
+  UnknownVector b;  // [1..stations]
+};
+
+// The storage the component solutions are made in, kept by the run so that
+// the three components and every pass share it. Its contents on entry do not
+// matter. After SolveComponent has returned a solution, `equations.n` holds
+// the band of the inverse of that component's normal matrix (InverseBand)
+// until the next component is formed in it.
+struct SolverWorkArea {
+  NormalEquations equations;
+  // Bytes of storage held.
+  size_t BytesHeld() const { return equations.n.BytesHeld() + equations.b.capacity() * sizeof(double); }
+};
+
+// Normal equations solved: the factor, the solution, the checks, the
+// inverse; the one skeleton of the component and the joint adjustment.
+struct BandSolution {
+  // The first unknown concerned when the equations are singular: a pivot
+  // vanishes, a result is not finite, or a variance is not finite or
+  // negative. Nothing else is then given.
+  std::optional<int> singular_unknown;
+  UnknownVector x;     // [1..n]: the solution, in the storage of b
+  BandMatrix inverse;  // the band of the inverse of N, in the storage of N (the factor when singular)
+};
+
+BandSolution SolveNormalEquations(NormalEquations equations);
+
+// The normal equations of `component` with half band `band`: every vector,
+// and the control (every control point with its own weight, or only the first
+// one with kMinimalConstraintWeight when minimally constrained). Made in the
+// storage of `storage`. Throws std::logic_error when a vector lies outside the
+// band.
+NormalEquations FormNormalEquations(const Network& network, Component component, int band, Constraint constraint,
+                                    NormalEquations storage = {});
+
+// One component adjusted: every station's coordinate and its standard error
+// of unit weight, or the station that makes the equations singular.
+struct ComponentSolution {
+  // The first station concerned when the equations are singular (a pivot
+  // vanishes, or a result is not finite); nothing else is then given.
+  std::optional<int> singular_station;
+  std::vector<double> coordinate;  // [station], metres
+  std::vector<double> sigma;       // [station], unscaled standard error, metres
+};
+
+ComponentSolution SolveComponent(const Network& network, Component component, int band, Constraint constraint,
+                                 SolverWorkArea& work);
+
+// Writes a solution's coordinates and standard errors into the stations.
+void ApplySolution(Network& network, Component component, const ComponentSolution& solution);
+
+}  // namespace korval::netadj

@@ -6,7 +6,13 @@ namespace korval::geodesy {
 
 namespace {
 
-double Dot(const Cartesian& a, const Cartesian& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+// The component of `offset` along a row of the frame.
+double Along(const std::array<double, 3>& axis, const Cartesian& offset) {
+  return axis[0] * offset.x + axis[1] * offset.y + axis[2] * offset.z;
+}
+
+constexpr size_t kNorth = 0;
+constexpr size_t kEast = 1;
 
 // A step north small enough for the meridian's direction at a point, and
 // large enough to stand clear of rounding in its plane coordinates
@@ -31,19 +37,15 @@ LocalPlane LocalPlane::AroundCentreOf(const std::vector<Geodetic>& points, Datum
 }
 
 LocalPlane::LocalPlane(const Geodetic& centre, Datum datum)
-    : centre_(centre), datum_(datum), origin_(GeodeticToCartesian(centre.latitude, centre.longitude, 0.0, datum)) {
-  const double sin_lat = std::sin(centre.latitude);
-  const double cos_lat = std::cos(centre.latitude);
-  const double sin_lon = std::sin(centre.longitude);
-  const double cos_lon = std::cos(centre.longitude);
-  east_ = {-sin_lon, cos_lon, 0.0};
-  north_ = {-sin_lat * cos_lon, -sin_lat * sin_lon, cos_lat};
-}
+    : centre_(centre),
+      datum_(datum),
+      origin_(GeodeticToCartesian(centre.latitude, centre.longitude, 0.0, datum)),
+      frame_(LocalFrameRotation(centre.latitude, centre.longitude)) {}
 
 PlanePoint LocalPlane::Project(double latitude, double east_longitude) const {
   const Cartesian xyz = GeodeticToCartesian(latitude, east_longitude, 0.0, datum_);
   const Cartesian offset{xyz.x - origin_.x, xyz.y - origin_.y, xyz.z - origin_.z};
-  return {Dot(east_, offset), Dot(north_, offset)};
+  return {Along(frame_[kEast], offset), Along(frame_[kNorth], offset)};
 }
 
 double LocalPlane::Convergence(double latitude, double east_longitude) const {

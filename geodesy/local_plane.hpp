@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "geodesy/conversions.hpp"
+#include "geodesy/local_frame.hpp"
 
 namespace korval::geodesy {
 
@@ -44,9 +45,7 @@ class LocalPlane {
   Geodetic centre_;
   Datum datum_;
   Cartesian origin_;
-  // The rows of the rotation from Earth-centred axes to east and north.
-  Cartesian east_;
-  Cartesian north_;
+  Matrix3 frame_;  // the centre's north, east and up (local_frame.hpp)
 };
 
 }  // namespace korval::geodesy

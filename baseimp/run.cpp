@@ -113,8 +113,11 @@ class Importer {
       record.from = from.name;
       record.to = to.name;
       // A baseline no survey measures, or one too wide for its columns, would
-      // be written as a record that no program reads back.
-      if (const std::string problem = WriteProblem(record); !problem.empty()) {
+      // be written as a record that no program reads back; one from a station
+      // named 0 would be an end mark, hiding every vector after it.
+      const std::string problem =
+          record.from == kEndMarkName ? std::string("THE NAME 0 WOULD END THE VECTORS OF THE FILE") : WriteProblem(record);
+      if (!problem.empty()) {
         Log(console_, report_, " BASELINE " + TrimRight(record.from) + " TO " + TrimRight(record.to) +
                                    " SKIPPED: " + problem);
         names_.Withdraw(from.name);

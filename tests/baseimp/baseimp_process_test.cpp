@@ -68,13 +68,15 @@ std::vector<std::string> BaselineLines(const std::string& from, const std::strin
 // What BASEIMP writes otherwise than the report gives it is named, on the
 // console and in REPORT, with the report's file and line: a name cut to 8
 // characters (written apart, with ~1, when another name holds those 8) and a
-// standard deviation too large for its columns.
+// standard deviation too large for its columns. A baseline from a station
+// named 0, which would end the vectors of the file, is named and left out.
 TEST(BaseimpProcess, NamesCutAndStandardDeviationsCappedAreNamedWithTheirLines) {
   TempProject project;
   std::vector<std::string> report = {" GEODIMETER GPS POST PROCESSING", ""};
   for (const std::string& line : BaselineLines("MESA-RIDGE-NW", "T7", 150000.0, 3.6)) report.push_back(line);
   for (const std::string& line : BaselineLines("MESA-RIDGE-SE", "T7", 4.1, 250000.0)) report.push_back(line);
   for (const std::string& line : BaselineLines("MESA-RIDGE-NW", "K 412", 4.1, 3.6)) report.push_back(line);
+  for (const std::string& line : BaselineLines("0", "T7", 4.1, 3.6)) report.push_back(line);
   project.Write("MESA.TXT", report);
 
   const ProcessRun run = RunBuilt(project, "BASEIMP", {"INFO.VEC", "1", "MESA.TXT", ""});
@@ -92,8 +94,12 @@ TEST(BaseimpProcess, NamesCutAndStandardDeviationsCappedAreNamedWithTheirLines) 
     if (line.starts_with(" LINE ")) said.push_back(line);
   }
   EXPECT_EQ(said, notes) << run.out;
-  const std::vector<std::string> logged = project.Lines("REPORT");
-  EXPECT_EQ(std::vector<std::string>(logged.begin() + 1, logged.end()), notes);
+  const std::string skipped = " BASELINE 0 TO T7 SKIPPED: THE NAME 0 WOULD END THE VECTORS OF THE FILE";
+  EXPECT_TRUE(Has(run, skipped)) << run.out;
+  std::vector<std::string> logged = notes;
+  logged.push_back(skipped);
+  const std::vector<std::string> report_lines = project.Lines("REPORT");
+  EXPECT_EQ(std::vector<std::string>(report_lines.begin() + 1, report_lines.end()), logged);
   EXPECT_EQ(project.Lines("INFO.VEC"),
             (std::vector<std::string>{
                 " MESA-RID T7         -1234.5680 0.0032    2345.678099.9999   -3456.7810 0.0036",

@@ -57,7 +57,10 @@ std::string PointName(const std::string& line) {
   const size_t ninth = start + kStationNameWidth;
   if (line.size() <= ninth || line[ninth] == ' ') return Columns(line, kNameColumn, kStationNameWidth);
   const size_t end = std::min({line.find("  ", ninth), line.find(kAntennaLabel, ninth), line.size()});
-  return TrimRight(std::string_view(line).substr(start, end - start));
+  std::string whole = TrimRight(std::string_view(line).substr(start, end - start));
+  // Nothing of the name after its 8 columns (the label right after them).
+  if (whole.size() <= static_cast<size_t>(kStationNameWidth)) return Columns(line, kNameColumn, kStationNameWidth);
+  return whole;
 }
 
 // A key line found: its values and its number, from 1.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "baseimp/baseline_report.hpp"
 #include "baseimp/run.hpp"
 #include "common/fields.hpp"
 #include "common/project_records.hpp"
@@ -160,6 +161,20 @@ TEST(FuzzRegression, AStationNamedStationIsNoStationListHeading) {
     ++read;
   }
   EXPECT_GE(read, 3);  // the control stations at least, STATION among them
+}
+
+// A point line of a baseline report whose name columns are blank, with the
+// antenna height's label right after them: the name was taken as empty, not
+// as its 8 blank columns, so that the register of names and the record
+// disagreed on the station.
+TEST(FuzzRegression, ABaselineNameIsItsEightColumnsWhenNothingFollowsThem) {
+  const std::vector<baseimp::Baseline> baselines = baseimp::ExtractBaselines(FuzzInput("geodimeter-label-after-blank-name.txt"));
+  ASSERT_FALSE(baselines.empty());
+  for (const baseimp::Baseline& baseline : baselines) {
+    EXPECT_EQ(baseline.from_name.substr(0, 8), baseline.record.from);
+    EXPECT_EQ(baseline.to_name.substr(0, 8), baseline.record.to);
+  }
+  EXPECT_EQ(baselines.front().from_name, "        ");
 }
 
 // A project file saved as UTF-16 (NUL bytes between its characters): the

@@ -16,9 +16,9 @@
 // distance to give it scale. Rounding leaves such a pivot not at zero but at
 // the machine epsilon (2.2e-16) times the terms summed into it, of either
 // sign, and it grows with the network: networks without any control, their
-// component and their joint systems, leave shares of 7e-14 at 3,000
-// stations, 5e-13 at 30,000 and 1.1e-12 (components) to 3.7e-12 (joint) at
-// 80,000 (bench/netadj/sparse_solver_bench.cpp, pivot_shares).
+// component and their joint systems, leave shares of 7e-14 to 2e-13 at 3,000
+// stations, 5e-13 to 1.2e-12 at 30,000 and 1.1e-12 (components) to 3.9e-12
+// (joint) at 80,000 (bench/netadj/sparse_solver_bench.cpp, pivot_shares).
 //
 // A sound network keeps every share above 1 / (N(k, k) Q(k, k)), Q the
 // inverse: the unknown's variance with every other unknown known, against
@@ -33,7 +33,7 @@
 //    known to a digit or two at best, and the network is as good as
 //    singular in double precision.
 //
-// The floor, 1e-10, lies 27 times above the rounding of a defect of 80,000
+// The floor, 1e-10, lies 25 times above the rounding of a defect of 80,000
 // stations, leaving room for networks ten times larger, and below every
 // share of a network whose datum some control gives.
 #pragma once

@@ -265,6 +265,15 @@ ObservationSolution SolveObservations(std::span<const Observation> observations,
     }
     if (!solution.rested) ++solution.iterations;
     const std::optional<double> largest = SolveStep(std::move(normal), setup.unknowns, solution);
+    if (!largest && !linear && solution.iterations > 1 && !solution.rested) {
+      // Equations that were regular where the steps began and are singular
+      // where they went: the steps have run away (stations thrown onto one
+      // line or one point by a blunder), not the network lost its datum.
+      solution.singular_station.reset();
+      solution.singular_unknown.reset();
+      stop(Settling::kDiverged);
+      break;
+    }
     if (!largest) return solution;
     if (solution.rested) break;
     if (linear || *largest < kConvergedCorrection) {

@@ -4,6 +4,7 @@
 // network of every kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -12,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/adjustment_report.hpp"
 #include "common/fields.hpp"
 #include "common/geoid_heights.hpp"
 #include "common/observation_records.hpp"
@@ -711,6 +713,139 @@ TEST(ConventionalKindsTest, NoisyNetworkAgreesWithDenseAdjustmentAndItsMirror) {
     EXPECT_NEAR(south.stats.conventional[k].residual, (turns ? -1 : 1) * north.stats.conventional[k].residual, 1e-10)
         << k;
   }
+}
+
+
+// INFO.OBS in blocks that stand alone: each record, or set from DB to DE,
+// with the units and refraction in force where it was written.
+std::vector<std::vector<std::string>> StandAloneBlocks(const std::vector<std::string>& obs) {
+  std::string units = ".UNITS METERS", refraction = ".REFRACTION 0.07";
+  std::vector<std::vector<std::string>> blocks;
+  bool in_set = false;
+  for (const std::string& line : obs) {
+    if (line.starts_with(".UNITS")) {
+      units = line;
+    } else if (line.starts_with(".REFRACTION")) {
+      refraction = line;
+    } else if (in_set) {
+      blocks.back().push_back(line);
+      in_set = line != "DE";
+    } else {
+      blocks.push_back({units, refraction, line});
+      in_set = line.starts_with("DB ");
+    }
+  }
+  return blocks;
+}
+
+// The records of INFO.OBS in another order, sets kept whole: the same
+// stations are placed and the same adjustment found.
+TEST(ConventionalKindsTest, RecordsInAnyOrderGiveTheSameAdjustment) {
+  const Survey survey(false, 1.0, true);
+  std::vector<std::vector<std::string>> blocks = StandAloneBlocks(survey.InfoObs());
+  std::vector<Adjusted> orders;
+  for (const bool shuffled : {false, true}) {
+    SCOPED_TRACE(shuffled ? "shuffled" : "as written");
+    if (shuffled) {
+      std::mt19937 rng(20261214);
+      std::shuffle(blocks.begin(), blocks.end(), rng);
+    }
+    std::vector<std::string> obs;
+    for (const auto& block : blocks) obs.insert(obs.end(), block.begin(), block.end());
+    TempProject project;
+    WriteProject(project, survey);
+    project.Write(kObservationFileName, obs);
+    orders.push_back(AdjustLikeTheRun(project));
+    EXPECT_EQ(orders.back().console.find("INFO.OBS ("), std::string::npos) << orders.back().console;
+  }
+  const Adjusted& given = orders[0];
+  const Adjusted& shuffled = orders[1];
+  ASSERT_EQ(shuffled.network.stations.size(), given.network.stations.size());
+  EXPECT_EQ(shuffled.stats.degrees_of_freedom, given.stats.degrees_of_freedom);
+  EXPECT_NEAR(shuffled.stats.sigma0, given.stats.sigma0, 1e-9 * given.stats.sigma0);
+  for (const Station& s : given.network.stations) {
+    SCOPED_TRACE(s.name);
+    const auto same = std::find_if(shuffled.network.stations.begin(), shuffled.network.stations.end(),
+                                   [&](const Station& t) { return t.name == s.name; });
+    ASSERT_NE(same, shuffled.network.stations.end());
+    EXPECT_LT(Norm(PositionOf(*same) - PositionOf(s)), 1e-6);
+  }
+}
+
+
+// A reverse-face direction not reduced: 180 degrees out in one pointing. The
+// run that adjusted the network as observed stops with it, says so, and
+// leaves no positions of the blunder's making.
+TEST(ConventionalKindsTest, ADirectionHalfATurnOutStopsTheRunAndLeavesNoPositions) {
+  TempProject project;
+  const Survey survey(false, 1.0, true);
+  WriteProject(project, survey);
+  ASSERT_EQ(korval::testing::RunWithAnswers(project, netadj::Run, {""}).exit_status, 0);
+  ASSERT_TRUE(project.Exists("VECTOR.GEO"));
+
+  std::vector<std::string> obs = survey.InfoObs();
+  const auto pointing = std::find_if(obs.begin(), obs.end(), [](const std::string& l) { return l.starts_with("DM T3 "); });
+  ASSERT_NE(pointing, obs.end());
+  const size_t degrees_at = 6, dash = pointing->find('-', degrees_at);
+  const int degrees = std::stoi(pointing->substr(degrees_at, dash - degrees_at));
+  pointing->replace(degrees_at, dash - degrees_at, std::to_string((degrees + 180) % 360));
+  project.Write(kObservationFileName, obs);
+
+  const korval::testing::RunResult run = korval::testing::RunWithAnswers(project, netadj::Run, {""});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.console.find(kNotSettledLine), std::string::npos) << run.console;
+  const std::vector<std::string> report = project.Lines("OUT.VEC");
+  EXPECT_NE(std::find(report.begin(), report.end(), std::string(kNotSettledLine)), report.end());
+  EXPECT_TRUE(e2e::StationLists(report).empty());
+  EXPECT_FALSE(project.Exists("VECTOR.GEO"));
+  EXPECT_FALSE(project.Exists("ELLIPSE.VEC"));
+}
+
+
+// The standard errors a record leaves to the defaults, against the error
+// model written out here: a distance 2 mm + 2 ppm with both centerings, a
+// direction, angle or azimuth 2" with the centerings over each of its sights,
+// a leveled difference 2 mm per square root of a kilometre of run.
+TEST(ConventionalKindsTest, DefaultErrorsCarryEveryTermOfTheModel) {
+  TempProject project;
+  const Survey survey(false, 0.0, false);
+  WriteProject(project, survey);
+  const Adjusted adjusted = AdjustLikeTheRun(project);
+  const ErrorDefaults d;
+  const double second = kRadiansPerSecond;
+  const double centerings = d.instrument_centering * d.instrument_centering + d.target_centering * d.target_centering;
+  const auto sight_length = [&](int from, int to) {
+    return Norm(survey.Truth().x[static_cast<size_t>(survey.Index(adjusted.network.stations[static_cast<size_t>(from)].name))] -
+                survey.Truth().x[static_cast<size_t>(survey.Index(adjusted.network.stations[static_cast<size_t>(to)].name))]);
+  };
+  int checked[3] = {};
+  for (const Conventional& c : adjusted.network.conventional) {
+    const Sight& s = SightOf(c);
+    double expected = 0;
+    if (std::holds_alternative<SlopeDistance>(c)) {
+      const double ppm = d.distance_ppm * 1e-6 * s.observed;
+      expected = std::sqrt(d.distance_constant * d.distance_constant + ppm * ppm + centerings);
+      ++checked[0];
+    } else if (std::holds_alternative<Direction>(c) || std::holds_alternative<Azimuth>(c) ||
+               std::holds_alternative<HorizontalAngle>(c)) {
+      const double angle = d.angle_seconds * second;
+      const double fore = sight_length(s.from, s.to);
+      double variance = angle * angle + centerings / (fore * fore);
+      if (const auto* a = std::get_if<HorizontalAngle>(&c)) {
+        const double back = sight_length(s.from, a->back);
+        variance += centerings / (back * back);
+      }
+      expected = std::sqrt(variance);
+      ++checked[1];
+    } else if (const auto* level = std::get_if<HeightDifference>(&c)) {
+      expected = d.leveling_per_root_km * std::sqrt(level->run_length / 1000.0);
+      ++checked[2];
+    } else {
+      continue;
+    }
+    EXPECT_NEAR(1.0 / std::sqrt(s.weight), expected, 1e-6 * expected) << "INFO.OBS line " << s.line;
+  }
+  for (const int count : checked) EXPECT_GT(count, 0);
 }
 
 }  // namespace

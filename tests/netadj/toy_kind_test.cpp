@@ -153,5 +153,81 @@ TEST(ToyKindTest, RisesAdjustedWithVectorsAgreeWithDenseAdjustment) {
   }
 }
 
+
+// A kind whose computed value is a curve of one coordinate of one station:
+// g(u) of u = coordinate - centre, observed zero. Gauss-Newton closes on a
+// cube only by a third of the way each step, and overshoots an arc tangent
+// from beyond its turning point.
+enum class Curve { kLine, kCube, kArcTangent };
+struct CurveOfCoordinate {
+  static constexpr bool kLinear = false;
+  [[maybe_unused]] static constexpr KindText kText = {"CURVES", "CURVE RESIDUALS", "CURV", ShownUnit::kMetre, "AT", ""};
+  int axis = 0;
+  double centre = 0;
+  Curve curve = Curve::kLine;
+};
+
+Equations EquationsOf(const CurveOfCoordinate& c, const Geometry& at) {
+  const geodesy::Cartesian& p = at.positions[0];
+  const double u = (c.axis == 0 ? p.x : c.axis == 1 ? p.y : p.z) - c.centre;
+  double value = u, slope = 1;
+  if (c.curve == Curve::kCube) value = u * u * u, slope = 3 * u * u;
+  if (c.curve == Curve::kArcTangent) value = std::atan(u), slope = 1 / (1 + u * u);
+  Equations e;
+  e.station_count = 1;
+  e.design[0][static_cast<size_t>(c.axis)] = slope;
+  e.misclosure[0] = -value;
+  e.weight[0][0] = 1;
+  e.covariance[0][0] = 1;
+  return e;
+}
+
+using CurveObservation = std::variant<CurveOfCoordinate>;
+
+// One station on the equator, its Y and Z observed linearly and its X by a
+// curve, started off the curve's zero: what the solution says of itself.
+TEST(ToyKindTest, ASolutionThatDoesNotCloseSaysSoAndOneThatOvershootsIsDamped) {
+  constexpr double kEquator = 6378137.0;
+  struct Case {
+    const char* what;
+    Curve curve;
+    double start;  // u of X at the start
+    Settling settling;
+    bool damped;
+  };
+  const Case cases[] = {
+      {"a line, closed in one step", Curve::kLine, 25.0, Settling::kSettled, false},
+      {"a cube from 100 m: two thirds of the way left after every step", Curve::kCube, 100.0,
+       Settling::kIterationLimit, false},
+      {"an arc tangent from 3: the whole step overshoots to -9.5", Curve::kArcTangent, 3.0, Settling::kSettled, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<CurveObservation> list = {CurveOfCoordinate{0, kEquator, c.curve},
+                                                CurveOfCoordinate{1, 0, Curve::kLine},
+                                                CurveOfCoordinate{2, 0, Curve::kLine}};
+    SolverSetup setup;
+    setup.unknowns = UnknownNumbering(1, {});
+    setup.band = 2;
+    setup.positions = {{kEquator + c.start, 3.0, -2.0}};
+    const ObservationSolution solution = SolveObservations<CurveObservation>(list, setup);
+    ASSERT_FALSE(solution.singular_station);
+    EXPECT_EQ(solution.settling, c.settling);
+    EXPECT_EQ(solution.converged, c.settling == Settling::kSettled);
+    EXPECT_EQ(solution.damped_steps > 0, c.damped);
+    if (c.settling == Settling::kSettled) {
+      EXPECT_NEAR(solution.positions[0].x - kEquator, 0.0, c.curve == Curve::kCube ? 1e-2 : 1e-5);
+      EXPECT_NEAR(solution.positions[0].y, 0.0, 1e-9);
+      continue;
+    }
+    EXPECT_EQ(solution.iterations, kMaxIterations);
+    ASSERT_EQ(solution.largest_moves.size(), 1u);
+    EXPECT_EQ(solution.largest_moves[0].station, 0);
+    EXPECT_GT(solution.largest_moves[0].distance, 0.0);
+    ASSERT_FALSE(solution.worst_at_start.empty());
+    EXPECT_EQ(solution.worst_at_start[0].observation, 0u);  // the cube: 1e6 against 3 and 2
+  }
+}
+
 }  // namespace
 }  // namespace korval::netadj

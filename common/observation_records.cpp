@@ -32,14 +32,26 @@ enum class ValueKind {
 
 enum class ErrorKind { kAngle, kLength };
 
+// Where a record keeps a station or a value it reads.
+using StationMember = std::string ObservationRecord::*;
+using ValueMember = MeasuredValue ObservationRecord::*;
+
+// A value field: how it is read and checked, its name in the notes, and the
+// member that keeps it.
+struct ValueField {
+  ValueKind kind;
+  std::string_view name;
+  ValueMember member;
+};
+
 struct RecordForm {
   ObservationCode code;
   std::string_view text;
   int station_count;  // names joined by `-` in the field after the code
   std::string_view stations;  // how the record names them, for the note
+  std::array<StationMember, 3> station_members;  // in the order the field names them
   int value_count;
-  std::array<ValueKind, 3> values;
-  std::array<std::string_view, 3> value_names;  // as the notes name them
+  std::array<ValueField, 3> values;
   int error_count;  // errors belong to the values in order; none or all are given
   std::array<ErrorKind, 3> errors;
   int target_heights;  // HI/HT: 0 not taken, 1 `HI/HT`, 2 also `HI/HTback/HTfore`
@@ -53,36 +65,46 @@ constexpr std::string_view kDirectionName = "DIRECTION";
 constexpr std::string_view kDistanceName = "SLOPE DISTANCE";
 constexpr std::string_view kZenithName = "ZENITH ANGLE";
 
-// code, text, stations, values with their names, standard errors, HI/HT
+constexpr StationMember kAt = &ObservationRecord::at;
+constexpr StationMember kFrom = &ObservationRecord::from;
+constexpr StationMember kTo = &ObservationRecord::to;
+
+constexpr ValueField kDirectionField = {kHorizontal, kDirectionName, &ObservationRecord::horizontal};
+constexpr ValueField kAngleField = {kHorizontal, kAngleName, &ObservationRecord::horizontal};
+constexpr ValueField kDistanceField = {kDistance, kDistanceName, &ObservationRecord::slope_distance};
+constexpr ValueField kZenithField = {kZenith, kZenithName, &ObservationRecord::zenith};
+
+// code, text, stations, values, standard errors, HI/HT
 constexpr RecordForm kRecordForms[] = {
-    {ObservationCode::kSetBegin, "DB", 1, "AT", 0, {}, {}, 0, {}, 0},
-    {ObservationCode::kDirection, "DN", 1, "TO",
-     1, {kHorizontal}, {kDirectionName},
+    {ObservationCode::kSetBegin, "DB", 1, "AT", {kAt}, 0, {}, 0, {}, 0},
+    {ObservationCode::kDirection, "DN", 1, "TO", {kTo},
+     1, {kDirectionField},
      1, {kAngle}, 1},
-    {ObservationCode::kDirectionMeasure, "DM", 1, "TO",
-     3, {kHorizontal, kDistance, kZenith}, {kDirectionName, kDistanceName, kZenithName},
+    {ObservationCode::kDirectionMeasure, "DM", 1, "TO", {kTo},
+     3, {kDirectionField, kDistanceField, kZenithField},
      3, {kAngle, kLength, kAngle}, 1},
-    {ObservationCode::kSetEnd, "DE", 0, "", 0, {}, {}, 0, {}, 0},
-    {ObservationCode::kAngle, "A", 3, "AT-FROM-TO",
-     1, {kHorizontal}, {kAngleName},
+    {ObservationCode::kSetEnd, "DE", 0, "", {}, 0, {}, 0, {}, 0},
+    {ObservationCode::kAngle, "A", 3, "AT-FROM-TO", {kAt, kFrom, kTo},
+     1, {kAngleField},
      1, {kAngle}, 2},
-    {ObservationCode::kDistance, "D", 2, "FROM-TO",
-     1, {kDistance}, {kDistanceName},
+    {ObservationCode::kDistance, "D", 2, "FROM-TO", {kFrom, kTo},
+     1, {kDistanceField},
      1, {kLength}, 1},
-    {ObservationCode::kZenith, "V", 2, "FROM-TO",
-     1, {kZenith}, {kZenithName},
+    {ObservationCode::kZenith, "V", 2, "FROM-TO", {kFrom, kTo},
+     1, {kZenithField},
      1, {kAngle}, 1},
-    {ObservationCode::kMeasure, "M", 3, "AT-FROM-TO",
-     3, {kHorizontal, kDistance, kZenith}, {kAngleName, kDistanceName, kZenithName},
+    {ObservationCode::kMeasure, "M", 3, "AT-FROM-TO", {kAt, kFrom, kTo},
+     3, {kAngleField, kDistanceField, kZenithField},
      3, {kAngle, kLength, kAngle}, 2},
-    {ObservationCode::kAzimuth, "B", 2, "FROM-TO",
-     1, {kHorizontal}, {"AZIMUTH"},
+    {ObservationCode::kAzimuth, "B", 2, "FROM-TO", {kFrom, kTo},
+     1, {{kHorizontal, "AZIMUTH", &ObservationRecord::horizontal}},
      1, {kAngle}, 0},
-    {ObservationCode::kLevel, "L", 2, "FROM-TO",
-     2, {kHeightDifference, kRunLength}, {"HEIGHT DIFFERENCE", "RUN LENGTH"},
+    {ObservationCode::kLevel, "L", 2, "FROM-TO", {kFrom, kTo},
+     2, {{{kHeightDifference, "HEIGHT DIFFERENCE", &ObservationRecord::height_difference},
+          {kRunLength, "RUN LENGTH", &ObservationRecord::run_length}}},
      1, {kLength}, 0},
-    {ObservationCode::kSideShot, "SS", 3, "AT-FROM-TO",
-     3, {kHorizontal, kDistance, kZenith}, {kAngleName, kDistanceName, kZenithName},
+    {ObservationCode::kSideShot, "SS", 3, "AT-FROM-TO", {kAt, kFrom, kTo},
+     3, {kAngleField, kDistanceField, kZenithField},
      0, {}, 2},
 };
 
@@ -364,7 +386,7 @@ class ObservationReader {
     size_t next = 1;
     if (form.station_count > 0) {
       if (fields_.size() < 2) return Joined({"NO STATIONS (", form.text, " NAMES ", form.stations, ")"});
-      if (Fault fault = ReadStations(form, fields_[1], record.stations); !fault.empty()) return fault;
+      if (Fault fault = ReadStations(form, fields_[1], record); !fault.empty()) return fault;
       next = 2;
     }
     std::span<const std::string_view> rest(fields_.begin() + static_cast<std::ptrdiff_t>(next), fields_.end());
@@ -375,30 +397,30 @@ class ObservationReader {
       rest = rest.first(rest.size() - 1);
     }
     const auto value_count = static_cast<size_t>(form.value_count);
-    if (rest.size() < value_count) return Joined({"NO ", form.value_names[rest.size()]});
+    if (rest.size() < value_count) return Joined({"NO ", form.values[rest.size()].name});
     const size_t error_count = rest.size() - value_count;
     if (error_count > static_cast<size_t>(form.error_count)) return "TOO MANY FIELDS";
     if (error_count != 0 && error_count != static_cast<size_t>(form.error_count)) {
       return Joined({form.text, " TAKES ", std::to_string(form.error_count),
                      " STANDARD ERRORS OR NONE (& FOR A DEFAULT)"});
     }
-    record.value_count = form.value_count;
     for (size_t k = 0; k < value_count; ++k) {
       if (Fault fault = ReadValue(form, k, rest[k], record); !fault.empty()) return fault;
     }
     for (size_t k = 0; k < error_count; ++k) {
-      if (Fault fault = ReadError(form, k, rest[value_count + k], record.errors[k]); !fault.empty()) return fault;
+      GivenError& error = (record.*form.values[k].member).error;
+      if (Fault fault = ReadError(form, k, rest[value_count + k], error); !fault.empty()) return fault;
     }
     // The run length only makes the default standard error of a level run.
-    if (form.code == ObservationCode::kLevel && record.values[1] == 0 &&
-        record.errors[0].kind == GivenError::Kind::kDefault) {
-      return Joined({form.value_names[1], " 0 WITH THE DEFAULT STANDARD ERROR"});
+    if (form.code == ObservationCode::kLevel && record.run_length.value == 0 &&
+        record.height_difference.error.kind == GivenError::Kind::kDefault) {
+      return Joined({form.values[1].name, " 0 WITH THE DEFAULT STANDARD ERROR"});
     }
     if (!heights.empty()) return ReadHeights(form, heights, record);
     return {};
   }
 
-  Fault ReadStations(const RecordForm& form, std::string_view field, std::vector<std::string>& stations) const {
+  Fault ReadStations(const RecordForm& form, std::string_view field, ObservationRecord& record) const {
     std::array<std::string_view, 3> names;
     const size_t count = SplitAt(field, kStationSeparator, names);
     if (count != static_cast<size_t>(form.station_count)) {
@@ -414,18 +436,18 @@ class ObservationReader {
       if (std::any_of(name.begin(), name.end(), IsForbiddenInName)) {
         return "STATION NAME HOLDS /, &, ! OR A CONTROL CHARACTER";
       }
-      stations.push_back(std::move(name));
+      record.*form.station_members[k] = std::move(name);
     }
-    if (count == 2 && stations[0] == stations[1]) return "FROM AND TO ARE THE SAME STATION";
-    if (count == 3 && stations[0] == stations[1]) return "AT AND FROM ARE THE SAME STATION";
-    if (count == 3 && stations[0] == stations[2]) return "AT AND TO ARE THE SAME STATION";
+    if (count == 2 && record.from == record.to) return "FROM AND TO ARE THE SAME STATION";
+    if (count == 3 && record.at == record.from) return "AT AND FROM ARE THE SAME STATION";
+    if (count == 3 && record.at == record.to) return "AT AND TO ARE THE SAME STATION";
     return {};
   }
 
   Fault ReadValue(const RecordForm& form, size_t k, std::string_view field, ObservationRecord& record) const {
-    const std::string_view name = form.value_names[k];
-    const ValueKind kind = form.values[k];
-    double& value = record.values[k];
+    const std::string_view name = form.values[k].name;
+    const ValueKind kind = form.values[k].kind;
+    double& value = (record.*form.values[k].member).value;
     if (kind == kHorizontal || kind == kZenith) {
       const std::optional<AngleParts> angle = ReadAngleParts(field);
       if (!angle) return Joined({name, " CANNOT BE READ AS AN ANGLE"});
@@ -453,8 +475,8 @@ class ObservationReader {
       return {};
     }
     const std::optional<double> value = PlainNumber(field);
-    if (!value) return Joined({"STANDARD ERROR OF THE ", form.value_names[k], " CANNOT BE READ"});
-    if (!(*value > 0)) return Joined({"STANDARD ERROR OF THE ", form.value_names[k], " NOT GREATER THAN 0"});
+    if (!value) return Joined({"STANDARD ERROR OF THE ", form.values[k].name, " CANNOT BE READ"});
+    if (!(*value > 0)) return Joined({"STANDARD ERROR OF THE ", form.values[k].name, " NOT GREATER THAN 0"});
     error.kind = GivenError::Kind::kGiven;
     error.value = form.errors[k] == kAngle ? geodesy::ArcSecondsToRadians(*value) : ToMetres(*value, unit_);
     return {};
@@ -482,7 +504,7 @@ class ObservationReader {
     switch (form.code) {
       case ObservationCode::kSetBegin:
         if (inside_set) return "DB INSIDE AN OPEN SET (THE SET BEFORE IT HAS NO DE)";
-        file_.sets.push_back({record.stations[0], line_number_, false});
+        file_.sets.push_back({record.at, line_number_, false});
         open_set_ = true;
         open_set_text_ = line_;
         directions_in_set_ = 0;
@@ -495,7 +517,7 @@ class ObservationReader {
       case ObservationCode::kDirection:
       case ObservationCode::kDirectionMeasure:
         if (!open_set_) return Joined({form.text, " OUTSIDE A DIRECTION SET"});
-        if (record.stations[0] == file_.sets.back().at) return "TO IS THE STATION OF THE SET";
+        if (record.to == file_.sets.back().at) return "TO IS THE STATION OF THE SET";
         record.set = static_cast<int>(file_.sets.size()) - 1;
         ++directions_in_set_;
         break;

@@ -92,29 +92,38 @@ struct ErrorDefaults {
 // The coefficient of refraction before any `.REFRACTION` line.
 inline constexpr double kDefaultRefraction = 0.07;
 
+// A value of a record, in the suite's units, with the standard error the
+// record gives it.
+struct MeasuredValue {
+  double value = 0;
+  GivenError error;
+};
+
 // One record of INFO.OBS, in the suite's units.
 struct ObservationRecord {
   ObservationCode code = ObservationCode::kDirection;
   int line = 0;  // its line number in the file, from 1
 
-  // The stations in the order the record names them: DB AT; DN/DM TO; A, M
-  // and SS AT, FROM, TO; D, V, B and L FROM, TO; none for DE. Names as typed,
-  // with `_` turned into a blank and trailing blanks dropped (INFO.VEC pads
-  // its names with them), at most 8 characters (not padded). No record names
-  // a station twice, except an A or M whose FROM is its TO; a DN or DM never
-  // names the station of its set.
-  std::vector<std::string> stations;
+  // The stations as the record names them (`AT-FROM-TO`), each empty where
+  // the record names none. Names as typed, with `_` turned into a blank and
+  // trailing blanks dropped (INFO.VEC pads its names with them), at most 8
+  // characters (not padded). No record names a station twice, except an A or
+  // M whose FROM is its TO; a DN or DM never names the station of its set.
+  std::string at;    // DB, A, M, SS: the instrument's station (a DN's or DM's is its set's)
+  std::string from;  // A, M, SS: the backsight; D, V, B, L: where the sight or the run starts
+  std::string to;    // every record but DB and DE: the target, or where the run ends
 
-  // The values in the order the record lists them: angles in radians
-  // (directions, angles and azimuths reduced to [0, 2 pi), zenith angles
-  // strictly between 0 and pi), lengths in metres (slope distances greater
-  // than 0; an L's run length 0 or more, 0 only with an error not the default).
-  std::array<double, 3> values{};
-  int value_count = 0;
-
-  // The standard error of each value, in the same order (an L has one, of its
-  // height difference; an SS none).
-  std::array<GivenError, 3> errors{};
+  // The values the record holds, each with its standard error (none is given
+  // for a side shot's values or for a run length: an L's one standard error
+  // is that of its height difference).
+  // DN, DM: the direction; A, M, SS: the angle clockwise from FROM to TO;
+  // B: the azimuth. Radians in [0, 2 pi).
+  MeasuredValue horizontal;
+  MeasuredValue slope_distance;     // DM, M, SS, D: metres, greater than 0
+  MeasuredValue zenith;             // DM, M, SS, V: radians, strictly between 0 and pi
+  MeasuredValue height_difference;  // L: TO less FROM, metres
+  // L: metres, 0 or more (0 only with a standard error not the default).
+  MeasuredValue run_length;
 
   // Heights of the instrument above the mark it stands on and of the target
   // above its mark (metres; 0 when the record gives none). For an angle
@@ -134,12 +143,17 @@ struct ObservationRecord {
   geodesy::LengthUnit unit = geodesy::LengthUnit::kMetre;  // the unit the record's lengths were typed in
 };
 
-// A direction set as DB opens it.
-struct DirectionSet {
-  std::string at;     // the occupied station, as typed (`_` turned into a blank)
-  int line = 0;       // the line of its DB
+// A direction set as DB opens it: the station of the instrument and the line
+// of its DB. The reader of INFO.OBS names the station as typed (`_` turned
+// into a blank) and says whether a DE closed the set; the adjustment holds the
+// station by its number (netadj/model/network.hpp).
+template <class Station>
+struct DirectionSetAt {
+  Station at{};
+  int line = 0;         // the line of its DB
   bool closed = false;  // a DE closed it (false: the file or the next DB came first)
 };
+using DirectionSet = DirectionSetAt<std::string>;
 
 // A line set aside or a dot-line ignored, with what the reader says of it.
 struct ObservationNote {

@@ -74,8 +74,9 @@ solver_steps::StepGeometry AdjustedGeometry(const Network& network, geodesy::Dat
   geometry.datum = datum;
   geometry.positions.reserve(network.stations.size());
   for (const Station& s : network.stations) geometry.positions.push_back({s.x, s.y, s.z});
-  geometry.extras.reserve(network.sets.size());
-  for (const DirectionSet& set : network.sets) geometry.extras.push_back(set.orientation);
+  // A set whose orientation was never found stands at 0.
+  geometry.extras = network.orientations;
+  geometry.extras.resize(network.sets.size(), 0.0);
   geometry.Refresh(frames_needed);
   return geometry;
 }

@@ -98,7 +98,7 @@ void PrepareConventional(Adjustment& run, const ObservationsRead& observations) 
     Stop(kCannotAdjust);
   }
   SettleDefaultErrors(network, observations.pending, approximate.positions, run.parameters.datum);
-  for (size_t e = 0; e < network.sets.size(); ++e) network.sets[e].orientation = approximate.orientations[e];
+  network.orientations = approximate.orientations;
   run.setup = JointSetupOf(network, run.band.band, run.parameters.datum, approximate.positions,
                            approximate.orientations);
 }
@@ -134,7 +134,7 @@ void AdjustJointly(Adjustment& run) {
     Stop(kCannotAdjust);
   }
   ApplyJointSolution(run.network, run.solution, run.setup.unknowns);
-  for (size_t e = 0; e < run.network.sets.size(); ++e) run.network.sets[e].orientation = run.solution.extras[e];
+  run.network.orientations = run.solution.extras;
   // A robust pass starts from the positions of this one.
   run.setup.positions = run.solution.positions;
   run.setup.extras = run.solution.extras;

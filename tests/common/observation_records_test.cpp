@@ -33,36 +33,52 @@ const ObservationRecord* RecordAt(const ObservationFile& file, int line) {
   return nullptr;
 }
 
+using R = ObservationRecord;
+
+// A value the record must hold in the member that names it.
+struct HeldValue {
+  MeasuredValue R::*member;
+  double value;
+  GivenError error = kDefault;
+};
+
 struct RecordCase {
   std::string_view text;  // the record on its last line, or before the DE of its set
   Code code;
-  std::vector<std::string> stations;
-  std::vector<double> values;
-  std::vector<GivenError> errors;
+  std::string at, from, to;
+  std::vector<HeldValue> values;
   double hi = 0, ht_back = 0, ht = 0;
 };
 
+constexpr auto kHorizontal = &R::horizontal;
+constexpr auto kSlope = &R::slope_distance;
+constexpr auto kZenith = &R::zenith;
+
 TEST(ObservationRecords, EveryRecordFormReadsInTheSuitesUnits) {
   const RecordCase cases[] = {
-      {"DB 100\nDM APOG 0-0-0 106.8333 86-41-24.98 4.16 0.0038 6.22\nDE", Code::kDirectionMeasure, {"APOG"},
-       {0, 106.8333, Dms(86, 41, 24.98)}, {Given(Seconds(4.16)), Given(0.0038), Given(Seconds(6.22))}},
-      {"db K_412\n\tdn  k_413_ 359-59-59.9 & 1.5/1.6  # foresight\nde", Code::kDirection, {"k 413"},
-       {Dms(359, 59, 59.9)}, {kDefault}, 1.5, 1.6, 1.6},
-      {"A S1-S2-S3 -10 ! 1.5/1.2/1.3", Code::kAngle, {"S1", "S2", "S3"}, {Dms(350)}, {kFixed}, 1.5, 1.2, 1.3},
-      {"a S1-S2-S3 370-0-0 2", Code::kAngle, {"S1", "S2", "S3"}, {Dms(10)}, {Given(Seconds(2))}},
-      {"A S1-S2-S3 -0-0-0", Code::kAngle, {"S1", "S2", "S3"}, {0.0}, {kDefault}},
-      {"A S1-S2-S3 -360", Code::kAngle, {"S1", "S2", "S3"}, {0.0}, {kDefault}},
-      {".UNITS USFEET\nD S1-S2 100 0.01 5/5.5", Code::kDistance, {"S1", "S2"}, {UsFeet(100)},
-       {Given(UsFeet(0.01))}, UsFeet(5), UsFeet(5.5), UsFeet(5.5)},
-      {".units ifeet\nV S1-S2 90.5 3", Code::kZenith, {"S1", "S2"}, {Dms(90.5)}, {Given(Seconds(3))}},
-      {"M S1-S2-S2 12-30 50.5 90 & 0.002 !", Code::kMeasure, {"S1", "S2", "S2"}, {Dms(12, 30), 50.5, Dms(90)},
-       {kDefault, Given(0.002), kFixed}},
-      {"B GPS5-GPS2 323-3-48.33 0.001", Code::kAzimuth, {"GPS5", "GPS2"}, {Dms(323, 3, 48.33)},
-       {Given(Seconds(0.001))}},
-      {".UNITS IFEET\nL BM1-BM2 -1.25 1000", Code::kLevel, {"BM1", "BM2"}, {Feet(-1.25), Feet(1000)}, {kDefault}},
-      {"L BM1-BM2 +0.5 0 0.002", Code::kLevel, {"BM1", "BM2"}, {0.5, 0}, {Given(0.002)}},
-      {"SS S1-S2-P9 45-0-0 1e1 91-0-0 1.5/2", Code::kSideShot, {"S1", "S2", "P9"}, {Dms(45), 10, Dms(91)}, {},
-       1.5, 2, 2},
+      {"DB 100\nDM APOG 0-0-0 106.8333 86-41-24.98 4.16 0.0038 6.22\nDE", Code::kDirectionMeasure, "", "", "APOG",
+       {{kHorizontal, 0, Given(Seconds(4.16))}, {kSlope, 106.8333, Given(0.0038)},
+        {kZenith, Dms(86, 41, 24.98), Given(Seconds(6.22))}}},
+      {"db K_412\n\tdn  k_413_ 359-59-59.9 & 1.5/1.6  # foresight\nde", Code::kDirection, "", "", "k 413",
+       {{kHorizontal, Dms(359, 59, 59.9)}}, 1.5, 1.6, 1.6},
+      {"A S1-S2-S3 -10 ! 1.5/1.2/1.3", Code::kAngle, "S1", "S2", "S3", {{kHorizontal, Dms(350), kFixed}}, 1.5, 1.2,
+       1.3},
+      {"a S1-S2-S3 370-0-0 2", Code::kAngle, "S1", "S2", "S3", {{kHorizontal, Dms(10), Given(Seconds(2))}}},
+      {"A S1-S2-S3 -0-0-0", Code::kAngle, "S1", "S2", "S3", {{kHorizontal, 0.0}}},
+      {"A S1-S2-S3 -360", Code::kAngle, "S1", "S2", "S3", {{kHorizontal, 0.0}}},
+      {".UNITS USFEET\nD S1-S2 100 0.01 5/5.5", Code::kDistance, "", "S1", "S2",
+       {{kSlope, UsFeet(100), Given(UsFeet(0.01))}}, UsFeet(5), UsFeet(5.5), UsFeet(5.5)},
+      {".units ifeet\nV S1-S2 90.5 3", Code::kZenith, "", "S1", "S2", {{kZenith, Dms(90.5), Given(Seconds(3))}}},
+      {"M S1-S2-S2 12-30 50.5 90 & 0.002 !", Code::kMeasure, "S1", "S2", "S2",
+       {{kHorizontal, Dms(12, 30)}, {kSlope, 50.5, Given(0.002)}, {kZenith, Dms(90), kFixed}}},
+      {"B GPS5-GPS2 323-3-48.33 0.001", Code::kAzimuth, "", "GPS5", "GPS2",
+       {{kHorizontal, Dms(323, 3, 48.33), Given(Seconds(0.001))}}},
+      {".UNITS IFEET\nL BM1-BM2 -1.25 1000", Code::kLevel, "", "BM1", "BM2",
+       {{&R::height_difference, Feet(-1.25)}, {&R::run_length, Feet(1000)}}},
+      {"L BM1-BM2 +0.5 0 0.002", Code::kLevel, "", "BM1", "BM2",
+       {{&R::height_difference, 0.5, Given(0.002)}, {&R::run_length, 0}}},
+      {"SS S1-S2-P9 45-0-0 1e1 91-0-0 1.5/2", Code::kSideShot, "S1", "S2", "P9",
+       {{kHorizontal, Dms(45)}, {kSlope, 10}, {kZenith, Dms(91)}}, 1.5, 2, 2},
   };
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -73,15 +89,19 @@ TEST(ObservationRecords, EveryRecordFormReadsInTheSuitesUnits) {
     EXPECT_EQ(record.code, c.code);
     const bool in_set = c.code == Code::kDirection || c.code == Code::kDirectionMeasure;
     EXPECT_EQ(record.line, static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) + (in_set ? 0 : 1));
-    EXPECT_EQ(record.stations, c.stations);
-    ASSERT_EQ(record.value_count, static_cast<int>(c.values.size()));
-    for (size_t k = 0; k < c.values.size(); ++k) {
-      EXPECT_EQ(record.values[k], c.values[k]) << "value " << k;  // to the bit
-      EXPECT_FALSE(std::signbit(record.values[k]) && c.values[k] == 0) << "value " << k << " is -0";
-    }
-    for (size_t k = 0; k < c.errors.size(); ++k) {
-      EXPECT_EQ(record.errors[k].kind, c.errors[k].kind) << "error " << k;
-      EXPECT_EQ(record.errors[k].value, c.errors[k].value) << "error " << k;
+    EXPECT_EQ(record.at, c.at);
+    EXPECT_EQ(record.from, c.from);
+    EXPECT_EQ(record.to, c.to);
+    // Every value in its member, to the bit; the members the record does not
+    // hold stay 0 with the default.
+    for (const auto member : {kHorizontal, kSlope, kZenith, &R::height_difference, &R::run_length}) {
+      const auto held = std::find_if(c.values.begin(), c.values.end(), [&](const HeldValue& v) { return v.member == member; });
+      const HeldValue expected = held != c.values.end() ? *held : HeldValue{member, 0.0};
+      const MeasuredValue& got = record.*member;
+      EXPECT_EQ(got.value, expected.value);
+      EXPECT_FALSE(std::signbit(got.value) && expected.value == 0) << "-0";
+      EXPECT_EQ(got.error.kind, expected.error.kind);
+      EXPECT_EQ(got.error.value, expected.error.value);
     }
     EXPECT_EQ(record.hi, c.hi);
     EXPECT_EQ(record.ht_back, c.ht_back);
@@ -191,7 +211,7 @@ TEST(ObservationRecords, ATraverseOfDirectionSetsReadsWithoutANote) {
     EXPECT_EQ(record.code, Code::kDirectionMeasure);
     EXPECT_EQ(record.set, static_cast<int>(k / 2));
     EXPECT_EQ(record.refraction, 0.14);
-    for (const GivenError& error : record.errors) EXPECT_EQ(error.kind, Kind::kGiven);
+    for (const auto member : {kHorizontal, kSlope, kZenith}) EXPECT_EQ((record.*member).error.kind, Kind::kGiven);
   }
   EXPECT_EQ(file.records[6].code, Code::kAzimuth);
   EXPECT_TRUE(file.sets[0].closed && file.sets[1].closed && file.sets[2].closed);
@@ -263,7 +283,7 @@ TEST(ObservationRecords, AFileKeepsItsSetsDefaultsAndUnitsInLineOrder) {
   EXPECT_EQ(before.refraction, kDefaultRefraction);
   const ObservationRecord& after = *RecordAt(file, 17);
   EXPECT_EQ(after.unit, geodesy::LengthUnit::kUsSurveyFoot);
-  EXPECT_EQ(after.values[0], UsFeet(50));
+  EXPECT_EQ(after.slope_distance.value, UsFeet(50));
   EXPECT_EQ(after.refraction, 0.14);
   for (const ObservationRecord* record : {&before, &after}) {
     EXPECT_EQ(record->defaults.angle_seconds, 1);
@@ -303,7 +323,7 @@ TEST(ObservationRecords, WrittenNamesAndAnglesReadBack) {
     if (written.empty()) continue;
     const ObservationFile file = ReadObservationFile("D " + written + "-X 1");
     ASSERT_EQ(file.records.size(), 1u);
-    EXPECT_EQ(file.records[0].stations[0], c.name.substr(0, c.name.find_last_not_of(' ') + 1));
+    EXPECT_EQ(file.records[0].from, c.name.substr(0, c.name.find_last_not_of(' ') + 1));
   }
   const std::pair<Code, std::string_view> codes[] = {
       {Code::kSetBegin, "DB"}, {Code::kDirection, "DN"}, {Code::kDirectionMeasure, "DM"}, {Code::kSetEnd, "DE"},

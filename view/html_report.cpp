@@ -7,7 +7,7 @@
 
 #include "common/a_priori_errors.hpp"
 #include "common/fields.hpp"
-#include "view/chi_square.hpp"
+#include "common/chi_square.hpp"
 #include "view/conventional.hpp"
 
 namespace korval::view {

@@ -95,7 +95,8 @@ TEST(ObservationRecords, EveryRecordFormReadsInTheSuitesUnits) {
     // Every value in its member, to the bit; the members the record does not
     // hold stay 0 with the default.
     for (const auto member : {kHorizontal, kSlope, kZenith, &R::height_difference, &R::run_length}) {
-      const auto held = std::find_if(c.values.begin(), c.values.end(), [&](const HeldValue& v) { return v.member == member; });
+      const auto held =
+          std::find_if(c.values.begin(), c.values.end(), [&](const HeldValue& v) { return v.member == member; });
       const HeldValue expected = held != c.values.end() ? *held : HeldValue{member, 0.0};
       const MeasuredValue& got = record.*member;
       EXPECT_EQ(got.value, expected.value);
@@ -109,6 +110,9 @@ TEST(ObservationRecords, EveryRecordFormReadsInTheSuitesUnits) {
     EXPECT_EQ(record.set, in_set ? 0 : -1);
   }
 }
+
+constexpr std::string_view kZenithFaces =
+    "ZENITH ANGLE NOT BETWEEN 0 AND 180 DEGREES (OR 180 AND 360 ON THE REVERSE FACE)";
 
 struct BadCase {
   std::string_view text;
@@ -137,9 +141,27 @@ TEST(ObservationRecords, EveryBadLineIsNamedWithItsReasonAndSetAside) {
       {"D S1-S2 10 0.01 0.02", 1, "TOO MANY FIELDS"},
       {"M S1-S2-S3 0 10 90 1 2", 1, "M TAKES 3 STANDARD ERRORS OR NONE (& FOR A DEFAULT)"},
       {"SS S1-S2-P1 0 10 90 0.1", 1, "TOO MANY FIELDS"},
-      {"V S1-S2 0", 1, "ZENITH ANGLE NOT BETWEEN 0 AND 180 DEGREES"},
-      {"V S1-S2 180-0-0", 1, "ZENITH ANGLE NOT BETWEEN 0 AND 180 DEGREES"},
-      {"V S1-S2 -90", 1, "ZENITH ANGLE NOT BETWEEN 0 AND 180 DEGREES"},
+      {"V S1-S2 0", 1, kZenithFaces},
+      {"V S1-S2 180-0-0", 1, kZenithFaces},
+      {"V S1-S2 360", 1, kZenithFaces},
+      {"V S1-S2 -90", 1, kZenithFaces},
+      // Values no instrument gives.
+      {"D S1-S2 1e30", 1, "SLOPE DISTANCE BEYOND 99999.9999 M"},
+      {".UNITS USFEET\nD S1-S2 328084", 2, "SLOPE DISTANCE BEYOND 99999.9999 M"},
+      {"L S1-S2 -100000 10", 1, "HEIGHT DIFFERENCE BEYOND 99999.9999 M"},
+      {"D S1-S2 10 1e-320", 1, "STANDARD ERROR OF THE SLOPE DISTANCE OUTSIDE 0.000001 TO 9999.9999 M"},
+      {"D S1-S2 10 10000", 1, "STANDARD ERROR OF THE SLOPE DISTANCE OUTSIDE 0.000001 TO 9999.9999 M"},
+      {"A S1-S2-S3 10 0.0009", 1, "STANDARD ERROR OF THE ANGLE OUTSIDE 0.001 TO 9999.9999 SECONDS"},
+      {"L S1-S2 1 1e-320", 1, "RUN LENGTH GIVES A DEFAULT STANDARD ERROR OUTSIDE 0.000001 TO 9999.9999 M"},
+      {"L S1-S2 1 1e30", 1, "RUN LENGTH GIVES A DEFAULT STANDARD ERROR OUTSIDE 0.000001 TO 9999.9999 M"},
+      {".ERRORS & 9999 & & 9999\nD S1-S2 10", 2,
+       "DEFAULT STANDARD ERROR OF THE SLOPE DISTANCE OUTSIDE 0.000001 TO 9999.9999 M"},
+      {"A S1-S2-S3 10 1.5/6371000", 1, "HI/HT BEYOND 100 M"},
+      {".UNITS IFEET\nD S1-S2 10 1.5/-330", 2, "HI/HT BEYOND 100 M"},
+      {".REFRACTION 1e300", 1, ".REFRACTION OUTSIDE -1 TO 1"},
+      {".ERRORS 2 1e200", 1, "DISTANCE CONSTANT ERROR OF .ERRORS OUTSIDE 0.000001 TO 9999.9999 M"},
+      {".ERRORS 1e-9", 1, "ANGLE ERROR OF .ERRORS OUTSIDE 0.001 TO 9999.9999 SECONDS"},
+      {".ERRORS & & 2e6", 1, "DISTANCE PPM ERROR OF .ERRORS OUTSIDE 0 TO 1000000"},
       {"A S1-S2-S3 12-60-0", 1, "ANGLE CANNOT BE READ AS AN ANGLE"},
       {"A S1-S2-S3 12-30-60", 1, "ANGLE CANNOT BE READ AS AN ANGLE"},
       {"A S1-S2-S3 12.5-30", 1, "ANGLE CANNOT BE READ AS AN ANGLE"},
@@ -231,29 +253,32 @@ TEST(ObservationRecords, AFileKeepsItsSetsDefaultsAndUnitsInLineOrder) {
       ".REFRACTION 0.14\r"             // 10 a CR alone ends the line
       "DB 101\n"                       // 11 set 1, ended by the next DB without its DE
       "DM 102 10 100 90\n"             // 12
-      "DB 102\n"                       // 13 inside the open set: set aside
-      "DN 101 0\n"                     // 14 outside a set
-      "DE\n"                           // 15 outside a set
+      "DB 102\n"                       // 13 set 2: closes the open set, named
+      "DN 101 0\n"                     // 14
+      "DE\n"                           // 15
       "\n"                             // 16
       "D 100-101 50\n"                 // 17
       "DB 103\n"                       // 18 no direction: dropped
       "DE\n"                           // 19
-      "DB 104\n"                       // 20 set 2, open at the end
+      "DB 104\n"                       // 20 set 3, open at the end
       "DN 105 0";                      // 21
   const ObservationFile file = ReadObservationFile(text);
 
   std::vector<int> lines;
   for (const ObservationRecord& record : file.records) lines.push_back(record.line);
-  EXPECT_EQ(lines, (std::vector<int>{5, 6, 12, 17, 21}));
-  ASSERT_EQ(file.sets.size(), 3u);
+  EXPECT_EQ(lines, (std::vector<int>{5, 6, 12, 14, 17, 21}));
+  ASSERT_EQ(file.sets.size(), 4u);
   EXPECT_EQ(file.sets[0].at, "100");
   EXPECT_TRUE(file.sets[0].closed);
   EXPECT_EQ(file.sets[1].line, 11);
   EXPECT_FALSE(file.sets[1].closed);
-  EXPECT_EQ(file.sets[2].at, "104");
-  EXPECT_FALSE(file.sets[2].closed);
+  EXPECT_EQ(file.sets[2].at, "102");
+  EXPECT_TRUE(file.sets[2].closed);
+  EXPECT_EQ(file.sets[3].at, "104");
+  EXPECT_FALSE(file.sets[3].closed);
   EXPECT_EQ(RecordAt(file, 12)->set, 1);
-  EXPECT_EQ(RecordAt(file, 21)->set, 2);
+  EXPECT_EQ(RecordAt(file, 14)->set, 2);
+  EXPECT_EQ(RecordAt(file, 21)->set, 3);
 
   struct Expected {
     int line;
@@ -262,10 +287,7 @@ TEST(ObservationRecords, AFileKeepsItsSetsDefaultsAndUnitsInLineOrder) {
   };
   const Expected expected[] = {
       {2, "OPTION .INST IGNORED", false},
-      {11, "DIRECTION SET AT 101 HAS NO DE", false},
-      {13, "DB INSIDE AN OPEN SET (THE SET BEFORE IT HAS NO DE)", true},
-      {14, "DN OUTSIDE A DIRECTION SET", true},
-      {15, "DE OUTSIDE A DIRECTION SET", true},
+      {13, "DB INSIDE AN OPEN SET: THE SET AT 101 OF LINE 11 HAS NO DE AND ENDS HERE", false},
       {18, "DIRECTION SET AT 103 HOLDS NO DIRECTION", true},
       {20, "DIRECTION SET AT 104 HAS NO DE", false},
   };
@@ -276,7 +298,7 @@ TEST(ObservationRecords, AFileKeepsItsSetsDefaultsAndUnitsInLineOrder) {
     EXPECT_EQ(file.notes[k].set_aside, expected[k].set_aside);
   }
   EXPECT_EQ(file.notes[0].text, ".INST TS16");
-  EXPECT_EQ(file.notes[1].text, "DB 101");
+  EXPECT_EQ(file.notes[1].text, "DB 102");
 
   const ObservationRecord& before = *RecordAt(file, 5);
   EXPECT_EQ(before.unit, geodesy::LengthUnit::kMetre);
@@ -292,6 +314,49 @@ TEST(ObservationRecords, AFileKeepsItsSetsDefaultsAndUnitsInLineOrder) {
     EXPECT_EQ(record->defaults.zenith_seconds, 3);
     EXPECT_EQ(record->defaults.leveling_per_root_km, 0.002);
   }
+}
+
+// Readings on the reverse face are turned to the direct face and kept in
+// their set; run lengths that give a level run a default standard error of a
+// fraction of a millimetre are kept too. Each is named once for the whole
+// file, at its first line, with the count.
+TEST(ObservationRecords, ReverseFacesAndShortRunsAreKeptAndCountedOnce) {
+  const ObservationFile file = ReadObservationFile(
+      "DB 100\n"                                      // 1
+      "DM APOG 0-0-0 106.8333 86-41-24.98\n"          // 2
+      "DM APOG 180-0-0 106.8334 273-18-35.02\n"       // 3 reverse face
+      "DM PEAT 121-35-57.6 30.1874 267-30-47.42\n"    // 4 reverse face
+      "DE\n"                                          // 5
+      "V 100-PEAT 267-30-47.42\n"                     // 6 reverse face: the zenith alone
+      "M 101-100-PEAT 12-30 50.5 270-0-0\n"           // 7 reverse face: the angle stays
+      "L BM1-BM2 -2.3521 1.2\n"                       // 8 1.2 m: 0.00007 m
+      "L BM2-BM3 0.5 0.25 0.001\n"                    // 9 its own error: not counted
+      "L BM3-BM4 0.5 1200\n"                          // 10
+      "L BM4-BM5 0.5 2\n");                           // 11 0.00009 m
+  ASSERT_EQ(file.records.size(), 9u);
+  const double turn = 2 * geodesy::kPi;
+  const ObservationRecord& face_two = *RecordAt(file, 3);
+  EXPECT_TRUE(face_two.reverse_face);
+  EXPECT_EQ(face_two.set, 0);
+  EXPECT_NEAR(face_two.horizontal.value, 0, 1e-15);
+  EXPECT_NEAR(face_two.zenith.value, Dms(86, 41, 24.98), 1e-15);
+  EXPECT_NEAR(RecordAt(file, 4)->horizontal.value, Dms(301, 35, 57.6), 1e-15);
+  EXPECT_NEAR(RecordAt(file, 4)->zenith.value, turn - Dms(267, 30, 47.42), 1e-15);
+  EXPECT_NEAR(RecordAt(file, 6)->zenith.value, Dms(92, 29, 12.58), 1e-15);
+  EXPECT_EQ(RecordAt(file, 7)->horizontal.value, Dms(12, 30));
+  EXPECT_NEAR(RecordAt(file, 7)->zenith.value, Dms(90), 1e-15);
+  EXPECT_FALSE(RecordAt(file, 2)->reverse_face);
+
+  ASSERT_EQ(file.notes.size(), 2u);
+  EXPECT_EQ(file.notes[0].line, 3);
+  EXPECT_EQ(file.notes[0].reason,
+            "4 READINGS ON THE REVERSE FACE (ZENITH ANGLE OVER 180 DEGREES) TURNED TO THE DIRECT FACE: ZENITH ANGLE "
+            "FROM 360 DEGREES, DIRECTION LESS 180 DEGREES");
+  EXPECT_EQ(file.notes[1].line, 8);
+  EXPECT_EQ(file.notes[1].reason,
+            "RUN LENGTH 1.2 M GIVES THE DEFAULT STANDARD ERROR 0.00007 M: RUN LENGTHS ARE READ IN METRES (OR THE UNIT "
+            "OF .UNITS), NOT IN KILOMETRES - 2 RUNS SHORTER THAN 10 M WITH A DEFAULT STANDARD ERROR UNDER 0.0001 M");
+  for (const ObservationNote& note : file.notes) EXPECT_FALSE(note.set_aside);
 }
 
 TEST(ObservationRecords, WrittenNamesAndAnglesReadBack) {

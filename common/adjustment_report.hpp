@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/grid_listing.hpp"
 #include "common/typed_layout.hpp"
@@ -28,7 +29,30 @@ inline const LineLayout<int> kDatumLine = {
 };
 inline constexpr std::string_view kMinimallyConstrainedLine = " FOLLOWING ADJUSTMENT IS MINIMALLY CONSTRAINED";
 
+// The heading of the size of the network says what was adjusted: " GPS
+// NETWORK ADJUSTMENT" for vectors alone (as it always has), " TOTAL STATION
+// NETWORK ADJUSTMENT", " GPS, TOTAL STATION AND LEVELING NETWORK ADJUSTMENT"
+// and so on with INFO.OBS (NetworkAdjustmentTitle). Without vectors the count
+// of measurements (vectors) is left out.
 inline constexpr std::string_view kNetworkSizeHeading = " GPS NETWORK ADJUSTMENT";
+inline constexpr std::string_view kNetworkAdjustmentTitleEnd = " NETWORK ADJUSTMENT";
+
+// "GPS", "TOTAL STATION", "LEVELING" joined as a list, with " NETWORK
+// ADJUSTMENT" after them (without a leading blank); "GPS NETWORK ADJUSTMENT"
+// when the network holds none of them.
+inline std::string NetworkAdjustmentTitle(bool gps, bool total_station, bool leveling) {
+  std::vector<std::string_view> parts;
+  if (gps) parts.push_back("GPS");
+  if (total_station) parts.push_back("TOTAL STATION");
+  if (leveling) parts.push_back("LEVELING");
+  if (parts.empty()) parts.push_back("GPS");
+  std::string title;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    if (k > 0) title += k + 1 == parts.size() ? " AND " : ", ";
+    title += parts[k];
+  }
+  return title + std::string(kNetworkAdjustmentTitleEnd);
+}
 inline const LineLayout<int> kControlCountLine = {Fixed(" NUMBER OF CONTROL PTS.  = "), Integer(5)};
 inline const LineLayout<int> kStationCountLine = {Fixed(" NUMBER OF STATIONS = "), Integer(5)};
 inline const LineLayout<int> kVectorCountLine = {Fixed(" NUMBER OF MEASUREMENTS = "), Integer(5)};
@@ -207,6 +231,13 @@ inline const LineLayout<int, double> kMultiplierLine = {
     Decimal(5, 2),
 };
 inline constexpr std::string_view kConfidenceNote = " ALL COOR. STAN. ERRORS ARE AT 95% CONFIDENCE";
+
+// ---- Lines set aside ----
+
+// After the statistics of each pass, when lines of INFO.VEC or INFO.OBS were
+// set aside: their count (on the console too), then each as the console named
+// it when it was read (" LINE 12 OF INFO.OBS (reason): the line").
+inline const LineLayout<int> kSetAsideCountLine = {Fixed(" LINES SET ASIDE, NOT IN THE ADJUSTMENT = "), Integer(5)};
 
 // ---- Control residuals ----
 

@@ -200,6 +200,20 @@ std::string ZoneName(Session& session, int zone) {
 
 // Datum, zone and grid unit: those of the adjustment's state plane listing
 // when OUT.VEC belongs to the drawing, else those of the parameter file.
+// What the adjustment adjusted: as its report says, or without a report
+// that says it, from what is drawn (vectors) and what RESIDUAL.VEC holds.
+std::string TitleOf(const Network& network, const Results& results) {
+  if (results.report && !results.report->network_title.empty()) return results.report->network_title;
+  bool total_station = false, leveling = false;
+  if (results.residuals) {
+    for (const ResidualRow& entry : results.residuals->entries) {
+      if (entry.IsVector()) continue;
+      (entry.kind == kLevelKindCode ? leveling : total_station) = true;
+    }
+  }
+  return NetworkAdjustmentTitle(!network.lines.empty(), total_station, leveling);
+}
+
 void SetDatumAndZone(Session& session, const Results& results, PictureFacts& facts) {
   if (results.report && results.report->state_plane) {
     const StatePlaneSection& listing = *results.report->state_plane;
@@ -274,6 +288,7 @@ void Run(Session& session) {
     }
   }
   if (listing_lines) facts.convergence = ConvergenceOf(network, listed);
+  facts.title = TitleOf(network, results);
 
   const Picture picture = DrawPicture(network, facts);
   const std::string picture_name = JobFileName(job_name, "SVG");

@@ -56,6 +56,8 @@ struct Adjustment {
   EllipseCofactors cofactors;
   // The adjusted positions of the last pass, for the state plane step.
   std::vector<StationPosition> positions;
+  // The lines of INFO.VEC and INFO.OBS set aside, as the console named them.
+  std::vector<std::string> set_aside;
 
   Console& console() { return session.console(); }
 };
@@ -75,10 +77,7 @@ const std::string& NameOf(const Network& network, int station) {
 void CheckConnectionToControl(Adjustment& run) {
   const std::vector<int> cut_off = StationsWithoutControl(run.network, run.parameters.constraint);
   if (cut_off.empty()) return;
-  for (const int s : cut_off) {
-    kNoConnectionLine.Write(run.console(), NameOf(run.network, s));
-    kNoConnectionLine.Write(run.report, NameOf(run.network, s));
-  }
+  WriteToBoth(run.report, run.console(), NoConnectionLines(run.network, cut_off));
   Stop(kCannotAdjust);
 }
 
@@ -172,6 +171,10 @@ void WriteStatistics(Adjustment& run, const PassStatistics& stats, const PassRel
   WriteToBoth(report, run.console(), UnitWeightBlock(stats.sigma0, stats.degrees_of_freedom));
   WriteLines(report, ChiSquareBlock(stats.sigma0, stats.chi_square));
   WriteLines(report, MultiplierBlock(stats.degrees_of_freedom, stats.multiplier));
+  if (!run.set_aside.empty()) {
+    kSetAsideCountLine.Write(run.console(), static_cast<int>(run.set_aside.size()));
+    WriteLines(report, SetAsideBlock(run.set_aside));
+  }
 
   if (run.parameters.constraint == Constraint::kMinimal) return;
   WriteLines(report, ControlResidualHeading(ControlFrameOf(network)));
@@ -311,16 +314,19 @@ void Run(Session& session) {
   WriteLines(report, DatumLines(parameters.datum));
   if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
 
-  Adjustment run{session, report, parameters, {}, {}, {}, 0, false, {}, {}, {}, {}};
+  Adjustment run{session, report, parameters, {}, {}, {}, 0, false, {}, {}, {}, {}, {}};
   run.network.stations.reserve(kMaxStations);
   run.network.control.reserve(kMaxControlPoints);
   run.network.vectors.reserve(kMaxVectors);
-  ReadProjectFile(session, info_vec, parameters.datum, run.network);
+  run.set_aside = ReadProjectFile(session, info_vec, parameters.datum, run.network);
   session.Close(info_vec);
   CheckControlAgainstVectors(console, report, run.network, parameters.constraint);
   const ObservationsRead observations = ReadObservations(session, run.network);
+  run.set_aside.insert(run.set_aside.end(), observations.set_aside.begin(), observations.set_aside.end());
 
   run.band = RenumberStations(console, run.network, temp_ppp, report);
+  WriteLines(report, StationsOfOneLine(run.network));
+  WriteLines(report, observations.warnings);
   CheckConnectionToControl(run);
   if (observations.present) PrepareConventional(run, observations);
   run.correlated_vectors = CorrelatedVectorCount(run.network);
@@ -332,7 +338,8 @@ void Run(Session& session) {
   WriteToBoth(report, console,
               NetworkSizeBlock(static_cast<int>(run.network.control.size()),
                                static_cast<int>(run.network.stations.size()),
-                               static_cast<int>(run.network.vectors.size()), terms, run.correlated_vectors));
+                               static_cast<int>(run.network.vectors.size()), terms, run.correlated_vectors,
+                               AdjustedKindsOf(run.network)));
   if (observations.present) {
     WriteToBoth(report, console, ConventionalCountBlock(run.network, observations.parallel_geoid));
   }

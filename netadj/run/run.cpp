@@ -37,6 +37,11 @@ constexpr std::string_view kBanner = "COMPUTER PROGRAM \"KORVAL THE VECTOR\" VER
 
 // What one run holds from the reading of INFO.VEC to its end.
 struct Adjustment {
+  // A run begins with its session, its report and its parameters; the rest
+  // is filled in step by step.
+  Adjustment(Session& run_session, RecordFile& run_report, const Parameters& run_parameters)
+      : session(run_session), report(run_report), parameters(run_parameters) {}
+
   Session& session;
   RecordFile& report;
   const Parameters& parameters;
@@ -314,7 +319,7 @@ void Run(Session& session) {
   WriteLines(report, DatumLines(parameters.datum));
   if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
 
-  Adjustment run{session, report, parameters, {}, {}, {}, 0, false, {}, {}, {}, {}, {}};
+  Adjustment run(session, report, parameters);
   run.network.stations.reserve(kMaxStations);
   run.network.control.reserve(kMaxControlPoints);
   run.network.vectors.reserve(kMaxVectors);

@@ -227,6 +227,7 @@ void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network,
     vector.wx = WeightOf(RaisedSigma(record.sx));
     vector.wy = WeightOf(RaisedSigma(record.sy));
     vector.wz = WeightOf(RaisedSigma(record.sz));
+    vector.line = static_cast<int>(info_vec.position());
     network.vectors.push_back(vector);
 
     if (network.vectors.size() > static_cast<size_t>(kMaxVectors)) {

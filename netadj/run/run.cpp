@@ -1,6 +1,7 @@
 #include "netadj/run/run.hpp"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "netadj/solution/band_solver.hpp"
 #include "netadj/model/connectivity.hpp"
 #include "netadj/analysis/control_check.hpp"
+#include "common/fields.hpp"
+#include "common/zone_names.hpp"
+#include "netadj/outputs/adjust_json.hpp"
 #include "netadj/outputs/elevations.hpp"
 #include "netadj/outputs/ellipse_file.hpp"
 #include "netadj/solution/joint_solver.hpp"
@@ -63,6 +67,9 @@ struct Adjustment {
   std::vector<StationPosition> positions;
   // The lines of INFO.VEC and INFO.OBS set aside, as the console named them.
   std::vector<std::string> set_aside;
+  // The statistics and reliability of the last pass, for ADJUST.JSON.
+  PassStatistics last_stats;
+  PassReliability last_reliability;
 
   Console& console() { return session.console(); }
 };
@@ -270,6 +277,8 @@ void AdjustPass(Adjustment& run) {
   WriteStations(run, stats);
   WriteErrorEllipses(run.session, run.network, run.cofactors, stats, run.parameters.datum);
   WriteReliability(run, stats, reliability);
+  run.last_stats = stats;
+  run.last_reliability = reliability;
 }
 
 // The elevation section asked for by the parameters, if any.
@@ -292,12 +301,54 @@ void WriteElevations(Adjustment& run) {
   }
 }
 
+// ADJUST.JSON: the last pass at full precision, with the grid positions of
+// the state plane step (`grid`, when it was made) and the elevations the
+// parameters ask for.
+void WriteAdjustJson(Adjustment& run, const std::optional<StatePlaneGrid>& grid) {
+  const Parameters& parameters = run.parameters;
+  JsonAdjustment result = JsonAdjustmentOf(run.network, run.last_stats, run.last_reliability, run.cofactors,
+                                           parameters.constraint, parameters.datum);
+  if (run.joint) {
+    result.settled = run.solution.converged;
+    result.iterations = run.solution.iterations;
+  }
+  if (grid) {
+    std::string name = TrimRight(grid->zone_name);
+    name.erase(0, name.find_first_not_of(' '));
+    result.grid = JsonGrid{IsUtmPick(parameters.zone) ? "utm" : "zone", parameters.zone, name};
+    for (size_t k = 0; k < result.stations.size() && k < grid->easting.size(); ++k) {
+      result.stations[k].easting = grid->easting[k];
+      result.stations[k].northing = grid->northing[k];
+    }
+  }
+  // The elevations as the report's section gives them: the stations' (then
+  // the side shots') geoid heights of GEOID.OUT, or the one separation.
+  const size_t stations = run.network.stations.size();
+  for (size_t k = 0; k < result.stations.size(); ++k) {
+    JsonStation& station = result.stations[k];
+    if (!station.ellipsoid_height) continue;
+    if (parameters.elevation == Elevation::kGeoidFile) {
+      const double n = k < stations ? run.network.stations[k].geoid_height
+                                    : run.network.side_shots[k - stations].geoid_height;
+      if (n != 0.0) station.elevation = *station.ellipsoid_height - n;
+    } else if (parameters.elevation == Elevation::kOneSeparation && parameters.separation != 0.0) {
+      station.elevation = *station.ellipsoid_height - parameters.separation;
+    }
+  }
+  RecordFile& file = run.session.OpenOrStop(kAdjustJsonFileName, OpenMode::kUnknown,
+                                            " " + std::string(kAdjustJsonFileName) + " CANNOT BE OPENED - STOP");
+  for (const std::string& line : AdjustJsonLines(result)) file.WriteLine(line);
+  file.TruncateHere();
+  run.session.Close(file);
+}
+
 // The files that hold the adjustment's result together. Whenever a run saves
 // one of them, the others come from the same run or are removed: no report of
 // one run stands beside the positions, the error ellipses or the state plane
 // listing of another.
 std::vector<std::string> ResultFiles(const Parameters& parameters) {
-  std::vector<std::string> files = {"OUT.VEC", "VECTOR.GEO", "ELLIPSE.VEC", "RESIDUAL.VEC"};
+  std::vector<std::string> files = {"OUT.VEC", "VECTOR.GEO", "ELLIPSE.VEC", "RESIDUAL.VEC",
+                                    std::string(kAdjustJsonFileName)};
   if (parameters.state_plane == StatePlane::kMade) files.emplace_back("VECTOR.COR");
   return files;
 }
@@ -355,10 +406,12 @@ void Run(Session& session) {
     if (!OfferRobustReweighting(console, report, run.network, parameters.constraint, parameters.datum)) break;
   }
 
+  std::optional<StatePlaneGrid> grid;
   if (parameters.state_plane == StatePlane::kMade) {
-    StatePlaneListing(session, report, run.positions, parameters.datum, parameters.zone, parameters.units);
+    grid = StatePlaneListing(session, report, run.positions, parameters.datum, parameters.zone, parameters.units);
   }
   WriteElevations(run);
+  WriteAdjustJson(run, grid);
 }
 
 }  // namespace korval::netadj

@@ -111,19 +111,22 @@ inline const RecordLayout<ConventionalResidualRow> kConventionalResidualColumns 
     TextOf(8, &ConventionalResidualRow::last),        // 20-27   TO
     TextOf(16, &ConventionalResidualRow::observed),   // 28-43   observed
 };
+// The residual, its standard deviation and w keep a blank before them and
+// are never asterisks (Spaced, Widening): two records that contradict each
+// other show as large figures, flagged.
 inline const RecordLayout<ConventionalResidualRow> kAngularResidualColumns = {
-    Skip(43),                                         //  1-43
-    DecimalOf(11, 2, &ConventionalResidualRow::residual),  // 44-54  residual, arc-seconds
-    DecimalOf(10, 2, &ConventionalResidualRow::sd),        // 55-64  standard deviation, arc-seconds
+    Skip(43),                                                           //  1-43
+    Spaced(Widening(DecimalOf(11, 2, &ConventionalResidualRow::residual))),  // 44-54  residual, arc-seconds
+    Spaced(Widening(DecimalOf(10, 2, &ConventionalResidualRow::sd))),        // 55-64  standard deviation, arc-seconds
 };
 inline const RecordLayout<ConventionalResidualRow> kLinearResidualColumns = {
-    Skip(43),                                         //  1-43
-    DecimalOf(11, 4, &ConventionalResidualRow::residual),  // 44-54  residual, metres
-    DecimalOf(10, 4, &ConventionalResidualRow::sd),        // 55-64  standard deviation, metres
+    Skip(43),                                                           //  1-43
+    Spaced(Widening(DecimalOf(11, 4, &ConventionalResidualRow::residual))),  // 44-54  residual, metres
+    Spaced(Widening(DecimalOf(10, 4, &ConventionalResidualRow::sd))),        // 55-64  standard deviation, metres
 };
 inline const RecordLayout<ConventionalResidualRow> kConventionalTestColumns = {
-    Skip(64),                                         //  1-64
-    DecimalOf(8, 2, &ConventionalResidualRow::w),     // 65-72  standardized residual
+    Skip(64),                                                      //  1-64
+    Spaced(Widening(DecimalOf(8, 2, &ConventionalResidualRow::w))),  // 65-72  standardized residual
     CharacterOf(&ConventionalResidualRow::flag),      // 73     '*' beyond the critical value
     IntegerOf(7, &ConventionalResidualRow::line),     // 74-80  line of INFO.OBS
 };
@@ -205,7 +208,9 @@ inline const LineLayout<std::string_view, std::string_view, double> kLargestResi
 
 // ---- Unit weight, chi-square, multiplier ----
 
-inline const LineLayout<double> kUnitWeightLine = {Skip(5), Fixed("STANDARD ERROR OF UNIT WEIGHT IS "), Decimal(10, 3)};
+// Sigma0 is never asterisks (Widening): a gross mistake makes it large.
+inline const LineLayout<double> kUnitWeightLine = {Skip(5), Fixed("STANDARD ERROR OF UNIT WEIGHT IS "),
+                                                   Widening(Decimal(10, 3))};
 inline const LineLayout<int> kDegreesOfFreedomLine = {
     Skip(5), Fixed(" WITH "), Integer(5), Fixed(" DEGREES OF FREEDOM"),
 };
@@ -215,7 +220,7 @@ inline const LineLayout<double, double, double> kChiSquareBoundsLine = {
     Skip(1),
     Decimal(6, 3),  // LOW
     Fixed(" < "),
-    Decimal(6, 3),  // sigma0
+    Widening(Decimal(6, 3)),  // sigma0
     Fixed(" < "),
     Decimal(6, 3),  // HIGH
 };

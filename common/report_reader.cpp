@@ -121,7 +121,7 @@ class ReportParser {
       station_list_seen_ = false;
     } else if (!in_pass_ && report_.network_title.empty() && Trimmed(line).ends_with(kNetworkAdjustmentTitleEnd) &&
                !ColumnsHold(line, 2, " ")) {
-      report_.network_title = std::string(Trimmed(line));
+      report_.network_title = Trim(line);
     } else if (kDatumLine.Matches(line)) {
       report_.datum = DatumOf(kDatumLine.ReadFields(line).Value<0>());
     } else if (Begins(line, kMinimallyConstrainedLine)) {

@@ -100,6 +100,9 @@ struct ReportPass {
   // The lines of INFO.VEC and INFO.OBS that the run set aside: nothing when
   // the report names none (it writes the count only when there are some).
   std::optional<long long> set_aside;
+  // The stations of its control residual lines, in their order (none in a
+  // minimally constrained adjustment, which prints no control residuals).
+  std::vector<std::string> control;
   std::vector<ReportStation> stations;
 };
 

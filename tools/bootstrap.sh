@@ -5,7 +5,9 @@
 # nothing, and asks nothing of the network, when all is present. Runs as root
 # as it is, otherwise through sudo; without sudo it says to run it as root.
 #
-#   tools/bootstrap.sh           g++, cmake, ninja-build: the programs alone
+#   tools/bootstrap.sh           the programs alone: g++, cmake, ninja-build,
+#                                libsuitesparse-dev and libopenblas-dev (NETADJ's
+#                                sparse solver: CHOLMOD and OpenBLAS)
 #   tools/bootstrap.sh --tests   and besides:
 #     to build the tests:  libgtest-dev, libbenchmark-dev
 #     for the tests:       python3 (tools/make_network.py writes test networks),
@@ -46,10 +48,14 @@ want() {
   done
 }
 want_file() { [ -e "$2" ] || need+=("$1"); }
+# want_glob PACKAGE PATTERN: the package is wanted when no file matches the pattern.
+want_glob() { compgen -G "$2" >/dev/null || need+=("$1"); }
 
 want g++ g++
 want cmake cmake
 want ninja-build ninja
+want_file libsuitesparse-dev /usr/include/suitesparse/cholmod.h
+want_glob libopenblas-dev '/usr/lib/*/libopenblas.so'
 if $tests; then
   want_file libgtest-dev /usr/include/gtest/gtest.h
   want_file libbenchmark-dev /usr/include/benchmark/benchmark.h

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the suite and checks it on a clean machine: a
 # minimal Debian bookworm made with debootstrap (apt-get installs debootstrap
-# when missing), where the package is installed with dpkg, the sample project
+# when missing), where the package is installed with apt-get (which brings
+# the libraries it depends on from the Debian mirror), the sample project
 # is adjusted, drawn and exported, and a user adjusts it again with the
 # installed script's default folder, in a folder of the user's own. Needs root
 # (chroot); building the package needs file and dpkg-dev
@@ -21,21 +22,34 @@ rm -f build-pkg/korval-the-vector_*.deb
 (cd build-pkg && cpack -G DEB)
 package=$(ls build-pkg/korval-the-vector_*_amd64.deb)
 # The package must name the libraries the programs are linked with, or it
-# installs on machines where they cannot run.
+# installs on machines where they cannot run: the C++ library, and CHOLMOD and
+# OpenBLAS when NETADJ needs them (the linker keeps only the libraries a
+# program calls: NETADJ's sparse solver brings them in once the run uses it).
 depends=$(dpkg-deb --field "$package" Depends)
-case $depends in
-  *libstdc++6*) echo "the package depends on: $depends" ;;
-  *)
-    echo "$package does not name libstdc++6 among its dependencies ('$depends')" >&2
-    exit 1
-    ;;
-esac
+wanted=(libstdc++6)
+if readelf -d build-pkg/bin/NETADJ | grep -q 'NEEDED.*libcholmod'; then wanted+=(libcholmod3 libopenblas0); fi
+for library in "${wanted[@]}"; do
+  case $depends in
+    *"$library"*) ;;
+    *)
+      echo "$package does not name $library among its dependencies ('$depends')" >&2
+      exit 1
+      ;;
+  esac
+done
+echo "the package depends on: $depends"
 
 [ -x "$root/bin/bash" ] || debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
 rm -f "$root"/tmp/korval-the-vector_*.deb
 cp "$package" "$root/tmp/"
+# apt-get installs the package with the libraries it names, as a user's
+# machine would (dpkg alone would refuse it for want of them), and again over
+# the package of an earlier check of the same version.
+cp /etc/resolv.conf "$root/etc/resolv.conf"
 chroot "$root" /bin/bash -euc '
-  dpkg -i /tmp/korval-the-vector_*_amd64.deb
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends --reinstall /tmp/korval-the-vector_*_amd64.deb
   rm -rf /tmp/sample-check
   /usr/share/korval/examples/run-sample.sh /tmp/sample-check
   cd /tmp/sample-check

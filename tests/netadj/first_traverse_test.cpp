@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -310,6 +311,37 @@ TEST(FirstTraverse, TheReadmeExamplesAdjustAsTyped) {
     EXPECT_TRUE(Holds(a.report_text, "SIDE SHOT: NOT ADJUSTED")) << a.report_text;
     EXPECT_TRUE(FigureAfter(a.report, "STANDARD ERROR OF UNIT WEIGHT IS").has_value());
   }
+}
+
+// ADJUST.JSON parses as strict JSON (no NaN) and holds the run's own degrees
+// of freedom, sigma0, stations and observation rows.
+TEST(FirstTraverse, AdjustJsonReadsBackAsTheReportSays) {
+  TempProject project;
+  WriteCombined(project);
+  const Adjusted a = Adjust(project);
+  ASSERT_EQ(a.run.exit_status, 0) << a.run.console;
+  const fs::path figures = project.Path("figures.txt");
+  const std::string command =
+      "python3 -c \"import json,sys\n"
+      "def bad(c): raise ValueError(c)\n"
+      "j = json.load(open(sys.argv[1], encoding='utf-8'), parse_constant=bad)\n"
+      "s = j['statistics']\n"
+      "rows = len(j['observations']) + s['observations'].get('control', 0)\n"
+      "unknowns = 3 * s['unknowns']['stations'] + s['unknowns']['orientations']\n"
+      "print(s['dof'], s['sigma0'], len(j['stations']), rows - sum(s['observations'].values()), rows - unknowns - s['dof'])\" " +
+      project.Path("ADJUST.JSON").string() + " > " + figures.string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(figures);
+  int dof = 0, stations = 0, uncounted = 0, unbalanced = 0;
+  double sigma0 = 0;
+  ASSERT_TRUE(in >> dof >> sigma0 >> stations >> uncounted >> unbalanced);
+  EXPECT_EQ(dof, FigureAfter(a.report, "      WITH "));
+  const std::optional<double> printed = FigureAfter(a.report, "STANDARD ERROR OF UNIT WEIGHT IS");
+  ASSERT_TRUE(printed.has_value());
+  EXPECT_NEAR(sigma0, *printed, 0.0005);
+  EXPECT_EQ(stations, 10);  // 7 adjusted, 3 side shots
+  EXPECT_EQ(uncounted, 0);
+  EXPECT_EQ(unbalanced, 0);
 }
 
 // An empty INFO.VEC is named as such.

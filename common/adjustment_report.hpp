@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/grid_listing.hpp"
 #include "common/typed_layout.hpp"
@@ -28,7 +29,30 @@ inline const LineLayout<int> kDatumLine = {
 };
 inline constexpr std::string_view kMinimallyConstrainedLine = " FOLLOWING ADJUSTMENT IS MINIMALLY CONSTRAINED";
 
+// The heading of the size of the network says what was adjusted: " GPS
+// NETWORK ADJUSTMENT" for vectors alone (as it always has), " TOTAL STATION
+// NETWORK ADJUSTMENT", " GPS, TOTAL STATION AND LEVELING NETWORK ADJUSTMENT"
+// and so on with INFO.OBS (NetworkAdjustmentTitle). Without vectors the count
+// of measurements (vectors) is left out.
 inline constexpr std::string_view kNetworkSizeHeading = " GPS NETWORK ADJUSTMENT";
+inline constexpr std::string_view kNetworkAdjustmentTitleEnd = " NETWORK ADJUSTMENT";
+
+// "GPS", "TOTAL STATION", "LEVELING" joined as a list, with " NETWORK
+// ADJUSTMENT" after them (without a leading blank); "GPS NETWORK ADJUSTMENT"
+// when the network holds none of them.
+inline std::string NetworkAdjustmentTitle(bool gps, bool total_station, bool leveling) {
+  std::vector<std::string_view> parts;
+  if (gps) parts.push_back("GPS");
+  if (total_station) parts.push_back("TOTAL STATION");
+  if (leveling) parts.push_back("LEVELING");
+  if (parts.empty()) parts.push_back("GPS");
+  std::string title;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    if (k > 0) title += k + 1 == parts.size() ? " AND " : ", ";
+    title += parts[k];
+  }
+  return title + std::string(kNetworkAdjustmentTitleEnd);
+}
 inline const LineLayout<int> kControlCountLine = {Fixed(" NUMBER OF CONTROL PTS.  = "), Integer(5)};
 inline const LineLayout<int> kStationCountLine = {Fixed(" NUMBER OF STATIONS = "), Integer(5)};
 inline const LineLayout<int> kVectorCountLine = {Fixed(" NUMBER OF MEASUREMENTS = "), Integer(5)};
@@ -79,7 +103,7 @@ inline const LineLayout<int> kDivergedLine = {
 };
 // A solution that came to rest with residuals of a blunder: no solution either.
 inline const LineLayout<double> kGrossSigmaLine = {
-    Fixed(" IT CAME TO REST WITH A STANDARD ERROR OF UNIT WEIGHT OF "), Fitted(Decimal(12, 3)),
+    Fixed(" IT CAME TO REST WITH A STANDARD ERROR OF UNIT WEIGHT OF "), Widening(Decimal(12, 3)),
     Fixed(": A BLUNDER HOLDS IT"),
 };
 inline constexpr std::string_view kWorstAtRestTitle =
@@ -122,21 +146,22 @@ inline const RecordLayout<ConventionalResidualRow> kConventionalResidualColumns 
     TextOf(8, &ConventionalResidualRow::last),        // 20-27   TO
     TextOf(16, &ConventionalResidualRow::observed),   // 28-43   observed
 };
+// The residual, its standard deviation and w keep a blank before them and
+// are never asterisks (Spaced, Widening): two records that contradict each
+// other show as large figures, flagged.
 inline const RecordLayout<ConventionalResidualRow> kAngularResidualColumns = {
-    Skip(43),                                         //  1-43
-    Spaced(DecimalOf(11, 2, &ConventionalResidualRow::residual)),  // 44-54  residual, arc-seconds
-    Spaced(DecimalOf(10, 2, &ConventionalResidualRow::sd)),        // 55-64  standard deviation, arc-seconds
+    Skip(43),                                                           //  1-43
+    Spaced(Widening(DecimalOf(11, 2, &ConventionalResidualRow::residual))),  // 44-54  residual, arc-seconds
+    Spaced(Widening(DecimalOf(10, 2, &ConventionalResidualRow::sd))),        // 55-64  standard deviation, arc-seconds
 };
 inline const RecordLayout<ConventionalResidualRow> kLinearResidualColumns = {
-    Skip(43),                                         //  1-43
-    Spaced(DecimalOf(11, 4, &ConventionalResidualRow::residual)),  // 44-54  residual, metres
-    Spaced(DecimalOf(10, 4, &ConventionalResidualRow::sd)),        // 55-64  standard deviation, metres
+    Skip(43),                                                           //  1-43
+    Spaced(Widening(DecimalOf(11, 4, &ConventionalResidualRow::residual))),  // 44-54  residual, metres
+    Spaced(Widening(DecimalOf(10, 4, &ConventionalResidualRow::sd))),        // 55-64  standard deviation, metres
 };
 inline const RecordLayout<ConventionalResidualRow> kConventionalTestColumns = {
-    Skip(64),                                         //  1-64
-    // A blunder's w keeps its blank with fewer decimals, or as a power of
-    // ten, rather than running into the standard deviation before it.
-    Spaced(DecimalOf(8, 2, &ConventionalResidualRow::w)),  // 65-72  standardized residual
+    Skip(64),                                                      //  1-64
+    Spaced(Widening(DecimalOf(8, 2, &ConventionalResidualRow::w))),  // 65-72  standardized residual
     CharacterOf(&ConventionalResidualRow::flag),      // 73     '*' beyond the critical value
     IntegerOf(7, &ConventionalResidualRow::line),     // 74-80  line of INFO.OBS
 };
@@ -207,22 +232,23 @@ inline const RecordLayout<VectorResidualRow> kVectorResidualLine = {
 // The figures of a pass are fitted to their fields (fewer decimals, or a
 // power of ten), never lost to asterisks.
 inline const LineLayout<char, double> kRmsLine = {Fixed(" RMS ERROR IN "), Character(), Fixed(" = "),
-                                                  Fitted(Decimal(10, 4))};
-inline const LineLayout<double> kPpmPrecisionLine = {Fixed(" NETWORK PPM PRECISION = "), Fitted(Decimal(7, 2))};
+                                                  Widening(Decimal(10, 4))};
+inline const LineLayout<double> kPpmPrecisionLine = {Fixed(" NETWORK PPM PRECISION = "), Widening(Decimal(7, 2))};
 inline const LineLayout<std::string_view, std::string_view, double> kLargestResidualLine = {
     Fixed(" LARGEST 3-RESIDUAL ON VECTOR "),
     Text(8),  // from-station, trailing blanks kept
     Fixed(" - "),
     Text(8),  // to-station
     Fixed(" OF "),
-    Fitted(Decimal(8, 3)),
+    Widening(Decimal(8, 3)),
     Fixed(" METERS"),
 };
 
 // ---- Unit weight, chi-square, multiplier ----
 
+// Sigma0 is never asterisks (Widening): a gross mistake makes it large.
 inline const LineLayout<double> kUnitWeightLine = {Skip(5), Fixed("STANDARD ERROR OF UNIT WEIGHT IS "),
-                                                   Fitted(Decimal(10, 3))};
+                                                   Widening(Decimal(10, 3))};
 inline const LineLayout<int> kDegreesOfFreedomLine = {
     Skip(5), Fixed(" WITH "), Integer(5), Fixed(" DEGREES OF FREEDOM"),
 };
@@ -232,7 +258,7 @@ inline const LineLayout<double, double, double> kChiSquareBoundsLine = {
     Skip(1),
     Decimal(6, 3),  // LOW
     Fixed(" < "),
-    Fitted(Decimal(6, 3)),  // sigma0: 100 and more with fewer decimals
+    Widening(Decimal(6, 3)),  // sigma0
     Fixed(" < "),
     Decimal(6, 3),  // HIGH
 };
@@ -248,6 +274,13 @@ inline const LineLayout<int, double> kMultiplierLine = {
     Decimal(5, 2),
 };
 inline constexpr std::string_view kConfidenceNote = " ALL COOR. STAN. ERRORS ARE AT 95% CONFIDENCE";
+
+// ---- Lines set aside ----
+
+// After the statistics of each pass, when lines of INFO.VEC or INFO.OBS were
+// set aside: their count (on the console too), then each as the console named
+// it when it was read (" LINE 12 OF INFO.OBS (reason): the line").
+inline const LineLayout<int> kSetAsideCountLine = {Fixed(" LINES SET ASIDE, NOT IN THE ADJUSTMENT = "), Integer(5)};
 
 // ---- Control residuals ----
 
@@ -266,17 +299,17 @@ inline const RecordLayout<ControlResidualRow> kControlResidualLine = {
     Skip(1),                                  // 1
     TextOf(8, &ControlResidualRow::name),     // 2-9    station
     Skip(6),                                  // 10-15
-    Fitted(DecimalOf(9, 4, &ControlResidualRow::dx)),  // 16-24  X residual, control minus adjusted
+    Widening(DecimalOf(9, 4, &ControlResidualRow::dx)),  // 16-24  X residual, control minus adjusted
     Skip(2),                                  // 25-26
-    Fitted(DecimalOf(9, 4, &ControlResidualRow::ex)),  // 27-35  X error estimate
+    Widening(DecimalOf(9, 4, &ControlResidualRow::ex)),  // 27-35  X error estimate
     Skip(2),                                  // 36-37
-    Fitted(DecimalOf(9, 4, &ControlResidualRow::dy)),  // 38-46  Y residual
+    Widening(DecimalOf(9, 4, &ControlResidualRow::dy)),  // 38-46  Y residual
     Skip(2),                                  // 47-48
-    Fitted(DecimalOf(9, 4, &ControlResidualRow::ey)),  // 49-57  Y error estimate
+    Widening(DecimalOf(9, 4, &ControlResidualRow::ey)),  // 49-57  Y error estimate
     Skip(2),                                  // 58-59
-    Fitted(DecimalOf(9, 4, &ControlResidualRow::dz)),  // 60-68  Z residual
+    Widening(DecimalOf(9, 4, &ControlResidualRow::dz)),  // 60-68  Z residual
     Skip(2),                                  // 69-70
-    Fitted(DecimalOf(9, 4, &ControlResidualRow::ez)),  // 71-79  Z error estimate
+    Widening(DecimalOf(9, 4, &ControlResidualRow::ez)),  // 71-79  Z error estimate
 };
 
 // ---- Station positions ----

@@ -35,9 +35,9 @@ Field Spaced(Field decimal) {
   return decimal;
 }
 
-Field Fitted(Field decimal) {
-  if (decimal.kind != FieldKind::kDecimal) throw std::logic_error("only a decimal field is fitted");
-  decimal.fitted = true;
+Field Widening(Field decimal) {
+  if (decimal.kind != FieldKind::kDecimal) throw std::logic_error("only a decimal field widens");
+  decimal.widens = true;
   return decimal;
 }
 
@@ -103,27 +103,42 @@ size_t CountValues(const Layout& layout) {
 // A field's columns added to the line in place (the fields of a file's lines
 // are written by the hundred thousand): blanks, and text cut or filled with
 // blanks to its width, as FormatText writes it.
-// A Spaced field: the fewest decimals dropped that leave its first column blank.
-// A decimal that fits `width` columns (less the blank a spaced field keeps):
-// with fewer decimals if need be, then as a power of ten, always with its
-// decimal point (2.E+07), which a reader of a field with implied decimals
-// takes as written; asterisks only for a value that is not finite or a field
-// too narrow even for that.
-std::string FittedDecimal(double value, int width, int decimals, bool spaced) {
-  const std::string asterisks(static_cast<size_t>(std::max(width, 0)), '*');
-  if (!std::isfinite(value)) return asterisks;
-  const auto fits = [&](const std::string& text) { return spaced ? text.front() == ' ' : text.front() != '*'; };
+// `value` in E notation in at most `width` columns, right-aligned, with as
+// many digits as fit: the exponent without its plus sign or leading zeros
+// (6.2749E4, -1.2E-7). Empty when not even one digit fits.
+std::string ExponentText(double value, int width) {
+  for (int digits = 15; digits >= 0; --digits) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*E", digits, value);
+    std::string written(text);
+    const size_t e = written.find('E');
+    std::string exponent = written.substr(e + 1);
+    const bool negative = exponent[0] == '-';
+    exponent.erase(0, 1);  // the sign
+    exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+    written = written.substr(0, e) + "E" + (negative ? "-" : "") + exponent;
+    if (static_cast<int>(written.size()) <= width) {
+      return std::string(static_cast<size_t>(width) - written.size(), ' ') + written;
+    }
+  }
+  return {};
+}
+
+// A Spaced or Widening field: the fewest decimals dropped that fit the number
+// (and leave the first column blank, Spaced), else E notation (Widening), else
+// asterisks.
+std::string FittedDecimal(double value, int width, int decimals, bool spaced, bool widens) {
+  if (!std::isfinite(value)) return std::string(static_cast<size_t>(width), '*');
   for (int d = decimals; d >= 0; --d) {
     std::string text = FormatDecimal(value, width, d);
-    if (fits(text)) return text;
+    if (text.front() == '*') continue;
+    if (!spaced || text.front() == ' ') return text;
   }
-  const int room = width - (spaced ? 1 : 0);
-  for (int digits = std::max(decimals, 1); digits >= 0; --digits) {
-    char buffer[32];
-    const int length = std::snprintf(buffer, sizeof buffer, "%#.*E", digits, value);
-    if (length > 0 && length <= room) return std::string(static_cast<size_t>(width - length), ' ') + buffer;
+  if (widens) {
+    std::string text = ExponentText(value, spaced ? width - 1 : width);
+    if (!text.empty()) return spaced ? " " + text : text;
   }
-  return asterisks;
+  return std::string(static_cast<size_t>(width), '*');
 }
 
 void AppendBlanks(std::string& line, int width) { line.append(static_cast<size_t>(std::max(width, 0)), ' '); }
@@ -163,8 +178,8 @@ struct Writer {
         ++next;
         break;
       case FieldKind::kDecimal:
-        if (HasValue() && (field.spaced || field.fitted)) {
-          line += FittedDecimal(values.Real(next), field.width, field.decimals, field.spaced);
+        if (HasValue() && (field.spaced || field.widens)) {
+          line += FittedDecimal(values.Real(next), field.width, field.decimals, field.spaced, field.widens);
         } else if (HasValue()) {
           AppendDecimal(line, values.Real(next), field.width, field.decimals);
         } else {

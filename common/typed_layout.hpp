@@ -204,11 +204,11 @@ BoundField<R> Spaced(BoundField<R> decimal) {
   decimal.field() = Spaced(decimal.field());
   return decimal;
 }
-// The same decimal field written with fewer decimals, or as a power of ten,
-// rather than asterisks (record.hpp, Fitted).
+// The same decimal field writing a number too wide for it in E notation
+// (record.hpp, Widening).
 template <class R>
-BoundField<R> Fitted(BoundField<R> decimal) {
-  decimal.field() = Fitted(decimal.field());
+BoundField<R> Widening(BoundField<R> decimal) {
+  decimal.field() = Widening(decimal.field());
   return decimal;
 }
 // A sign column: '-' when `*member` is true, a blank when false; read as true

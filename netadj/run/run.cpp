@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "netadj/solution/band_solver.hpp"
 #include "netadj/model/connectivity.hpp"
 #include "netadj/analysis/control_check.hpp"
+#include "common/fields.hpp"
+#include "common/zone_names.hpp"
+#include "netadj/outputs/adjust_json.hpp"
 #include "netadj/outputs/elevations.hpp"
 #include "netadj/outputs/ellipse_file.hpp"
 #include "netadj/solution/joint_solver.hpp"
@@ -63,6 +67,11 @@ struct Adjustment {
   EllipseCofactors cofactors;
   // The adjusted positions of the last pass, for the state plane step.
   std::vector<StationPosition> positions;
+  // The lines of INFO.VEC and INFO.OBS set aside, as the console named them.
+  std::vector<std::string> set_aside;
+  // The statistics and reliability of the last pass, for ADJUST.JSON.
+  PassStatistics last_stats;
+  PassReliability last_reliability;
 
   Console& console() { return session.console(); }
 };
@@ -82,10 +91,7 @@ const std::string& NameOf(const Network& network, int station) {
 void CheckConnectionToControl(Adjustment& run) {
   const std::vector<int> cut_off = StationsWithoutControl(run.network, run.parameters.constraint);
   if (cut_off.empty()) return;
-  for (const int s : cut_off) {
-    kNoConnectionLine.Write(run.console(), NameOf(run.network, s));
-    kNoConnectionLine.Write(run.report, NameOf(run.network, s));
-  }
+  WriteToBoth(run.report, run.console(), NoConnectionLines(run.network, cut_off));
   Stop(kCannotAdjust);
 }
 
@@ -105,7 +111,7 @@ void PrepareConventional(Adjustment& run, const ObservationsRead& observations) 
     Stop(kCannotAdjust);
   }
   SettleDefaultErrors(network, observations.pending, approximate.positions, run.parameters.datum);
-  for (size_t e = 0; e < network.sets.size(); ++e) network.sets[e].orientation = approximate.orientations[e];
+  network.orientations = approximate.orientations;
   run.setup = JointSetupOf(network, run.band.band, run.parameters.datum, approximate.positions,
                            approximate.orientations);
 }
@@ -202,7 +208,7 @@ void AdjustJointly(Adjustment& run) {
   if (run.solution.singular_station) StopSingular(run, *run.solution.singular_station, SingularComponent(run));
   if (!run.solution.converged) StopUnsettled(run);
   ApplyJointSolution(run.network, run.solution, run.setup.unknowns);
-  for (size_t e = 0; e < run.network.sets.size(); ++e) run.network.sets[e].orientation = run.solution.extras[e];
+  run.network.orientations = run.solution.extras;
   // A robust pass starts from the positions of this one.
   run.setup.positions = run.solution.positions;
   run.setup.extras = run.solution.extras;
@@ -240,6 +246,10 @@ void WriteStatistics(Adjustment& run, const PassStatistics& stats, const PassRel
   WriteToBoth(report, run.console(), UnitWeightBlock(stats.sigma0, stats.degrees_of_freedom));
   WriteLines(report, ChiSquareBlock(stats.sigma0, stats.chi_square));
   WriteLines(report, MultiplierBlock(stats.degrees_of_freedom, stats.multiplier));
+  if (!run.set_aside.empty()) {
+    kSetAsideCountLine.Write(run.console(), static_cast<int>(run.set_aside.size()));
+    WriteLines(report, SetAsideBlock(run.set_aside));
+  }
 
   if (run.parameters.constraint == Constraint::kMinimal) return;
   WriteLines(report, ControlResidualHeading(ControlFrameOf(network)));
@@ -331,6 +341,8 @@ void AdjustPass(Adjustment& run) {
   WriteStations(run, stats);
   WriteErrorEllipses(run.session, run.network, run.cofactors, stats, run.parameters.datum);
   WriteReliability(run, stats, reliability);
+  run.last_stats = stats;
+  run.last_reliability = reliability;
 }
 
 // The elevation section asked for by the parameters, if any.
@@ -353,12 +365,54 @@ void WriteElevations(Adjustment& run) {
   }
 }
 
+// ADJUST.JSON: the last pass at full precision, with the grid positions of
+// the state plane step (`grid`, when it was made) and the elevations the
+// parameters ask for.
+void WriteAdjustJson(Adjustment& run, const std::optional<StatePlaneGrid>& grid) {
+  const Parameters& parameters = run.parameters;
+  JsonAdjustment result = JsonAdjustmentOf(run.network, run.last_stats, run.last_reliability, run.cofactors,
+                                           parameters.constraint, parameters.datum);
+  if (run.joint) {
+    result.settled = run.solution.converged;
+    result.iterations = run.solution.iterations;
+  }
+  if (grid) {
+    std::string name = TrimRight(grid->zone_name);
+    name.erase(0, name.find_first_not_of(' '));
+    result.grid = JsonGrid{IsUtmPick(parameters.zone) ? "utm" : "zone", parameters.zone, name};
+    for (size_t k = 0; k < result.stations.size() && k < grid->easting.size(); ++k) {
+      result.stations[k].easting = grid->easting[k];
+      result.stations[k].northing = grid->northing[k];
+    }
+  }
+  // The elevations as the report's section gives them: the stations' (then
+  // the side shots') geoid heights of GEOID.OUT, or the one separation.
+  const size_t stations = run.network.stations.size();
+  for (size_t k = 0; k < result.stations.size(); ++k) {
+    JsonStation& station = result.stations[k];
+    if (!station.ellipsoid_height) continue;
+    if (parameters.elevation == Elevation::kGeoidFile) {
+      const double n = k < stations ? run.network.stations[k].geoid_height
+                                    : run.network.side_shots[k - stations].geoid_height;
+      if (n != 0.0) station.elevation = *station.ellipsoid_height - n;
+    } else if (parameters.elevation == Elevation::kOneSeparation && parameters.separation != 0.0) {
+      station.elevation = *station.ellipsoid_height - parameters.separation;
+    }
+  }
+  RecordFile& file = run.session.OpenOrStop(kAdjustJsonFileName, OpenMode::kUnknown,
+                                            " " + std::string(kAdjustJsonFileName) + " CANNOT BE OPENED - STOP");
+  for (const std::string& line : AdjustJsonLines(result)) file.WriteLine(line);
+  file.TruncateHere();
+  run.session.Close(file);
+}
+
 // The files that hold the adjustment's result together. Whenever a run saves
 // one of them, the others come from the same run or are removed: no report of
 // one run stands beside the positions, the error ellipses or the state plane
 // listing of another.
 std::vector<std::string> ResultFiles(const Parameters& parameters) {
-  std::vector<std::string> files = {"OUT.VEC", "VECTOR.GEO", "ELLIPSE.VEC", "RESIDUAL.VEC"};
+  std::vector<std::string> files = {"OUT.VEC", "VECTOR.GEO", "ELLIPSE.VEC", "RESIDUAL.VEC",
+                                    std::string(kAdjustJsonFileName)};
   if (parameters.state_plane == StatePlane::kMade) files.emplace_back("VECTOR.COR");
   return files;
 }
@@ -384,12 +438,15 @@ void Run(Session& session) {
   run.network.stations.reserve(kMaxStations);
   run.network.control.reserve(kMaxControlPoints);
   run.network.vectors.reserve(kMaxVectors);
-  ReadProjectFile(session, info_vec, parameters.datum, run.network);
+  run.set_aside = ReadProjectFile(session, info_vec, parameters.datum, run.network);
   session.Close(info_vec);
   CheckControlAgainstVectors(console, report, run.network, parameters.constraint);
   const ObservationsRead observations = ReadObservations(session, run.network);
+  run.set_aside.insert(run.set_aside.end(), observations.set_aside.begin(), observations.set_aside.end());
 
   run.band = RenumberStations(console, run.network, temp_ppp, report);
+  WriteLines(report, StationsOfOneLine(run.network));
+  WriteLines(report, observations.warnings);
   CheckConnectionToControl(run);
   // The terms the normal equations will store, refused before anything is
   // formed or placed when they are too many.
@@ -408,7 +465,8 @@ void Run(Session& session) {
   WriteToBoth(report, console,
               NetworkSizeBlock(static_cast<int>(run.network.control.size()),
                                static_cast<int>(run.network.stations.size()),
-                               static_cast<int>(run.network.vectors.size()), terms, run.correlated_vectors));
+                               static_cast<int>(run.network.vectors.size()), terms, run.correlated_vectors,
+                               AdjustedKindsOf(run.network)));
   if (observations.present) {
     WriteToBoth(report, console, ConventionalCountBlock(run.network, observations.parallel_geoid));
   }
@@ -419,10 +477,12 @@ void Run(Session& session) {
     if (!OfferRobustReweighting(console, report, run.network, parameters.constraint, parameters.datum)) break;
   }
 
+  std::optional<StatePlaneGrid> grid;
   if (parameters.state_plane == StatePlane::kMade) {
-    StatePlaneListing(session, report, run.positions, parameters.datum, parameters.zone, parameters.units);
+    grid = StatePlaneListing(session, report, run.positions, parameters.datum, parameters.zone, parameters.units);
   }
   WriteElevations(run);
+  WriteAdjustJson(run, grid);
 }
 
 }  // namespace korval::netadj

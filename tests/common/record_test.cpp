@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace korval {
 namespace {
 
@@ -69,30 +67,9 @@ TEST(RecordEngine, ASpacedDecimalNeverRunsIntoWhatStandsBeforeIt) {
   } cases[] = {
       {-22.2287, 4.4699, "HORSETTH -22.2287   4.4699"},    // as a plain field writes them
       {-729.34271, -147.21625, "HORSETTH -729.343 -147.216"},  // 9 characters at 4 decimals: one dropped
-      {-99999.42, 12345678.4, "HORSETTH -99999.4 1.23E+07"},  // down to one; none would leave a blank: a power of ten
+      {-99999.42, 12345678.4, "HORSETTH -99999.4*********"},  // down to one; none would leave a blank: asterisks
   };
   for (const auto& c : cases) EXPECT_EQ(FormatLine(layout, {"HORSETTH", c.first, c.second}), c.line);
-}
-
-TEST(RecordEngine, AFittedDecimalGivesUpDecimalsNotItsValue) {
-  // The standard error of unit weight of a run with a blunder, between the
-  // bounds of the chi-square test: as it fits, with fewer decimals, as a
-  // power of ten; asterisks only for no number at all.
-  const Layout layout = {Decimal(6, 3), Fixed(" < "), Fitted(Decimal(6, 3)), Fixed(" < "), Decimal(6, 3)};
-  const struct {
-    double sigma0;
-    const char* line;
-  } cases[] = {
-      {1.0413, " 0.843 <  1.041 <  1.156"},
-      {2765.498, " 0.843 < 2765.5 <  1.156"},
-      {18684.2, " 0.843 < 18684. <  1.156"},
-      {1.5e7, " 0.843 < 2.E+07 <  1.156"},
-      {std::nan(""), " 0.843 < ****** <  1.156"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FormatLine(layout, {0.843, c.sigma0, 1.156}), c.line) << c.sigma0;
-  Values read;
-  ASSERT_EQ(ParseLine(layout, " 0.843 < 2.E+07 <  1.156", read), ReadStatus::kOk);
-  EXPECT_EQ(read.Real(1), 2e7);
 }
 
 }  // namespace

@@ -353,7 +353,12 @@ std::string ReachLine(const placement::Reach& reach) {
 
 std::vector<std::string> UnplacedStationLines(const Network& network, const ApproximatePositions& approximate) {
   const std::vector<std::vector<int>> lines = ObservationLinesOfStations(network, LinesReaching::kEveryRecord);
-  const auto lines_of = [&](int s) { return "(" + ObservationLinesText(lines[static_cast<size_t>(s)]) + ")"; };
+  const auto lines_of = [&](int s) {
+    std::string text = "(";
+    text += ObservationLinesText(lines[static_cast<size_t>(s)]);
+    text += ')';
+    return text;
+  };
   std::vector<std::string> text;
   for (size_t k = 0; k < approximate.unplaced.size(); ++k) {
     const int s = approximate.unplaced[k];

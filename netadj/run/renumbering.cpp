@@ -26,8 +26,8 @@ std::string UpperCase(std::string name) {
 std::vector<int> VectorsOf(const Network& network) {
   std::vector<int> vectors_of(network.stations.size(), 0);
   for (const Vector& v : network.vectors) {
-    rows_at[static_cast<size_t>(v.from)] += kAxes;
-    rows_at[static_cast<size_t>(v.to)] += kAxes;
+    ++vectors_of[static_cast<size_t>(v.from)];
+    ++vectors_of[static_cast<size_t>(v.to)];
   }
   return vectors_of;
 }

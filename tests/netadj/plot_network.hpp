@@ -63,7 +63,7 @@ class Plot {
   }
 
   int Set(int at) {
-    network.sets.push_back({at, NextLine(), 0.0});
+    network.sets.push_back({at, NextLine(), true});
     truth.orientation.push_back(0.4 + 1.3 * static_cast<double>(truth.orientation.size()));
     return static_cast<int>(network.sets.size()) - 1;
   }

@@ -223,7 +223,7 @@ inline const RecordLayout<VectorResidualRow> kVectorResidualLine = {
     CharacterOf(&VectorResidualRow::flag),               // 56     flag
     DecimalOf(4, 1, &VectorResidualRow::snooping),       // 57-60  snooping number
     CharacterOf(&VectorResidualRow::flag),               // 61     flag again
-    Spaced(DecimalOf(7, 1, &VectorResidualRow::ppm)),    // 62-68  PPM
+    Spaced(Widening(DecimalOf(7, 1, &VectorResidualRow::ppm))),  // 62-68  PPM
     DecimalOf(11, 3, &VectorResidualRow::observed_length),  // 69-79  observed length
 };
 

@@ -20,11 +20,6 @@
 
 namespace korval::netadj {
 
-// A standard error of unit weight above this is a blunder's, not a
-// solution's: the residuals are a hundred times their standard deviations.
-// A run of conventional observations that comes to rest there stops.
-inline constexpr double kGrossSigma0 = 100.0;
-
 // The residual values of one vector. Residuals are adjusted minus observed.
 struct VectorResidual {
   double rx = 0, ry = 0, rz = 0;  // component residuals, metres

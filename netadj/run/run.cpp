@@ -181,22 +181,6 @@ void AdjustComponents(Adjustment& run) {
   Stop(kCannotAdjust);
 }
 
-// A solution that came to rest with the standard error of unit weight of a
-// blunder (kGrossSigma0): no solution either. Said as one that did not
-// settle, with the observations that close worst where it came to rest.
-[[noreturn]] void StopGross(Adjustment& run, const PassStatistics& stats) {
-  const std::vector<Observation> list = ObservationsOf(run.network, run.parameters.constraint, run.parameters.datum);
-  const solver_steps::StepGeometry geometry = AdjustedGeometry(run.network, run.parameters.datum);
-  const Geometry at = geometry.View();
-  std::vector<StartMisclosure> worst;
-  for (size_t k = 0; k < list.size(); ++k) {
-    solver_steps::KeepWorst(worst, k, std::sqrt(WeightedSquare(EquationsOf(list[k], at))));
-  }
-  const Lines lines = NotSettledBlock(run.network, run.solution, run.parameters.constraint, &worst, stats.sigma0);
-  WriteToBoth(run.report, run.console(), lines);
-  Stop(kCannotAdjust);
-}
-
 // The joint solution of a pass, when vectors carry correlations or
 // conventional observations join X, Y and Z. Singular normal equations name
 // their station and stop the run, as above; so does a solution that did not
@@ -334,7 +318,6 @@ void AdjustPass(Adjustment& run) {
   }
   const PassStatistics stats = EvaluatePass(run.network, run.parameters.datum, run.parameters.constraint);
   StopOnNonFinite(run, stats);
-  if (!run.network.conventional.empty() && stats.sigma0 > kGrossSigma0) StopGross(run, stats);
   const PassReliability reliability =
       ComputeReliability(run.network, run.cofactors, run.parameters.datum, run.parameters.constraint);
   WriteStatistics(run, stats, reliability);

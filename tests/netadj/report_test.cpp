@@ -72,7 +72,7 @@ TEST(ReportVectorResidualTest, ResidualLineByColumns) {
   EXPECT_EQ(Cols(unflagged, 61, 61), " ");
 
   // A blunder of a kilometre keeps a blank before it with fewer decimals
-  // (it ran into the station name); too wide for any: a power of ten, never
+  // (it ran into the station name); too wide for any: E notation, never
   // asterisks or a broken column.
   r.horizontal = -729.34271;
   r.three_d = -123456.0;
@@ -81,7 +81,7 @@ TEST(ReportVectorResidualTest, ResidualLineByColumns) {
   EXPECT_EQ(wide.size(), 79u);
   EXPECT_EQ(Cols(wide, 11, 27), "STATION9 -729.343");
   EXPECT_EQ(Cols(wide, 37, 45), " -123456.");
-  EXPECT_EQ(Cols(wide, 62, 68), " 1.E+09");
+  EXPECT_EQ(Cols(wide, 62, 68), " 1.00E9");
 }
 
 TEST(ReportSummaryTest, PrecisionUnitWeightChiSquareAndMultiplier) {

@@ -122,7 +122,7 @@ void AdjustComponents(Adjustment& run) {
       Stop(kCannotAdjust);
     }
     ApplySolution(run.network, component, solution);
-    run.cofactors.Keep(run.network, component, run.work.equations.n);
+    run.cofactors.Keep(run.network, component, run.work.Inverse());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "common/fields.hpp"
+#include "common/name_register.hpp"
 #include "common/record.hpp"
 #include "common/typed_layout.hpp"
 
@@ -14,6 +15,10 @@ namespace korval::baseimp {
 namespace {
 
 constexpr std::string_view kPointKey = " POINT NUMBER/INFO.: ";
+// The label that follows the name on a point line.
+constexpr std::string_view kAntennaLabel = "ANTENNA HEIGHT";
+// Columns of the name: the 8 that INFO.VEC keeps begin at column 22.
+constexpr int kNameColumn = 22;
 constexpr std::string_view kDeltaKey = " DELTAX,";
 constexpr std::string_view kSigmaKey = " SIGMAS (X,Y,Z)..[MM]";
 
@@ -37,18 +42,46 @@ const ComponentLine kSigmaLine = {
     Decimal(18, 1),   // 63-80  SZ
 };
 
+// The columns of each standard error on its line.
+struct SigmaField {
+  char axis;
+  int first;
+  int width;
+};
+constexpr SigmaField kSigmaFields[] = {{'X', 26, 19}, {'Y', 45, 18}, {'Z', 63, 18}};
+
+// The name of a point line: its 8 columns from column 22, or the whole name
+// when column 30 carries it on.
+std::string PointName(const std::string& line) {
+  const size_t start = kNameColumn - 1;
+  const size_t ninth = start + kStationNameWidth;
+  if (line.size() <= ninth || line[ninth] == ' ') return Columns(line, kNameColumn, kStationNameWidth);
+  const size_t end = std::min({line.find("  ", ninth), line.find(kAntennaLabel, ninth), line.size()});
+  std::string whole = TrimRight(std::string_view(line).substr(start, end - start));
+  // Nothing of the name after its 8 columns (the label right after them).
+  if (whole.size() <= static_cast<size_t>(kStationNameWidth)) return Columns(line, kNameColumn, kStationNameWidth);
+  return whole;
+}
+
+// A key line found: its values and its number, from 1.
+template <typename T>
+struct Found {
+  T value;
+  size_t line = 0;
+};
+
 // Scans the report for the key lines of one baseline after another.
 class ReportScanner {
  public:
   explicit ReportScanner(const std::vector<std::string>& lines) : lines_(lines) {}
 
   // The name of the next point line; nothing at the end of the report.
-  std::optional<std::string> NextPointName() {
+  std::optional<Found<std::string>> NextPointName() {
     for (; next_ < lines_.size(); ++next_) {
       const std::string& line = lines_[next_];
       if (Columns(line, 1, static_cast<int>(kPointKey.size())) == kPointKey) {
         ++next_;
-        return Columns(line, 22, 8);
+        return Found<std::string>{PointName(line), next_};
       }
     }
     return std::nullopt;
@@ -56,17 +89,19 @@ class ReportScanner {
 
   // The three values of the next line that begins with `key` and can be read
   // with `layout`; lines that begin so but cannot be read are passed over.
-  std::optional<Components> NextValues(std::string_view key, const ComponentLine& layout) {
+  std::optional<Found<Components>> NextValues(std::string_view key, const ComponentLine& layout) {
     for (; next_ < lines_.size(); ++next_) {
       const std::string& line = lines_[next_];
       if (Columns(line, 1, static_cast<int>(key.size())) != key) continue;
       const std::optional<Components> values = layout.Parse(line);
       if (!values) continue;
       ++next_;
-      return values;
+      return Found<Components>{*values, next_};
     }
     return std::nullopt;
   }
+
+  const std::string& Line(size_t number) const { return lines_[number - 1]; }
 
  private:
   const std::vector<std::string>& lines_;
@@ -79,27 +114,40 @@ double SigmaInMetres(double millimetres) {
   return std::clamp(millimetres / 1000.0, kSmallestSigma, kLargestSigma);
 }
 
-std::vector<VectorRecord> ExtractBaselines(const std::vector<std::string>& lines) {
-  std::vector<VectorRecord> baselines;
+std::vector<Baseline> ExtractBaselines(const std::vector<std::string>& lines) {
+  std::vector<Baseline> baselines;
   ReportScanner scanner(lines);
   for (;;) {
-    const std::optional<std::string> from = scanner.NextPointName();
+    const std::optional<Found<std::string>> from = scanner.NextPointName();
     if (!from) break;
-    const std::optional<std::string> to = scanner.NextPointName();
+    const std::optional<Found<std::string>> to = scanner.NextPointName();
     if (!to) break;
-    const std::optional<Components> deltas = scanner.NextValues(kDeltaKey, kDeltaLine);
+    const std::optional<Found<Components>> deltas = scanner.NextValues(kDeltaKey, kDeltaLine);
     if (!deltas) break;
-    const std::optional<Components> sigmas = scanner.NextValues(kSigmaKey, kSigmaLine);
+    const std::optional<Found<Components>> sigmas = scanner.NextValues(kSigmaKey, kSigmaLine);
     if (!sigmas) break;
-    VectorRecord record;
-    record.from = *from;
-    record.to = *to;
-    std::tie(record.dx, record.dy, record.dz) = *deltas;
-    const auto [sx, sy, sz] = *sigmas;
+    Baseline baseline;
+    baseline.from_name = from->value;
+    baseline.to_name = to->value;
+    baseline.from_line = from->line;
+    baseline.to_line = to->line;
+    baseline.sigma_line = sigmas->line;
+    VectorRecord& record = baseline.record;
+    record.from = FormatText(from->value, kStationNameWidth);
+    record.to = FormatText(to->value, kStationNameWidth);
+    std::tie(record.dx, record.dy, record.dz) = deltas->value;
+    const auto [sx, sy, sz] = sigmas->value;
     record.sx = SigmaInMetres(sx);
     record.sy = SigmaInMetres(sy);
     record.sz = SigmaInMetres(sz);
-    baselines.push_back(record);
+    const double millimetres[] = {sx, sy, sz};
+    for (size_t k = 0; k < std::size(kSigmaFields); ++k) {
+      if (millimetres[k] / 1000.0 <= kLargestSigma) continue;
+      const SigmaField& field = kSigmaFields[k];
+      baseline.capped.push_back(
+          CappedSigma{field.axis, WithoutBlanks(Columns(scanner.Line(sigmas->line), field.first, field.width))});
+    }
+    baselines.push_back(std::move(baseline));
   }
   return baselines;
 }

@@ -2,7 +2,7 @@
 //
 // A report holds one or more baselines, each given by four key lines in this
 // order (any other lines around and between them are passed over):
-//   " POINT NUMBER/INFO.: " with the from-station name in columns 22-29,
+//   " POINT NUMBER/INFO.: " with the from-station name from column 22,
 //   " POINT NUMBER/INFO.: " again, with the to-station name,
 //   " DELTAX,"  with DX, DY, DZ in metres (columns 26-44, 45-62, 63-80),
 //   " SIGMAS (X,Y,Z)..[MM]" with their standard errors in millimetres
@@ -24,8 +24,30 @@ inline constexpr double kLargestSigma = 99.9999;
 // A standard error in millimetres as metres, within the bounds above.
 double SigmaInMetres(double millimetres);
 
-// The baselines of a report, in file order, as vector records (flag blank).
-// A baseline cut off by the end of the report gives none.
-std::vector<VectorRecord> ExtractBaselines(const std::vector<std::string>& lines);
+// A standard error above kLargestSigma, written as kLargestSigma: its axis
+// and its value as the report gives it, in millimetres.
+struct CappedSigma {
+  char axis = 'X';          // X, Y or Z
+  std::string millimetres;  // the field's text, blanks removed
+};
+
+// One baseline of a report and where it stands there.
+struct Baseline {
+  VectorRecord record;  // flag blank; each name its first 8 characters
+  // The names whole: columns 22-29 of the point line, and when column 30
+  // carries the name on, up to two blanks, the antenna height's label or the
+  // end of the line (trailing blanks dropped).
+  std::string from_name;
+  std::string to_name;
+  // Numbers of the lines in the report, from 1.
+  size_t from_line = 0;
+  size_t to_line = 0;
+  size_t sigma_line = 0;
+  std::vector<CappedSigma> capped;
+};
+
+// The baselines of a report, in file order. A baseline cut off by the end of
+// the report gives none.
+std::vector<Baseline> ExtractBaselines(const std::vector<std::string>& lines);
 
 }  // namespace korval::baseimp

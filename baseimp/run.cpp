@@ -6,9 +6,11 @@
 
 #include "baseimp/baseline_report.hpp"
 #include "common/fields.hpp"
+#include "common/name_register.hpp"
 #include "common/number_entry.hpp"
 #include "common/project_files.hpp"
 #include "common/project_records.hpp"
+#include "common/stop.hpp"
 
 namespace korval::baseimp {
 
@@ -44,7 +46,15 @@ RecordFile* AskOutputFile(Session& session) {
       console.Say(name + " NAMES THE PROJECT FILE " + std::string(*suite_file) + " - CHOOSE ANOTHER NAME");
       continue;
     }
-    if (RecordFile* file = session.Open(name, OpenMode::kUnknown)) return file;
+    RecordFile* file = session.Open(name, OpenMode::kUnknown);
+    if (file == nullptr) continue;
+    // A file in another encoding (saved as UTF-16) would get records of plain
+    // text appended to it, which no program reads back with it.
+    if (const std::string problem = TextProblem(*file); !problem.empty()) {
+      console.Say(" " + name + " CANNOT BE READ: " + problem);
+      StopWithoutSaving();
+    }
+    return file;
   }
 }
 
@@ -88,22 +98,45 @@ class Importer {
       Log(console_, report_, "");
       return;
     }
-    const std::vector<VectorRecord> baselines = ExtractBaselines(geodimeter->lines());
+    const std::vector<Baseline> baselines = ExtractBaselines(geodimeter->lines());
     if (baselines.empty()) {
       const size_t lines = geodimeter->size();
       Log(console_, report_, " NO BASELINE FOUND IN " + name + " (" + std::to_string(lines) +
                                  (lines == 1 ? " LINE READ)" : " LINES READ)"));
     }
-    for (const VectorRecord& baseline : baselines) {
+    for (const Baseline& baseline : baselines) {
+      // Every station of the run keeps 8 columns of its own: a name cut to 8
+      // characters that another name holds already is written apart.
+      VectorRecord record = baseline.record;
+      const NameRegister::Written from = names_.Use(baseline.from_name, std::nullopt);
+      const NameRegister::Written to = names_.Use(baseline.to_name, std::nullopt);
+      record.from = from.name;
+      record.to = to.name;
       // A baseline no survey measures, or one too wide for its columns, would
-      // be written as a record that no program reads back.
-      if (const std::string problem = WriteProblem(baseline); !problem.empty()) {
-        Log(console_, report_, " BASELINE " + TrimRight(baseline.from) + " TO " + TrimRight(baseline.to) +
+      // be written as a record that no program reads back; one from a station
+      // named 0 would be an end mark, hiding every vector after it.
+      const std::string problem =
+          record.from == kEndMarkName ? std::string("THE NAME 0 WOULD END THE VECTORS OF THE FILE") : WriteProblem(record);
+      if (!problem.empty()) {
+        Log(console_, report_, " BASELINE " + TrimRight(record.from) + " TO " + TrimRight(record.to) +
                                    " SKIPPED: " + problem);
+        names_.Withdraw(from.name);
+        names_.Withdraw(to.name);
         continue;
       }
-      console_.WriteLine(FormatVectorRecord(baseline));
-      appender_.Append(baseline);
+      // What is written otherwise than the report gives it is named with
+      // the report's line.
+      const auto where = [&](size_t line) { return " LINE " + std::to_string(line) + " OF " + name + ":"; };
+      if (!from.note.empty()) Log(console_, report_, where(baseline.from_line) + from.note);
+      if (!to.note.empty()) Log(console_, report_, where(baseline.to_line) + to.note);
+      for (const CappedSigma& capped : baseline.capped) {
+        Log(console_, report_,
+            where(baseline.sigma_line) + " STANDARD DEVIATION OF DELTA " + capped.axis + " " + capped.millimetres +
+                " MM IS WRITTEN AS " + WithoutBlanks(FormatDecimal(kLargestSigma, 8, 4)) +
+                " M, THE LARGEST ITS COLUMNS HOLD");
+      }
+      console_.WriteLine(FormatVectorRecord(record));
+      appender_.Append(record);
       ++imported_;
     }
     session_.Close(geodimeter);
@@ -126,6 +159,7 @@ class Importer {
   Console& console_;
   VectorAppender appender_;
   RecordFile& report_;
+  NameRegister names_;  // the stations of every report of the run
   size_t named_ = 0;     // reports named
   size_t imported_ = 0;  // baselines added
 };

@@ -4,6 +4,7 @@
 
 #include "common/fields.hpp"
 #include "common/project_records.hpp"
+#include "geodesy/local_plane.hpp"
 #include "geodesy/units.hpp"
 
 namespace korval {
@@ -76,6 +77,29 @@ PositionList ReadAdjustedPositions(RecordFile& file) {
   }
   if (!list.refusal.empty()) list.positions.clear();
   return list;
+}
+
+std::vector<ListedStation> LocalPlaneListing(const std::vector<ListedPosition>& positions) {
+  std::vector<geodesy::Geodetic> points;
+  for (const ListedPosition& position : positions) {
+    points.push_back({geodesy::DegreesToRadians(position.Latitude()),
+                      -geodesy::DegreesToRadians(position.WestLongitude()), 0.0});
+  }
+  const geodesy::LocalPlane plane = geodesy::LocalPlane::AroundCentreOf(points, geodesy::kNad83);
+  std::vector<ListedStation> listing;
+  for (size_t k = 0; k < positions.size(); ++k) {
+    const geodesy::PlanePoint at = plane.Project(points[k].latitude, points[k].longitude);
+    ListedStation station;
+    station.row.name = positions[k].record.name;
+    station.row.x = at.x;
+    station.row.y = at.y;
+    station.row.scale = 1.0;
+    station.position = GridPosition{at.x, at.y};
+    station.convergence = geodesy::RadiansToDegrees(plane.Convergence(points[k].latitude, points[k].longitude));
+    station.complete = true;
+    listing.push_back(std::move(station));
+  }
+  return listing;
 }
 
 }  // namespace korval

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/grid_listing.hpp"
 #include "common/record_file.hpp"
 #include "common/typed_layout.hpp"
 
@@ -71,5 +72,13 @@ struct PositionList {
   std::string refusal;  // " LINE 7 OF VECTOR.GEO (reason): <the line>"; empty when all were read
 };
 PositionList ReadAdjustedPositions(RecordFile& file);
+
+// The positions placed on the plane tangent to the ellipsoid at the centre
+// of them all (geodesy/local_plane.hpp), as the lines of a grid listing:
+// easting and northing in metres, scale factor 1, the convergence of the
+// plane. The plot job and the viewer draw a project adjusted without state
+// plane output so; both place the stations of one VECTOR.GEO alike (on the
+// NAD 83 ellipsoid, whatever the datum: the picture shows no difference).
+std::vector<ListedStation> LocalPlaneListing(const std::vector<ListedPosition>& positions);
 
 }  // namespace korval

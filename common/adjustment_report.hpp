@@ -305,7 +305,7 @@ inline constexpr std::string_view kSideShotLine = "                       SIDE S
 // error line apart (a side shot has none): each value in a field that ends
 // in the column where the written one ends and takes in the blanks before it
 // (so a value that grew to the left is still read whole). The height error
-// is read apart (kStationHeightErrorAsRead): only the viewer needs it.
+// is read apart (kStationHeightErrorAsRead): only the viewer and the export need it.
 inline const RecordLayout<StationRow> kStationPositionAsRead = {
     Skip(1),                                          //  1
     TextOf(8, &StationRow::name),                     //  2-9    station name

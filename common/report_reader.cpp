@@ -160,9 +160,24 @@ class ReportParser {
       pass.passes = false;
     } else if (kMultiplierLine.Matches(line)) {
       pass.multiplier = kMultiplierLine.ReadFields(line).Value<1>();
+    } else if (Begins(line, kControlResidualTitle)) {
+      ReadControlNames(pass);
     } else if (!station_list_seen_ && IsStationHeading(line)) {
       station_list_seen_ = true;
       ReadStationList(pass);
+    }
+  }
+
+  // The station names of the control residual lines, up to the empty line
+  // after them.
+  void ReadControlNames(ReportPass& pass) {
+    if (!file_.ReadLine()) return;  // the column heading
+    while (const std::optional<std::string> row = file_.ReadLine()) {
+      if (Trimmed(*row).empty() || IsStationHeading(*row)) {
+        file_.Backspace();
+        return;
+      }
+      pass.control.push_back(Columns(*row, 2, 8));
     }
   }
 

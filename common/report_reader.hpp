@@ -97,6 +97,9 @@ struct ReportPass {
   std::optional<double> chi_high;
   std::optional<bool> passes;      // the report's verdict
   std::optional<double> multiplier;
+  // The stations of its control residual lines, in their order (none in a
+  // minimally constrained adjustment, which prints no control residuals).
+  std::vector<std::string> control;
   std::vector<ReportStation> stations;
 };
 

@@ -204,18 +204,25 @@ std::vector<fs::path> TargetsOf(const SaveJournal& journal) {
   return targets;
 }
 
-// Removes the temporary and kept files of runs left in the project folder.
-std::vector<fs::path> RemoveLeftovers(const fs::path& project_dir, const SaveStepCheck& check) {
+// The temporary and kept files of runs left in the project folder: those
+// removed, and those that could not be.
+struct Leftovers {
   std::vector<fs::path> removed;
+  std::vector<fs::path> left;
+};
+
+// Removes the temporary and kept files of runs left in the project folder.
+Leftovers RemoveLeftovers(const fs::path& project_dir, const SaveStepCheck& check) {
+  Leftovers leftovers;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(project_dir, error)) {
     const std::string name = entry.path().filename().string();
     const bool leftover = (name.size() > kStagedSuffix.size() && name.ends_with(kStagedSuffix)) ||
                           (name.size() > kKeptSuffix.size() && name.ends_with(kKeptSuffix));
     if (!leftover || EntryKindOf(entry.path()) != EntryKind::kFile) continue;
-    if (Discard(entry.path(), check)) removed.push_back(entry.path().filename());
+    (Discard(entry.path(), check) ? leftovers.removed : leftovers.left).push_back(entry.path().filename());
   }
-  return removed;
+  return leftovers;
 }
 
 }  // namespace
@@ -464,6 +471,7 @@ Recovery RecoverProject(const fs::path& project_dir, const SaveStepCheck& check)
   }
 
   // A committed save is finished; one that cannot be finished is undone.
+  bool journal_left = false;
   if (committed) {
     const FinishedSave finished = FinishSave(project_dir, *committed->journal, check);
     if (finished.not_placed && !UndoSave(project_dir, *committed->journal, check)) {
@@ -472,6 +480,7 @@ Recovery RecoverProject(const fs::path& project_dir, const SaveStepCheck& check)
     found(*committed->journal, finished.not_placed ? Recovery::kUndone
                                : finished.changed  ? Recovery::kFinished
                                                    : Recovery::kComplete);
+    journal_left = finished.journal_left;
   }
   if (undoing) {
     if (!UndoSave(project_dir, *undoing->journal, check)) return failed(undoing->path);
@@ -488,10 +497,18 @@ Recovery RecoverProject(const fs::path& project_dir, const SaveStepCheck& check)
     }
     if (!Discard(staging->path, check)) return failed(staging->path);
   }
-  const std::vector<fs::path> leftovers = RemoveLeftovers(project_dir, check);
-  if (recovery.outcome == Recovery::kNothing && !leftovers.empty()) {
+  const Leftovers leftovers = RemoveLeftovers(project_dir, check);
+  if (recovery.outcome == Recovery::kNothing && !leftovers.removed.empty()) {
     recovery.outcome = Recovery::kTidied;
-    recovery.files = leftovers;
+    recovery.files = leftovers.removed;
+  }
+  // Every file of the save is in place, but its journal stays (a folder in
+  // which nothing can be removed): what stays is named, and the run goes no
+  // further, since its own save could not end either.
+  if (journal_left) {
+    recovery.not_removed = {fs::path(kJournalName)};
+    recovery.not_removed.insert(recovery.not_removed.end(), leftovers.left.begin(), leftovers.left.end());
+    recovery.removed = leftovers.removed;
   }
   return recovery;
 }
@@ -504,20 +521,39 @@ std::optional<fs::path> JournalIn(const fs::path& project_dir) {
   return std::nullopt;
 }
 
-std::string RecoveryLine(const Recovery& recovery) {
-  const std::string program = recovery.program.empty() ? std::string("A PROGRAM") : Printable(recovery.program);
+namespace {
+
+// The names, each after a blank, as the console may show them.
+std::string NameList(const std::vector<fs::path>& files) {
   std::string names;
-  for (const fs::path& file : recovery.files) {
+  for (const fs::path& file : files) {
     names += ' ';
     names += Printable(file.string());
   }
+  return names;
+}
+
+}  // namespace
+
+std::string RecoveryLine(const Recovery& recovery) {
+  const std::string program = recovery.program.empty() ? std::string("A PROGRAM") : Printable(recovery.program);
+  const std::string names = NameList(recovery.files);
   const std::string journal = Printable(recovery.failed.filename().string());
+  // A save whose files are in place but whose folder could not be tidied.
+  const std::string untidied =
+      " - BUT NOT REMOVED:" + NameList(recovery.not_removed) +
+      (recovery.removed.empty() ? std::string() : " (REMOVED:" + NameList(recovery.removed) + ")") +
+      " - THE FOLDER CANNOT BE CHANGED (READ-ONLY?); THE NEXT PROGRAM STARTED HERE REMOVES THEM WHEN IT CAN - STOP";
   switch (recovery.outcome) {
     case Recovery::kNothing:
       return {};
     case Recovery::kFinished:
-      return " THE SAVE OF AN INTERRUPTED RUN OF " + program + " WAS FINISHED:" + names;
+      return " THE SAVE OF AN INTERRUPTED RUN OF " + program + " WAS FINISHED:" + names +
+             (recovery.not_removed.empty() ? std::string() : untidied);
     case Recovery::kComplete:
+      if (!recovery.not_removed.empty()) {
+        return " THE SAVE OF A RUN OF " + program + " WAS COMPLETE:" + names + untidied;
+      }
       return " THE SAVE OF A RUN OF " + program + " WAS COMPLETE - ITS JOURNAL AND KEPT OLD FILES REMOVED:" + names;
     case Recovery::kUndone:
       return " THE SAVE OF AN INTERRUPTED RUN OF " + program + " WAS UNDONE, ITS FILES ARE AS BEFORE IT:" + names;

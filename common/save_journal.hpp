@@ -164,6 +164,7 @@ struct Recovery {
     kNothing,     // no journal, no leftover
     kFinished,    // a save cut short after its commit: finished
     kComplete,    // a save whose files were all in place, its journal left: the journal and kept names removed
+                  // (unless not_removed names what stays)
     kUndone,      // a save cut short before its commit, or while it was undone: undone
     kDropped,     // a journal cut short while it was written (KORVAL.JNS), before any file: removed
     kTidied,      // no journal, but temporary or kept files of a run: removed
@@ -174,9 +175,15 @@ struct Recovery {
   std::string program;                      // the program whose save it was, when known
   std::vector<std::filesystem::path> files;  // its files (kFinished, kUndone), or those removed (kTidied)
   std::filesystem::path failed;             // the file or journal that failed (kFailed, kRefused)
+  // A save finished or complete (kFinished, kComplete) whose journal could
+  // not be removed (a read-only folder): the journal and the kept or
+  // temporary files still there, and those of them that were removed.
+  std::vector<std::filesystem::path> not_removed;
+  std::vector<std::filesystem::path> removed;
 
-  // The run cannot go on: the project may be half saved.
-  bool stops() const { return outcome == kFailed || outcome == kRefused; }
+  // The run cannot go on: the project may be half saved, or its folder
+  // cannot be tidied of a save's journal.
+  bool stops() const { return outcome == kFailed || outcome == kRefused || !not_removed.empty(); }
 };
 
 // Finishes or undoes the save that a journal in `project_dir` describes and

@@ -12,6 +12,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "common/fields.hpp"
+#include "common/report_reader.hpp"
+
 // Undefined behaviour anywhere (the program libraries included, which are
 // built with recoverable checks) is a finding: stop at the first report.
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
@@ -195,6 +198,22 @@ int FuzzProject::Run(const ProgramBody& body, std::string_view console, std::ini
     CheckNoNonFinite(ReadWhole(entry.path()), name);
   }
   return status;
+}
+
+void FuzzProject::CheckStationList() const {
+  const auto overflows = [](std::string_view line) { return line.find("**") != std::string_view::npos; };
+  const auto report = RecordFile::Open(dir_ / "OUT.VEC", OpenMode::kExisting);
+  const auto positions = RecordFile::Open(dir_ / "VECTOR.GEO", OpenMode::kExisting);
+  if (!report || !positions || !SkipToStationList(*report)) return;
+  for (const std::string& position : positions->lines()) {
+    const std::string name = Columns(position, 41, 8);
+    const size_t at = report->position();
+    if (at + 1 >= report->size() || name.front() == ' ') return;
+    if (overflows(report->lines()[at]) || overflows(report->lines()[at + 1])) return;
+    StationRow station;
+    FUZZ_REQUIRE(ReadNextStation(*report, station));
+    FUZZ_REQUIRE(station.name == name);
+  }
 }
 
 }  // namespace korval::fuzz

@@ -90,6 +90,14 @@ class FuzzProject {
   // The console output of the last run.
   const std::string& console_output() const { return console_output_; }
 
+  // After a run of the adjustment that ended with status 0: each station of
+  // VECTOR.GEO (the order of every station list, side shots last) is read
+  // from the first station list of OUT.VEC by the readers of the programs
+  // that work from it, as far as the list can be read (a name that begins
+  // with a blank ends it for the readers, and a value too wide for its field,
+  // asterisks, makes its block unreadable).
+  void CheckStationList() const;
+
  private:
   std::filesystem::path dir_;
   std::map<std::string, std::string> written_;

@@ -16,7 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::AsText(data, size);
   const std::vector<std::string> lines = SplitRecords(text);
   const bool check_output = !fuzz::CarriesNonFiniteText(text);
-  for (const VectorRecord& baseline : baseimp::ExtractBaselines(lines)) {
+  for (const baseimp::Baseline& found : baseimp::ExtractBaselines(lines)) {
+    const VectorRecord& baseline = found.record;
+    FUZZ_REQUIRE(found.from_line >= 1 && found.from_line < found.to_line && found.to_line < found.sigma_line &&
+                 found.sigma_line <= lines.size());
+    FUZZ_REQUIRE(found.from_name.substr(0, 8) == baseline.from && found.to_name.substr(0, 8) == baseline.to);
+    for (const baseimp::CappedSigma& capped : found.capped) FUZZ_REQUIRE(!capped.millimetres.empty());
     for (double value : {baseline.dx, baseline.dy, baseline.dz}) {
       FUZZ_REQUIRE(std::isfinite(value));
     }

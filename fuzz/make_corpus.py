@@ -71,6 +71,8 @@ def seeds_of_project(project):
         yield "circuit_run", joined(info, listing, answers)
     if info is not None and out_vec is not None and read(project, "VECTOR.GEO") is not None:
         yield "netadj_run", joined(korval_inf, info, read(project, "GEOID.OUT"), answers)
+    if info is not None and observations is not None:
+        yield "netadj_obs_run", joined(korval_inf, info, observations, read(project, "GEOID.OUT"), answers)
     if korval_inf is not None:
         yield "korval_inf", joined(korval_inf, answers if read(project, "VECTOR.GEO") else b"\n")
     pos_tol = read(project, "POS.TOL")
@@ -82,6 +84,10 @@ def seeds_of_project(project):
     job_name = read(project, "TEMP.JOB")
     if job_name is not None:
         yield "view_job", joined(job_name, read(project, "VECTOR.LSA"), listing, korval_inf)
+        positions = read(project, "VECTOR.GEO")
+        if listing is None and positions is not None:
+            # Drawn without a state plane listing, from the adjusted positions.
+            yield "view_job", joined(job_name, read(project, "VECTOR.LSA"), None, korval_inf, positions)
     report = first_matching(project, "*.TXT", b"FINAL COOR")
     if report is not None:
         yield "solution_report", report
@@ -92,6 +98,8 @@ def seeds_of_project(project):
         if raw.is_file():
             yield "rw5", raw.read_bytes()
             yield "importers_run", b"\x02" + joined(info, raw.read_bytes())
+            if observations is not None:
+                yield "rawimp_obs_run", joined(info, observations, raw.read_bytes())
     if report is not None:
         yield "importers_run", b"\x01" + joined(info, report)
     if baselines is not None:
@@ -174,6 +182,21 @@ def observation_seeds():
                        b"DM S6 10 20 30 1 2\n")
 
 
+def observation_run_seeds():
+    """The INFO.OBS files of observation_seeds() in whole projects: adjusted
+    with a control station of their own names, and as the INFO.OBS onto which
+    a raw file of a combined job is imported."""
+    korval_inf = b"   2   2   1   1   0   1   1         0.0000\r\n"
+    control = (b" 100      45 56 39.68314  0.0010  66 38 11.76350  0.0010     44.6935  0.0010 0\r\n"
+               b" GPS5     45 56 42.68314  0.0010  66 38 13.76350  0.0010     45.6935  0.0010 1\r\n")
+    raw = (ROOT / "tests" / "rawimp" / "fixtures" / "TSJOB.RW5").read_bytes()
+    for _, observations in observation_seeds():
+        yield "netadj_obs_run", joined(korval_inf, control, observations)
+        yield "rawimp_obs_run", joined(control, observations, raw)
+    # A set left open at the end, in feet: the import closes it and writes in metres.
+    yield "rawimp_obs_run", joined(control, b".UNITS USFEET\nDB 100\nDN APOG 0-0-0\n", raw)
+
+
 def spread(seeds, count, rng):
     """Up to `count` seeds spread over the range of sizes."""
     seeds = sorted(seeds, key=len)
@@ -196,7 +219,7 @@ def main():
     projects = [p for p in sorted(args.snapshots.iterdir()) if p.is_dir()]
     generated = [seed for project in projects for seed in seeds_of_project(project)]
     generated += list(zone_file_seeds()) + list(parameter_seeds()) + list(geoid_grid_seeds())
-    generated += list(observation_seeds())
+    generated += list(observation_seeds()) + list(observation_run_seeds())
     for target, seed in generated:
         if 0 < len(seed) <= LARGEST_SEED or target == "zone_files":
             by_target.setdefault(target, {})[hashlib.sha1(seed).hexdigest()] = seed

@@ -12,40 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "common/fields.hpp"
-#include "common/record_file.hpp"
-#include "common/report_reader.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "netadj/run/run.hpp"
 
-namespace {
-
-using namespace korval;
-
-bool Overflows(std::string_view line) { return line.find("**") != std::string_view::npos; }
-
-// Each station of VECTOR.GEO (the order of every station list) is read from
-// the first station list of OUT.VEC, as far as the list can be read: a name
-// that begins with a blank ends it for the readers, and a value too wide for
-// its field (asterisks) makes its block unreadable.
-void CheckStationList(const fuzz::FuzzProject& project) {
-  const auto report = RecordFile::Open(project.dir() / "OUT.VEC", OpenMode::kExisting);
-  const auto positions = RecordFile::Open(project.dir() / "VECTOR.GEO", OpenMode::kExisting);
-  if (!report || !positions || !SkipToStationList(*report)) return;
-  for (const std::string& position : positions->lines()) {
-    const std::string name = Columns(position, 41, 8);
-    const size_t at = report->position();
-    if (at + 1 >= report->size() || name.front() == ' ') return;
-    if (Overflows(report->lines()[at]) || Overflows(report->lines()[at + 1])) return;
-    StationRow station;
-    FUZZ_REQUIRE(ReadNextStation(*report, station));
-    FUZZ_REQUIRE(station.name == name);
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace korval;
   static fuzz::FuzzProject project;
   const std::string_view text = fuzz::AsText(data, size);
   const std::vector<std::string_view> pieces = fuzz::SplitPieces(text, 4);
@@ -57,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int status = project.Run(netadj::Run, answers,
                                  {"TEMP.PPP", "KORVAL.INF", "OUT.VEC", "VECTOR.GEO", "VECTOR.COR"},
                                  !fuzz::CarriesNonFiniteText(text));
-  if (status == 0) CheckStationList(project);
+  if (status == 0) project.CheckStationList();
   return 0;
 }

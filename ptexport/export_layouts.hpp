@@ -29,7 +29,17 @@ enum class Family {
   kGeoJson,  // a FeatureCollection of points
 };
 
-enum class Quantity { kEllipsoidHeight, kNorthing, kEasting, kElevation, kGeoidHeight };
+enum class Quantity {
+  kEllipsoidHeight,
+  kNorthing,
+  kEasting,
+  kElevation,
+  kGeoidHeight,
+  // The 95 % error estimates of the adjustment (the GIS layouts alone).
+  kNorthError,
+  kEastError,
+  kHeightError,
+};
 
 struct ExportLayout {
   std::string_view menu_entry;            // the line of the layout menu

@@ -35,6 +35,9 @@ double ValueOf(const ExportStation& station, Quantity quantity) {
     case Quantity::kEasting: return station.easting;
     case Quantity::kElevation: return station.elevation;
     case Quantity::kGeoidHeight: return station.geoid_height;
+    case Quantity::kNorthError: return station.north_error;
+    case Quantity::kEastError: return station.east_error;
+    case Quantity::kHeightError: return station.height_error;
   }
   return kAbsent;
 }
@@ -181,6 +184,9 @@ std::string_view QuantityName(Quantity quantity) {
     case Quantity::kEasting: return "EASTING";
     case Quantity::kElevation: return "ELEVATION";
     case Quantity::kGeoidHeight: return "GEOID HEIGHT";
+    case Quantity::kNorthError: return "NORTH ERROR";
+    case Quantity::kEastError: return "EAST ERROR";
+    case Quantity::kHeightError: return "HEIGHT ERROR";
   }
   return {};
 }

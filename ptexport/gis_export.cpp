@@ -14,16 +14,37 @@ namespace {
 
 constexpr int kDegreeDecimals = 9;
 
+// A column after the position: a length in the chosen unit, or the role.
 struct Column {
-  Quantity quantity;
-  std::string_view name;  // without the unit suffix
+  std::optional<Quantity> quantity;  // nothing for the role
+  std::string_view name;             // a length's without the unit suffix
 };
 
-// The values after the position, in the order of the CSV columns.
-constexpr Column kColumns[] = {
-    {Quantity::kEllipsoidHeight, "ELL_HGT"}, {Quantity::kNorthing, "NORTHING"}, {Quantity::kEasting, "EASTING"},
-    {Quantity::kElevation, "ELEVATION"},     {Quantity::kGeoidHeight, "GEOID_HGT"},
+// The columns after the position, in their order: the coordinates and
+// heights, then what the adjustment says of the station (its role and its
+// 95 % errors), after them so that the columns written before keep their
+// places.
+const Column kColumns[] = {
+    {Quantity::kEllipsoidHeight, "ELL_HGT"},
+    {Quantity::kNorthing, "NORTHING"},
+    {Quantity::kEasting, "EASTING"},
+    {Quantity::kElevation, "ELEVATION"},
+    {Quantity::kGeoidHeight, "GEOID_HGT"},
+    {std::nullopt, "ROLE"},
+    {Quantity::kNorthError, "ERR95_N"},
+    {Quantity::kEastError, "ERR95_E"},
+    {Quantity::kHeightError, "ERR95_HGT"},
 };
+
+std::optional<std::string_view> RoleText(StationRole role) {
+  switch (role) {
+    case StationRole::kControl: return "CONTROL";
+    case StationRole::kAdjusted: return "ADJUSTED";
+    case StationRole::kSideShot: return "SIDE SHOT";
+    case StationRole::kNone: break;
+  }
+  return std::nullopt;
+}
 
 std::string UnitSuffix(geodesy::LengthUnit unit) {
   switch (unit) {
@@ -40,23 +61,35 @@ std::optional<std::string> Written(double value, int decimals) {
   return PlainDecimal(value, decimals);
 }
 
+int Places(Decimals decimals) { return decimals == Decimals::kFour ? 4 : 3; }
+
+// The column's name as the file gives it: a length's with its unit suffix.
+std::string ColumnName(const Column& column, const ExportChoice& choice) {
+  std::string name(column.name);
+  if (column.quantity) name += UnitSuffix(choice.unit);
+  return name;
+}
+
+// The column's value of a station as plain text (a number, or the role's
+// word); nothing when the station has none.
+std::optional<std::string> WrittenValue(const ExportStation& station, const Column& column,
+                                        const ExportChoice& choice) {
+  if (!column.quantity) {
+    const std::optional<std::string_view> role = RoleText(station.role);
+    return role ? std::optional<std::string>(*role) : std::nullopt;
+  }
+  return Written(ExportedValue(station, *column.quantity, choice), Places(choice.decimals));
+}
+
 bool HasPosition(const ExportStation& station) {
   return IsPresent(station.latitude) && IsPresent(station.longitude);
 }
 
-int Places(Decimals decimals) { return decimals == Decimals::kFour ? 4 : 3; }
-
 void WriteCsv(RecordFile& file, const StationTable& table, const ExportChoice& choice) {
-  const std::string suffix = UnitSuffix(choice.unit);
   std::string heading = "STATION,LATITUDE,LONGITUDE";
-  for (const Column& column : kColumns) {
-    heading += ',';
-    heading += column.name;
-    heading += suffix;
-  }
+  for (const Column& column : kColumns) heading += ',' + ColumnName(column, choice);
   file.WriteLine(heading);
 
-  const int places = Places(choice.decimals);
   for (const ExportStation& station : table.stations()) {
     std::string line = CsvName(station.name);
     const bool located = HasPosition(station);
@@ -68,13 +101,17 @@ void WriteCsv(RecordFile& file, const StationTable& table, const ExportChoice& c
     }
     for (const Column& column : kColumns) {
       line += ',';
-      line += Written(ExportedValue(station, column.quantity, choice), places).value_or("");
+      line += WrittenValue(station, column, choice).value_or("");
     }
     file.WriteLine(line);
   }
 }
 
-std::string JsonNumber(const std::optional<std::string>& value) { return value.value_or("null"); }
+// A column's value as a JSON value: a number, the role as a string, or null.
+std::string JsonValue(const Column& column, const std::optional<std::string>& value) {
+  if (!value) return "null";
+  return column.quantity ? *value : JsonName(*value);
+}
 
 // The EPSG code of the geographic coordinate system of a datum.
 int GeographicEpsgCode(geodesy::Datum datum) { return datum == geodesy::kNad27 ? 4267 : 4269; }
@@ -82,7 +119,6 @@ int GeographicEpsgCode(geodesy::Datum datum) { return datum == geodesy::kNad27 ?
 // A GIS types a property that is null at every feature as text: such a
 // property is left out, so that no column of numbers reads as one of text.
 std::vector<std::string> WriteGeoJson(RecordFile& file, const StationTable& table, const ExportChoice& choice) {
-  const std::string suffix = UnitSuffix(choice.unit);
   std::string opening = R"({"type": "FeatureCollection", )";
   if (const std::optional<geodesy::Datum> datum = table.datum()) {
     opening += R"("crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::)" +
@@ -92,18 +128,17 @@ std::vector<std::string> WriteGeoJson(RecordFile& file, const StationTable& tabl
   opening += R"("features": [)";
   file.WriteLine(opening);
 
-  const int places = Places(choice.decimals);
   const std::vector<ExportStation>& stations = table.stations();
   std::vector<Column> columns;
   std::vector<std::string> left_out;
   for (const Column& column : kColumns) {
     const bool given = std::any_of(stations.begin(), stations.end(), [&](const ExportStation& station) {
-      return Written(ExportedValue(station, column.quantity, choice), places).has_value();
+      return WrittenValue(station, column, choice).has_value();
     });
     if (given) {
       columns.push_back(column);
     } else {
-      left_out.push_back(std::string(column.name) + suffix);
+      left_out.push_back(ColumnName(column, choice));
     }
   }
   for (size_t k = 0; k < stations.size(); ++k) {
@@ -120,11 +155,8 @@ std::vector<std::string> WriteGeoJson(RecordFile& file, const StationTable& tabl
     std::string feature = R"({"type": "Feature", "geometry": )" + geometry + R"(, "properties": {"STATION": )" +
                           JsonName(station.name);
     for (const Column& column : columns) {
-      feature += R"(, ")";
-      feature += column.name;
-      feature += suffix;
-      feature += R"(": )";
-      feature += JsonNumber(Written(ExportedValue(station, column.quantity, choice), places));
+      feature += R"(, ")" + ColumnName(column, choice) + R"(": )";
+      feature += JsonValue(column, WrittenValue(station, column, choice));
     }
     feature += "}}";
     if (k + 1 < stations.size()) feature += ',';
@@ -204,9 +236,9 @@ std::string ColumnTypesFileName(std::string_view csv_name) {
 }
 
 void WriteCsvColumnTypes(RecordFile& file) {
-  std::string types = R"("String")";
-  // Latitude and longitude, then the values.
-  for (size_t k = 0; k < 2 + std::size(kColumns); ++k) types += R"(,"Real")";
+  // The station name, latitude and longitude, then the columns after them.
+  std::string types = R"("String","Real","Real")";
+  for (const Column& column : kColumns) types += column.quantity ? R"(,"Real")" : R"(,"String")";
   file.Rewind();
   file.WriteLine(types);
   file.TruncateHere();

@@ -5,8 +5,11 @@
 // east longitude of -180 to 180), and the ellipsoid height, northing,
 // easting, elevation and geoid height in the chosen unit and decimals, as
 // the inputs gave them: without the allowance that the fixed layouts add for
-// three decimals. A value that no input gave is left empty (CSV) or null
-// (GeoJSON), never written as a number.
+// three decimals. After them, what the adjustment says of each station: its
+// role (CONTROL, ADJUSTED or SIDE SHOT) and its 95 % error estimates north,
+// east and in height (none for a side shot, nor for any station of an
+// adjustment without redundancy). A value that no input gave is left empty
+// (CSV) or null (GeoJSON), never written as a number.
 //
 //  - CSV: one line of column names, then one comma-separated line per
 //    station, the station name in double quotes so that a GIS keeps it as
@@ -54,7 +57,7 @@ std::vector<std::string> WriteGisFile(RecordFile& file, const StationTable& tabl
 std::string ColumnTypesFileName(std::string_view csv_name);
 
 // Writes the one line of the column types file from the file's start: the
-// station name a string, every other column a real number.
+// station name and the role strings, every other column a real number.
 void WriteCsvColumnTypes(RecordFile& file);
 
 // A latitude (radians, north) in signed decimal degrees.

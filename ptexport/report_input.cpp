@@ -1,8 +1,10 @@
 #include "ptexport/report_input.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
+#include "common/a_priori_errors.hpp"
 #include "common/report_reader.hpp"
 
 namespace korval::ptexport {
@@ -28,7 +30,21 @@ bool IsAcceptedBlock(const StationRow& block) {
          west_longitude <= kFullCircleDegrees && !IsBlankName(block.name);
 }
 
-Reading ReadAdjustedPositions(RecordFile& report, StationTable& table) {
+StationFacts FactsOfFirstPass(const AdjustmentReport& report, const std::optional<std::string>& held) {
+  StationFacts facts;
+  if (report.passes.empty()) return facts;
+  const ReportPass& first = report.passes.front();
+  facts.with_errors = !WithoutRedundancy(first.dof);
+  if (!report.minimally_constrained) {
+    facts.control = first.control;
+  } else if (held) {
+    facts.control = {*held};
+  }
+  return facts;
+}
+
+Reading ReadAdjustedPositions(RecordFile& report, StationTable& table, const StationFacts& facts) {
+  table.set_without_redundancy(!facts.with_errors);
   report.Rewind();
   if (!SkipToStationList(report)) return Reading::kNotFound;
   StationRow block;
@@ -39,6 +55,17 @@ Reading ReadAdjustedPositions(RecordFile& report, StationTable& table) {
     station->latitude = block.LatitudeRadians();
     station->longitude = block.LongitudeRadians();
     station->ellipsoid_height = block.height;
+    const bool control = std::find(facts.control.begin(), facts.control.end(), block.name) != facts.control.end();
+    station->role = block.side_shot ? StationRole::kSideShot
+                    : control       ? StationRole::kControl
+                                    : StationRole::kAdjusted;
+    if (block.side_shot || !facts.with_errors) continue;
+    station->north_error = block.north_error;
+    station->east_error = block.east_error;
+    // The error line just read.
+    const std::string& errors = report.lines()[report.position() - 1];
+    station->height_error =
+        kStationHeightErrorAsRead.ReadFields(errors).Value(&StationRow::height_error).value_or(kAbsent);
   }
   return Reading::kDone;
 }

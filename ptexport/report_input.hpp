@@ -4,8 +4,13 @@
 // elevation section.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "common/adjustment_report.hpp"
 #include "common/record_file.hpp"
+#include "common/report_reader.hpp"
 #include "ptexport/station_table.hpp"
 
 namespace korval::ptexport {
@@ -23,9 +28,23 @@ enum class Reading {
 // 59.99999, and a name that is not blank.
 bool IsAcceptedBlock(const StationRow& block);
 
+// What the adjustment says of the stations of its first station list beyond
+// their positions.
+struct StationFacts {
+  std::vector<std::string> control;  // the names (8 characters) of its control stations
+  bool with_errors = true;           // false without redundancy: the errors printed are zeros
+};
+
+// The facts of the report's first pass: its control stations are those of its
+// control residuals; a minimally constrained adjustment prints none and
+// holds the station named `held` (the first control station of INFO.VEC).
+StationFacts FactsOfFirstPass(const AdjustmentReport& report, const std::optional<std::string>& held);
+
 // Reads the first station list from the start of the report and adds every
-// accepted block as a new entry (its position and ellipsoid height).
-Reading ReadAdjustedPositions(RecordFile& report, StationTable& table);
+// accepted block as a new entry: its position, ellipsoid height, role and
+// 95 % error estimates. A block whose error line says it is a side shot is
+// one, without error estimates.
+Reading ReadAdjustedPositions(RecordFile& report, StationTable& table, const StationFacts& facts = {});
 
 // Reads on to the elevation section and sets the elevation and geoid height of
 // each station listed there with a geoid height from -300 to 300 m and an

@@ -7,6 +7,7 @@
 #include "common/file_datum.hpp"
 #include "common/grid_listing.hpp"
 #include "common/parameter_file.hpp"
+#include "common/project_records.hpp"
 #include "common/report_reader.hpp"
 #include "ptexport/export_dialogue.hpp"
 #include "ptexport/export_writer.hpp"
@@ -33,13 +34,32 @@ struct ReportListing {
   std::optional<StatePlaneSection> section;
 };
 
+// The station a minimally constrained adjustment holds: the first control
+// station of INFO.VEC (as the adjustment reads its records). Nothing without
+// one.
+std::optional<std::string> HeldStation(Session& session) {
+  RecordFile* project = session.Open(kProjectVectorFileName, OpenMode::kExisting);
+  if (project == nullptr) return std::nullopt;
+  const std::vector<std::string> lines = project->lines();
+  session.Close(project);
+  const size_t vectors = VectorSectionStart(lines);
+  for (size_t k = 0; k < vectors && k < lines.size(); ++k) {
+    const ControlLine control = AdjustmentControlLine(lines[k]);
+    if (control.kind != ControlLine::kIgnored) return control.record.name;
+  }
+  return std::nullopt;
+}
+
 ReportListing ReadReport(Session& session, StationTable& table) {
   RecordFile* report = session.Open(kReportFileName, OpenMode::kExisting);
   if (report == nullptr) {
     session.console().Say("NO OUT.VEC TO GET GEODETIC COORDINATES");
     return {};
   }
-  const Reading positions = ReadAdjustedPositions(*report, table);
+  const AdjustmentReport whole = ReadAdjustmentReport(*report, Residuals::kPassedOver);
+  const StationFacts facts =
+      FactsOfFirstPass(whole, whole.minimally_constrained ? HeldStation(session) : std::nullopt);
+  const Reading positions = ReadAdjustedPositions(*report, table, facts);
   StopWhenFull(session.console(), positions);
   if (positions == Reading::kDone) StopWhenFull(session.console(), ReadElevations(*report, table));
   table.set_datum(DatumOfYear(ReadReportDatum(*report)));
@@ -157,6 +177,9 @@ void Run(Session& session) {
   }
   if (LayoutOf(choice).family == Family::kCsv) {
     WriteColumnTypes(session, output.name);
+  }
+  if (IsGisFamily(LayoutOf(choice).family) && table.without_redundancy()) {
+    console.Say("NO REDUNDANCY IN THE ADJUSTMENT (0 DEGREES OF FREEDOM): NO ERROR ESTIMATES EXPORTED");
   }
 }
 

@@ -26,6 +26,13 @@ inline bool IsPresent(double value) { return value > -900000.0; }
 // Places in the station table.
 inline constexpr std::size_t kStationCapacity = 8000;
 
+// What a station is in the adjustment, as the report's station list tells:
+// a control station (in a minimally constrained adjustment the one station
+// held), a station the adjustment placed, or a side shot computed after it.
+// A station that only the elevations or the state plane listing name has no
+// role.
+enum class StationRole { kNone, kControl, kAdjusted, kSideShot };
+
 // A station as its sources give it; the export turns each value into the
 // chosen unit as it writes it (export_writer.hpp).
 struct ExportStation {
@@ -39,6 +46,13 @@ struct ExportStation {
   geodesy::LengthUnit grid_unit = geodesy::LengthUnit::kMetre;
   double elevation = kAbsent;         // metres
   double geoid_height = kAbsent;      // metres
+  StationRole role = StationRole::kNone;
+  // The 95 % error estimates of the report's station list, metres; absent for
+  // a side shot, and for every station of an adjustment without redundancy
+  // (whose report prints zeros).
+  double north_error = kAbsent;
+  double east_error = kAbsent;
+  double height_error = kAbsent;
   // Grid scale factor and convergence angle of VECTOR.COR; zero (and a blank
   // sign) for a station that is not listed there.
   double scale_factor = 0;
@@ -67,9 +81,15 @@ class StationTable {
   std::optional<geodesy::Datum> datum() const { return datum_; }
   void set_datum(std::optional<geodesy::Datum> datum) { datum_ = datum; }
 
+  // The report's adjustment had no redundancy (0 degrees of freedom): its
+  // error estimates are zeros, not errors, and none is exported.
+  bool without_redundancy() const { return without_redundancy_; }
+  void set_without_redundancy(bool without) { without_redundancy_ = without; }
+
  private:
   std::vector<ExportStation> stations_;
   std::optional<geodesy::Datum> datum_;
+  bool without_redundancy_ = false;
   std::unordered_map<std::string, std::size_t> first_of_name_;  // index of each name's first entry
 };
 

@@ -117,7 +117,7 @@ MeasuredAfter MeasuredVectorAfter(const std::vector<std::string>& lines, size_t 
       if (point && *point != full_name) return {};
       const Reading<MeasuredVector> vector = ReadMeasuredVector(lines[next]);
       if (!vector.value) return MeasuredAfter{std::nullopt, RecordNote{number, vector.problem}};
-      found = FieldVector{*vector.value, number, std::nullopt, std::nullopt, 0, std::nullopt, std::nullopt};
+      found = FieldVector{*vector.value, number, std::nullopt, 0, std::nullopt, 0, std::nullopt, std::nullopt};
     } else if (kind == RecordKind::kVectorVariances && !found->variances && !found->covariances) {
       const Reading<VectorVariances> variances = ReadVariances(lines[next]);
       if (!variances.value) {
@@ -125,6 +125,7 @@ MeasuredAfter MeasuredVectorAfter(const std::vector<std::string>& lines, size_t 
         break;
       }
       found->variances = variances.value;
+      found->variances_line = number;
     } else if (kind == RecordKind::kVectorCovariances && !found->covariances) {
       if (!found->variances) {
         found->refused_covariances = RecordNote{number, "FOLLOWS NO G2"};

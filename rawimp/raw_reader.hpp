@@ -52,6 +52,7 @@ struct FieldVector {
   MeasuredVector vector;
   size_t line = 0;  // of the G1
   std::optional<VectorVariances> variances;
+  size_t variances_line = 0;                       // of the G2
   std::optional<VectorCovariances> covariances;
   size_t covariances_line = 0;                     // of the G3
   std::optional<RecordNote> refused_variances;     // a G2 that cannot be read or holds a negative variance

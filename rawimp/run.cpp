@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "common/fields.hpp"
+#include "common/name_register.hpp"
 #include "common/observation_records.hpp"
 #include "common/project_records.hpp"
+#include "common/stop.hpp"
 #include "common/vector_error_model.hpp"
 #include "rawimp/layouts.hpp"
-#include "rawimp/name_register.hpp"
 #include "rawimp/observation_lines.hpp"
 #include "rawimp/project_tidy.hpp"
 #include "rawimp/raw_reader.hpp"
@@ -89,6 +90,16 @@ RawFile AskNextRawFile(Session& session) {
   }
 }
 
+// A project file in another encoding (a file saved as UTF-16) would get
+// records of plain text appended to it, which no program reads back with
+// it: the run ends, nothing of it saved.
+void RefuseOtherText(Console& console, const RecordFile& file) {
+  const std::string problem = TextProblem(file);
+  if (problem.empty()) return;
+  console.Say(" " + file.path().filename().string() + " CANNOT BE READ: " + problem);
+  StopWithoutSaving();
+}
+
 // INFO.VEC, opened so that vectors can be added to it. It is tidied (its
 // blank lines removed; every other line stays whole, its columns after 78
 // included) and positioned for new vectors when the first vector of the run
@@ -98,6 +109,7 @@ class ProjectFile {
   explicit ProjectFile(Session& session) {
     session.console().Say(" PREPARING INFO.VEC FOR ADDITIONS - BE PATIENT");
     file_ = &session.OpenOrStop("INFO.VEC", OpenMode::kUnknown, " INFO.VEC COULD NOT BE OPENED - STOP");
+    RefuseOtherText(session.console(), *file_);
   }
 
   void AppendLine(const std::string& line) {
@@ -252,6 +264,7 @@ class Import {
     if (ObservationLines(station_jobs_, geodesy::LengthUnit::kMetre, counts).empty()) return false;
     RecordFile& file = session.OpenOrStop(kObservationFileName, OpenMode::kUnknown,
                                           " " + std::string(kObservationFileName) + " COULD NOT BE OPENED - STOP");
+    RefuseOtherText(console_, file);
     std::string text;
     for (const std::string& line : file.lines()) text += line + "\n";
     const ObservationFile before = ReadObservationFile(text);
@@ -423,23 +436,28 @@ class Import {
       return;
     }
     ++points_in_file_;
-    const std::optional<ImportedVector> vector = VectorOf(*base, point);
+    const std::optional<PointVector> vector = VectorOf(*base, point);
     if (!vector) return;
+    const VectorRecord& record = vector->vector.record;
     // The receiver's vector from the base places a point whose own position
     // cannot be read.
     const geodesy::Cartesian point_xyz =
         point.xyz ? *point.xyz
-                  : geodesy::Cartesian{base->xyz.x + vector->record.dx, base->xyz.y + vector->record.dy,
-                                       base->xyz.z + vector->record.dz};
+                  : geodesy::Cartesian{base->xyz.x + record.dx, base->xyz.y + record.dy, base->xyz.z + record.dz};
     const NameRegister::Written from = names_.Use(base_full_name_, base->xyz);
     const NameRegister::Written to = names_.Use(point.full_name, point_xyz);
-    ImportedVector named = *vector;
+    ImportedVector named = vector->vector;
     named.record.from = from.name;
     named.record.to = to.name;
     // A vector no survey measures, or one too wide for its columns, would be
-    // written as a record that no program reads back.
+    // written as a record that no program reads back: named with the line
+    // of the raw file its values come from.
     if (const std::string problem = WriteProblem(named.record); !problem.empty()) {
-      console_.Say(" POINT " + point.full_name + " SKIPPED: " + problem);
+      VectorRecord held = named.record;
+      held.sx = held.sy = held.sz = kHeldSigma;
+      const size_t line = WriteProblem(held).empty() ? vector->sigmas_line : vector->values_line;
+      console_.Say(" LINE " + std::to_string(line) + " OF " + file_name_ + ": POINT " + point.full_name +
+                   " SKIPPED: " + problem);
       names_.Withdraw(from.name);
       names_.Withdraw(to.name);
       return;
@@ -450,11 +468,18 @@ class Import {
     pending_.push_back(Pending{named, point.full_name, base->position});
   }
 
+  // A vector of a point, and the lines of the raw file its values come from.
+  struct PointVector {
+    ImportedVector vector;
+    size_t values_line = 0;  // the G1, or the record of the point's position
+    size_t sigmas_line = 0;  // the G2 whose variances it carries; else as values_line
+  };
+
   // The vector from the base to the point: the receiver's (G1) when it was
   // measured from the base in force and can be read, else the difference of
   // the two positions. Each G record that cannot be used as it stands is named
   // with what is done instead. Nothing when the point gives neither.
-  std::optional<ImportedVector> VectorOf(const Base& base, const RoverPoint& point) {
+  std::optional<PointVector> VectorOf(const Base& base, const RoverPoint& point) {
     const MeasuredAfter& measurement = point.measurement;
     const std::string instead = point.xyz ? "POSITIONS USED" : "POINT SKIPPED";
     const std::optional<FieldVector>& field = measurement.measured;
@@ -472,7 +497,7 @@ class Import {
                    (measured ? "ITS MEASURED VECTOR (G1) USED" : "SKIPPED") + ": " + TrimRight(point.record));
       if (!measured) return std::nullopt;
     }
-    if (!measured) return VectorFromPositions({}, {}, base.xyz, *point.xyz, model_);
+    if (!measured) return PointVector{VectorFromPositions({}, {}, base.xyz, *point.xyz, model_), point.line, point.line};
     if (field->refused_variances) {
       Note(field->refused_variances->line, " G2 OF POINT " + point.full_name + " " + field->refused_variances->problem +
                                                " - ERROR MODEL USED ALONE, NO CORRELATIONS");
@@ -488,7 +513,7 @@ class Import {
       Note(field->covariances_line,
            " G3 OF POINT " + point.full_name + " IS NO VALID COVARIANCE - VARIANCES USED ALONE");
     }
-    return vector;
+    return PointVector{vector, field->line, field->variances ? field->variances_line : field->line};
   }
 
   // The total-station work of the raw file just read: what cannot go in is

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a given time.
 #   tools/run_fuzzers.sh [seconds per target] [target ...]
+# Without targets every target of the tree runs (fuzz/*_fuzz.cpp): the readers,
+# and the whole runs of the programs, netadj_run and netadj_obs_run (NETADJ
+# without and with INFO.OBS), importers_run and rawimp_obs_run (RAWIMP onto an
+# existing INFO.OBS) among them; CI (.ci/run) runs them all.
 # Two targets run at a time (KORVAL_FUZZ_JOBS=n for another number). The build
 # tree is build-fuzz/ (KORVAL_FUZZ_BUILD=dir for another one, for example a
 # sanitizer tree configured with -DKORVAL_BUILD_FUZZERS=ON; an existing tree is

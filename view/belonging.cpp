@@ -13,6 +13,23 @@ bool ReportBelongsToListing(const AdjustmentReport& report, const std::vector<st
          ListingBelongsToReport(listing_lines, report.state_plane);
 }
 
+bool PositionsBelongToReport(const std::vector<ListedPosition>& positions, const ReportPass& last_pass) {
+  if (positions.empty() || positions.size() != last_pass.stations.size()) return false;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const AdjustedPosition& listed = positions[i].record;
+    const StationRow& printed = last_pass.stations[i].position;
+    if (listed.name != printed.name || listed.south != printed.south ||
+        listed.latitude_degrees != printed.latitude_degrees || listed.latitude_minutes != printed.latitude_minutes ||
+        listed.latitude_seconds != printed.latitude_seconds ||
+        listed.longitude_degrees != printed.longitude_degrees ||
+        listed.longitude_minutes != printed.longitude_minutes ||
+        listed.longitude_seconds != printed.longitude_seconds) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool EllipsesBelongToReport(const EllipseFile& ellipses, const ReportPass& last_pass) {
   if (last_pass.dof != ellipses.degrees_of_freedom || ellipses.sigma0_field != last_pass.sigma0_field) return false;
   // The side shots, listed after the stations, were not adjusted: they have no ellipse.

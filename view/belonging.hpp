@@ -3,7 +3,8 @@
 //
 // OUT.VEC belongs to the state plane listing VECTOR.COR drawn when its own
 // state plane listing holds the same station lines: both were written by the
-// same run. ELLIPSE.VEC belongs to OUT.VEC when it lists the adjusted
+// same run. Without a listing, it belongs to the positions of VECTOR.GEO
+// drawn when its last station list gives the same positions. ELLIPSE.VEC belongs to OUT.VEC when it lists the adjusted
 // stations of the report's last pass (not its side shots), in the same order,
 // with the same sigma0 and degrees of freedom. RESIDUAL.VEC belongs to OUT.VEC when it has the sigma0 and degrees
 // of freedom of the report's last pass and three components for each of its
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/adjusted_positions.hpp"
 #include "common/ellipse_records.hpp"
 #include "common/grid_listing.hpp"
 #include "common/report_reader.hpp"
@@ -24,6 +26,11 @@ namespace korval::view {
 // The listing's lines are those of the report's state plane section (and
 // there is at least one).
 bool ReportBelongsToListing(const AdjustmentReport& report, const std::vector<std::string>& listing_lines);
+
+// VECTOR.GEO (read without a state plane listing) lists the stations of the
+// report's last pass, side shots included, in their order, at the latitudes
+// and longitudes the report prints: both were written by the same pass.
+bool PositionsBelongToReport(const std::vector<ListedPosition>& positions, const ReportPass& last_pass);
 
 bool EllipsesBelongToReport(const EllipseFile& ellipses, const ReportPass& last_pass);
 bool ResidualsBelongToReport(const ResidualFile& residuals, const ReportPass& last_pass);

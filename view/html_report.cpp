@@ -118,7 +118,11 @@ class Page {
     Add("<h1 id=\"project-name\">" + Escape(ProjectName()) + "</h1>");
     std::string subtitle = "GPS network adjustment";
     subtitle += facts_.datum ? ", NAD " + std::to_string(geodesy::DatumYear(*facts_.datum)) : ", datum not known";
-    if (!facts_.zone.empty()) subtitle += ", state plane zone " + facts_.zone;
+    if (facts_.local_plane) {
+      subtitle += ", no state plane output: drawn on a plane around the network's centre";
+    } else if (!facts_.zone.empty()) {
+      subtitle += ", state plane zone " + facts_.zone;
+    }
     subtitle += pass_ != nullptr ? ", OUT.VEC of " + facts_.report_date : "";
     Add("<p class=\"subtitle\">" + Escape(subtitle) + "</p>");
     if (pass_ == nullptr) {
@@ -134,7 +138,8 @@ class Page {
     Add("<figure id=\"picture\">");
     // The SVG document without its XML declaration.
     for (size_t i = 1; i < picture_.lines.size(); ++i) Add(picture_.lines[i]);
-    std::string caption = "The network on the state plane grid, north up";
+    std::string caption = facts_.local_plane ? "The network on a plane around its centre, north up"
+                                             : "The network on the state plane grid, north up";
     if (picture_.flagged > 0) caption += "; flagged vectors red and named";
     if (!network_.sights.empty()) {
       caption += "; conventional observations apart from the vectors, a line per kind and pair of stations";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/a_priori_errors.hpp"
+#include "common/adjusted_positions.hpp"
 #include "common/fields.hpp"
 #include "common/file_datum.hpp"
 #include "common/grid_listing.hpp"
@@ -114,7 +115,50 @@ std::optional<ResidualFile> ReadResiduals(Session& session, const ReportPass& la
   return std::move(reading.file);
 }
 
-Results ReadResults(Session& session, const std::optional<std::vector<std::string>>& listing_lines) {
+// Where the stations of the drawing are placed: the state plane listing
+// VECTOR.COR, or without one the adjusted positions of VECTOR.GEO on a plane
+// around the network's centre.
+struct Placement {
+  std::optional<GridPositions> positions;
+  std::vector<ListedStation> listed;
+  std::optional<std::vector<std::string>> listing_lines;  // VECTOR.COR as read
+  std::optional<std::vector<ListedPosition>> adjusted;    // VECTOR.GEO as read, without VECTOR.COR
+};
+
+Placement ReadPlacement(Session& session) {
+  Placement placement;
+  if (RecordFile* listing_file = session.Open(kGridListingFileName, OpenMode::kExisting)) {
+    placement.listed = ReadGridListing(*listing_file);
+    placement.positions = GridPositions::Of(placement.listed);
+    placement.listing_lines = listing_file->lines();
+    session.Close(listing_file);
+    return placement;
+  }
+  RecordFile* adjusted = session.Open(kAdjustedPositionsFileName, OpenMode::kExisting);
+  if (adjusted == nullptr) return placement;
+  PositionList read = ReadAdjustedPositions(*adjusted);
+  session.Close(adjusted);
+  if (!read.refusal.empty()) {
+    session.console().Say(read.refusal);
+    return placement;
+  }
+  session.console().Say(" NO VECTOR.COR - STATIONS PLACED FROM VECTOR.GEO ON A PLANE AROUND THE NETWORK'S CENTRE");
+  placement.listed = LocalPlaneListing(read.positions);
+  placement.positions = GridPositions::Of(placement.listed);
+  placement.adjusted = std::move(read.positions);
+  return placement;
+}
+
+// Whether the report belongs to the drawing: its state plane listing is the
+// drawing's VECTOR.COR, or, drawn from VECTOR.GEO, its last station list
+// gives the positions VECTOR.GEO lists.
+bool ReportBelongs(const AdjustmentReport& report, const Placement& placement) {
+  if (placement.listing_lines) return ReportBelongsToListing(report, *placement.listing_lines);
+  return placement.adjusted && report.LastPass() != nullptr &&
+         PositionsBelongToReport(*placement.adjusted, *report.LastPass());
+}
+
+Results ReadResults(Session& session, const Placement& placement) {
   Console& console = session.console();
   Results results;
   RecordFile* report_file = session.Open(kReportFileName, OpenMode::kExisting);
@@ -126,10 +170,11 @@ Results ReadResults(Session& session, const std::optional<std::vector<std::strin
   }
   AdjustmentReport report = ReadAdjustmentReport(*report_file);
   session.Close(report_file);
-  if (!listing_lines || !ReportBelongsToListing(report, *listing_lines) || report.LastPass() == nullptr) {
+  if (!ReportBelongs(report, placement) || report.LastPass() == nullptr) {
     results.report_note = "OUT.VEC NOT OF THIS DRAWING";
-    console.Say(listing_lines ? " OUT.VEC DOES NOT BELONG TO VECTOR.COR - PICTURE DRAWN WITHOUT IT"
-                              : " NO VECTOR.COR TO MATCH OUT.VEC - PICTURE DRAWN WITHOUT IT");
+    console.Say(placement.listing_lines ? " OUT.VEC DOES NOT BELONG TO VECTOR.COR - PICTURE DRAWN WITHOUT IT"
+                : placement.adjusted    ? " OUT.VEC DOES NOT BELONG TO VECTOR.GEO - PICTURE DRAWN WITHOUT IT"
+                                        : " NO VECTOR.COR TO MATCH OUT.VEC - PICTURE DRAWN WITHOUT IT");
     if (have_ellipse_file) console.Say(" PICTURE DRAWN WITHOUT ELLIPSE.VEC, WHICH GOES WITH OUT.VEC");
     return results;
   }
@@ -199,8 +244,21 @@ std::string ZoneName(Session& session, int zone) {
 }
 
 // Datum, zone and grid unit: those of the adjustment's state plane listing
-// when OUT.VEC belongs to the drawing, else those of the parameter file.
+// when OUT.VEC belongs to the drawing, else those of the parameter file; on
+// the plane around the network's centre, metres and no zone.
 void SetDatumAndZone(Session& session, const Results& results, PictureFacts& facts) {
+  if (facts.local_plane) {
+    facts.unit = GridUnitOf(geodesy::LengthUnit::kMetre);
+    if (results.report) {
+      facts.datum = DatumOfYear(results.report->datum);
+      return;
+    }
+    if (RecordFile* parameters = session.Open(kParameterFileName, OpenMode::kExisting)) {
+      facts.datum = ReadDatum(*parameters);
+      session.Close(parameters);
+    }
+    return;
+  }
   if (results.report && results.report->state_plane) {
     const StatePlaneSection& listing = *results.report->state_plane;
     facts.datum = DatumOfYear(listing.datum != 0 ? std::optional<int>(listing.datum) : results.report->datum);
@@ -239,24 +297,18 @@ void Run(Session& session) {
   const ViewJob job = ReadViewJob(job_file);
   session.Close(job_file);
 
-  std::optional<GridPositions> listing;
-  std::optional<std::vector<std::string>> listing_lines;
-  std::vector<ListedStation> listed;
-  if (RecordFile* listing_file = session.Open(kGridListingFileName, OpenMode::kExisting)) {
-    listed = ReadGridListing(*listing_file);
-    listing = GridPositions::Of(listed);
-    listing_lines = listing_file->lines();
-    session.Close(listing_file);
-  }
-  Network network = BuildNetwork(job, listing ? &*listing : nullptr);
-  ReportLeftOut(session, job_file_name, job, network, listing.has_value());
+  const Placement placement = ReadPlacement(session);
+  const GridPositions* listing = placement.positions ? &*placement.positions : nullptr;
+  Network network = BuildNetwork(job, listing);
+  ReportLeftOut(session, job_file_name, job, network, listing != nullptr);
 
-  const Results results = ReadResults(session, listing_lines);
+  const Results results = ReadResults(session, placement);
   const std::optional<ObservationFile> observations =
-      results.report ? AddConventional(session, results, listing ? &*listing : nullptr, network) : std::nullopt;
+      results.report ? AddConventional(session, results, listing, network) : std::nullopt;
   PictureFacts facts;
   facts.project_name = ProjectName(session);
   facts.job_name = job_name;
+  facts.local_plane = placement.adjusted.has_value();
   SetDatumAndZone(session, results, facts);
   facts.report_note = results.report_note;
   if (results.report) {
@@ -273,7 +325,7 @@ void Run(Session& session) {
       facts.flagged_observations += entry.flagged() ? 1 : 0;
     }
   }
-  if (listing_lines) facts.convergence = ConvergenceOf(network, listed);
+  if (listing != nullptr) facts.convergence = ConvergenceOf(network, placement.listed);
 
   const Picture picture = DrawPicture(network, facts);
   const std::string picture_name = JobFileName(job_name, "SVG");

@@ -776,7 +776,7 @@ class Drawing {
                      Mm(cx) + "," + Mm(top + 6.8) + " " + Mm(cx - 2.6) + "," + Mm(top + 9.0) +
                      "\" fill=\"#000000\"/>");
     svg_.Text(cx - TextWidth(3.2, 1) / 2.0, top - 0.6, 3.2, "N", "font-weight=\"bold\"");
-    svg_.Text(x + 12.0, top + 5.5, kLegendFont, "GRID NORTH");
+    svg_.Text(x + 12.0, top + 5.5, kLegendFont, facts_.local_plane ? "NORTH" : "GRID NORTH");
     svg_.Add("</g>");
   }
 
@@ -787,7 +787,8 @@ class Drawing {
     // Ground millimetres per paper millimetre.
     const double ratio = facts_.unit.metres_per_unit * 1000.0 / fit_.scale();
     char text[64];
-    std::snprintf(text, sizeof text, "1:%.0f ON A4, GRID %s", ratio, facts_.unit.name.c_str());
+    std::snprintf(text, sizeof text, "1:%.0f ON A4, %s %s", ratio, facts_.local_plane ? "PLANE" : "GRID",
+                  facts_.unit.name.c_str());
     return text;
   }
 
@@ -800,7 +801,7 @@ class Drawing {
     }
     std::vector<std::pair<std::string, std::string>> rows;
     rows.emplace_back("DATUM", facts_.datum ? "NAD " + std::to_string(geodesy::DatumYear(*facts_.datum)) : "NOT KNOWN");
-    rows.emplace_back("ZONE", facts_.zone.empty() ? "NOT KNOWN" : facts_.zone);
+    rows.emplace_back("ZONE", facts_.local_plane ? "NONE: LOCAL PLANE" : facts_.zone.empty() ? "NOT KNOWN" : facts_.zone);
     if (facts_.pass != nullptr) {
       const ReportPass& pass = *facts_.pass;
       rows.emplace_back("ADJUSTED", "OUT.VEC OF " + facts_.report_date);

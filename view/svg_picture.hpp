@@ -28,6 +28,9 @@ struct PictureFacts {
   GridUnit unit;
   std::optional<geodesy::Datum> datum;
   std::string zone;          // the state plane zone's name; empty when not known
+  // Drawn on a plane around the network's centre from VECTOR.GEO (no state
+  // plane listing): metres, north up at the centre, no zone.
+  bool local_plane = false;
   // The adjustment, when OUT.VEC belongs to the drawing: its date, its last pass.
   std::string report_date;
   const ReportPass* pass = nullptr;

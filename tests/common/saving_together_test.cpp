@@ -202,6 +202,20 @@ TEST(Recovery, AJournalLeftAfterACompleteSaveIsRemovedByTheNextProgram) {
             "REMOVES IT");
   EXPECT_EQ(project.Lines("OUT.VEC"), std::vector<std::string>{"new report"});
   EXPECT_EQ(Entries(project).size(), 4u);  // the two files, the journal and the old report kept
+  const std::string kept = Entries(project).at(2);  // after KORVAL.JNL and OUT.VEC
+  ASSERT_TRUE(kept.starts_with("OUT.VEC.") && kept.ends_with(".korval-old")) << kept;
+
+  // A program that cannot remove the journal either says what stays and what
+  // went, and goes no further.
+  const RunResult stuck = RunWithAnswers(project, [](Session& session) { session.console().Say(" DIALOGUE"); }, {},
+                                         RunSettings{"TOLCHECK", testing::FailingStep(SaveStep::kClose, "KORVAL.JNL")});
+  EXPECT_EQ(stuck.exit_status, 1);
+  EXPECT_EQ(stuck.lines.front(),
+            " THE SAVE OF A RUN OF NETADJ WAS COMPLETE: OUT.VEC VECTOR.GEO - BUT NOT REMOVED: KORVAL.JNL (REMOVED: " +
+                kept + ") - THE FOLDER CANNOT BE CHANGED (READ-ONLY?); THE NEXT PROGRAM STARTED HERE REMOVES THEM "
+                       "WHEN IT CAN - STOP");
+  EXPECT_EQ(std::count(stuck.lines.begin(), stuck.lines.end(), " DIALOGUE"), 0);
+  EXPECT_EQ(Entries(project).size(), 3u);
 
   const RunResult next = RunWithAnswers(project, [](Session&) {}, {});
   EXPECT_EQ(next.exit_status, 0);

@@ -18,7 +18,6 @@ using testing::RunWithAnswers;
 using testing::TempProject;
 
 constexpr const char* kClosingLine = " TYPE VIEW AND PRESS ENTER - SELECT PROJECT VECTOR";
-constexpr const char* kNotFound = " ERROR - VECTOR.COR OR INFO.VEC NOT FOUND";
 // Without a job the user is not sent to the viewer.
 constexpr const char* kPlainClosingLine = "Stop - Program terminated.";
 
@@ -190,17 +189,38 @@ TEST(LookVectors, NoUsableVectorMeansNoClosingRecords) {
   EXPECT_EQ(project.Lines("VECTOR.LSA").size(), 2u);
 }
 
+// The file that is missing is named; without a state plane listing (and
+// without the adjusted positions that stand in for it), so is the setting of
+// the adjustment that writes it. A damaged VECTOR.GEO is named with its line.
 TEST(LookFailure, MissingFileEndsWithTheMessageAndNoWordOfTheViewer) {
-  for (const char* missing : {"INFO.VEC", "VECTOR.COR"}) {
+  const std::string no_listing = " ERROR - VECTOR.COR NOT FOUND, NOR VECTOR.GEO TO PLACE THE STATIONS - RUN NETADJ";
+  const std::string made_by =
+      " (NETADJ WRITES VECTOR.COR WITH STATE PLANE OUTPUT: ITEM 4 OF ITS MENU, THE 4TH NUMBER OF KORVAL.INF)";
+  const struct {
+    const char* missing;
+    std::vector<std::string> positions;  // VECTOR.GEO, when not empty
+    std::vector<std::string> says;
+  } cases[] = {
+      {"INFO.VEC", {}, {" ERROR - INFO.VEC NOT FOUND"}},
+      {"VECTOR.COR", {}, {no_listing, made_by}},
+      {"VECTOR.COR", {" 40 60  0.00000 105  0  0.00000         A"},
+       {" LINE 1 OF VECTOR.GEO (MINUTES OUTSIDE 0 TO 59):  40 60  0.00000 105  0  0.00000         A", no_listing,
+        made_by}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
     TempProject project;
-    if (std::string(missing) != "INFO.VEC") project.Write("INFO.VEC", {Control("A", '1')});
-    if (std::string(missing) != "VECTOR.COR") project.Write("VECTOR.COR", {Grid("A", 1.0, 1.0)});
+    if (std::string(c.missing) != "INFO.VEC") project.Write("INFO.VEC", {Control("A", '1')});
+    if (std::string(c.missing) != "VECTOR.COR") project.Write("VECTOR.COR", {Grid("A", 1.0, 1.0)});
+    if (!c.positions.empty()) project.Write("VECTOR.GEO", c.positions);
 
     const RunResult run = RunLook(project);
 
-    EXPECT_EQ(run.lines, (std::vector<std::string>{kNotFound, kPlainClosingLine})) << missing;
-    EXPECT_FALSE(project.Exists("VECTOR.LSA")) << missing;
-    EXPECT_FALSE(project.Exists("TEMP.JOB")) << missing;
+    std::vector<std::string> expected = c.says;
+    expected.push_back(kPlainClosingLine);
+    EXPECT_EQ(run.lines, expected);
+    EXPECT_FALSE(project.Exists("VECTOR.LSA"));
+    EXPECT_FALSE(project.Exists("TEMP.JOB"));
   }
 }
 
@@ -238,7 +258,7 @@ TEST(LookFailure, ProjectEndingBeforeItsLastControlLeavesTheEarlierJob) {
 
     const RunResult run = RunLook(project);
 
-    EXPECT_EQ(run.lines, (std::vector<std::string>{kNotFound, broken.note, kPlainClosingLine}));
+    EXPECT_EQ(run.lines, (std::vector<std::string>{" ERROR - INFO.VEC CANNOT BE READ", broken.note, kPlainClosingLine}));
     EXPECT_EQ(project.Lines("VECTOR.LSA"), std::vector<std::string>{" EARLIER JOB"});
     EXPECT_EQ(project.ReadRaw("TEMP.JOB"), "VECTOR  \r\n");
   }

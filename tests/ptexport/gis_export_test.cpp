@@ -34,6 +34,8 @@ struct Reference {
   std::string name;  // trailing blanks dropped
   std::optional<double> latitude, longitude;  // decimal degrees, north and east
   std::optional<double> ellipsoid_height, northing, easting, elevation, geoid_height;  // as listed
+  std::optional<std::string> role;
+  std::optional<double> north_error, east_error, height_error;  // 95 %, metres
 };
 
 double Field(const std::string& line, int first, int width, int decimals) {
@@ -48,7 +50,8 @@ Reference& Named(std::vector<Reference>& stations, const std::string& name) {
   for (Reference& station : stations) {
     if (station.name == name) return station;
   }
-  stations.push_back({name, {}, {}, {}, {}, {}, {}, {}});
+  stations.emplace_back();
+  stations.back().name = name;
   return stations.back();
 }
 
@@ -56,17 +59,33 @@ std::vector<Reference> ReadReference(const TempProject& project) {
   std::vector<Reference> stations;
   const std::vector<std::string> report = project.Exists("OUT.VEC") ? project.Lines("OUT.VEC") : std::vector<std::string>{};
   size_t k = 0;
+  // The control stations: the lines after the title of the control residuals
+  // and their heading, up to an empty line.
+  std::vector<std::string> control;
+  while (k < report.size() && report[k].find("CONTROL STATION COORDINATE RESIDUALS") == std::string::npos) ++k;
+  for (k += 2; k < report.size() && !TrimRight(report[k]).empty(); ++k) control.push_back(TrimRight(Columns(report[k], 2, 8)));
+  k = 0;
   // The first station list: heading, standard deviation heading, then blocks
   // of two lines until a line whose column 2 is blank.
   while (k < report.size() && !(Columns(report[k], 2, 9) == "STATION  " && !HasDigit(report[k]))) ++k;
   for (k += 2; k + 1 < report.size() && Columns(report[k], 2, 1) != " "; k += 2) {
     const std::string& line = report[k];
-    Reference station{TrimRight(Columns(line, 2, 8)), {}, {}, {}, {}, {}, {}, {}};
+    Reference station;
+    station.name = TrimRight(Columns(line, 2, 8));
     station.latitude = Field(line, 17, 3, 0) + Field(line, 22, 2, 0) / 60 + Field(line, 26, 8, 5) / 3600;
     double east = -(Field(line, 39, 3, 0) + Field(line, 44, 2, 0) / 60 + Field(line, 48, 8, 5) / 3600);
     if (east <= -180) east += 360;
     station.longitude = east;
     station.ellipsoid_height = Field(line, 61, 12, 4);
+    const std::string& errors = report[k + 1];
+    if (errors.find("SIDE SHOT") != std::string::npos) {
+      station.role = "SIDE SHOT";
+    } else {
+      station.role = std::find(control.begin(), control.end(), station.name) != control.end() ? "CONTROL" : "ADJUSTED";
+      station.north_error = Field(errors, 24, 9, 4);
+      station.east_error = Field(errors, 46, 9, 4);
+      station.height_error = Field(errors, 61, 12, 4);
+    }
     stations.push_back(station);
   }
   // The elevation section: one assumed separation or individual geoid heights.
@@ -222,6 +241,13 @@ void ExportAndCompare(const TempProject& project, int layout, const Unit& unit, 
     ExpectValue(feature, "EASTING" + s, Times(expected.easting, unit.factor), decimals);
     ExpectValue(feature, "ELEVATION" + s, Times(expected.elevation, unit.factor), decimals);
     ExpectValue(feature, "GEOID_HGT" + s, Times(expected.geoid_height, unit.factor), decimals);
+    // A CSV's empty text field reads as an empty text.
+    const auto role = feature.fields.find("ROLE");
+    const bool no_role = role == feature.fields.end() || role->second == "(null)" || role->second.empty();
+    EXPECT_EQ(no_role ? std::nullopt : std::optional<std::string>(role->second), expected.role);
+    ExpectValue(feature, "ERR95_N" + s, Times(expected.north_error, unit.factor), decimals);
+    ExpectValue(feature, "ERR95_E" + s, Times(expected.east_error, unit.factor), decimals);
+    ExpectValue(feature, "ERR95_HGT" + s, Times(expected.height_error, unit.factor), decimals);
   }
 }
 
@@ -244,11 +270,13 @@ TEST(PtexportForGis, TheSampleProjectAsGdalReadsIt) {
   // The CSV's column types file makes every value a number without any
   // option of GDAL's (the last CSV written is in international feet).
   EXPECT_EQ(project.Lines("EXPORT.csvt"),
-            std::vector<std::string>{R"("String","Real","Real","Real","Real","Real","Real","Real")"});
+            std::vector<std::string>{
+                R"("String","Real","Real","Real","Real","Real","Real","Real","String","Real","Real","Real")"});
   const std::string csv = Summary(project, "EXPORT.CSV");
   EXPECT_NE(csv.find("STATION: String"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("ROLE: String"), std::string::npos) << csv;
   for (const char* column : {"LATITUDE", "LONGITUDE", "ELL_HGT_IFT", "NORTHING_IFT", "EASTING_IFT",
-                             "ELEVATION_IFT", "GEOID_HGT_IFT"}) {
+                             "ELEVATION_IFT", "GEOID_HGT_IFT", "ERR95_N_IFT", "ERR95_E_IFT", "ERR95_HGT_IFT"}) {
     EXPECT_NE(csv.find(std::string(column) + ": Real"), std::string::npos) << column << "\n" << csv;
   }
 }
@@ -290,10 +318,12 @@ TEST(PtexportForGis, MissingValuesOddNamesAndLongitudesBeyond180Degrees) {
   // The CSV: empty fields where no input gave a value, nothing in place of them.
   const std::vector<std::string> csv = project.Lines("EXPORT.CSV");
   ASSERT_EQ(csv.size(), 7u);
-  EXPECT_EQ(csv[0], "STATION,LATITUDE,LONGITUDE,ELL_HGT_USFT,NORTHING_USFT,EASTING_USFT,ELEVATION_USFT,GEOID_HGT_USFT");
-  EXPECT_EQ(csv[2], "\"A,B\",40.528700669,-104.984584794,4847.017,1435862.732,3143275.145,,");
-  EXPECT_EQ(csv[3], "\"Q\"\"T\",19.725034292,-155.090138889,-40.190,,,-97.605,57.415");
-  EXPECT_EQ(csv[6], "\"GRIDONLY\",,,,1443566.667,3116791.667,,");
+  EXPECT_EQ(csv[0],
+            "STATION,LATITUDE,LONGITUDE,ELL_HGT_USFT,NORTHING_USFT,EASTING_USFT,ELEVATION_USFT,GEOID_HGT_USFT,"
+            "ROLE,ERR95_N_USFT,ERR95_E_USFT,ERR95_HGT_USFT");
+  EXPECT_EQ(csv[2], "\"A,B\",40.528700669,-104.984584794,4847.017,1435862.732,3143275.145,,,ADJUSTED,0.033,0.033,0.066");
+  EXPECT_EQ(csv[3], "\"Q\"\"T\",19.725034292,-155.090138889,-40.190,,,-97.605,57.415,ADJUSTED,0.033,0.033,0.066");
+  EXPECT_EQ(csv[6], "\"GRIDONLY\",,,,1443566.667,3116791.667,,,,,,");
 }
 
 // A GIS types a property that is null at every feature as text: the
@@ -314,7 +344,12 @@ TEST(PtexportForGis, APropertyNoStationHasIsLeftOutOfTheGeoJson) {
   EXPECT_NE(summary.find("ELL_HGT_M: Real"), std::string::npos) << summary;
   EXPECT_EQ(summary.find("NORTHING_M"), std::string::npos) << summary;
   EXPECT_EQ(summary.find("ELEVATION_M"), std::string::npos) << summary;
-  EXPECT_EQ(summary.find(": String"), summary.rfind(": String")) << summary;  // the station name alone
+  // The station name and the role alone are text.
+  EXPECT_NE(summary.find("STATION: String"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("ROLE: String"), std::string::npos) << summary;
+  size_t texts = 0;
+  for (size_t at = summary.find(": String"); at != std::string::npos; at = summary.find(": String", at + 1)) ++texts;
+  EXPECT_EQ(texts, 2u) << summary;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // The register of names: one station name for each place of a run. (The
 // names of a second place and of long names, as the console shows them, are
 // tested on whole runs.)
-#include "rawimp/name_register.hpp"
+#include "common/name_register.hpp"
 
 #include <gtest/gtest.h>
 

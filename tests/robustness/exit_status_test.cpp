@@ -164,10 +164,15 @@ const std::vector<Ending>& Endings() {
       {"end of input", "PTEXPORT", nullptr, {"C.TXT", "1"}, 1, " END OF CONSOLE INPUT - STOP"},
       // LOOK
       {"job written", "LOOK", nullptr, {}, 0, "TYPE VIEW AND PRESS ENTER"},
-      {"no VECTOR.COR", "LOOK", [](auto& p) { Remove(p, "VECTOR.COR"); }, {}, 1,
-       "ERROR - VECTOR.COR OR INFO.VEC NOT FOUND"},
+      {"no VECTOR.COR", "LOOK", [](auto& p) { Remove(p, "VECTOR.COR"); }, {}, 0, "PLACED FROM VECTOR.GEO"},
+      {"no VECTOR.COR or VECTOR.GEO", "LOOK",
+       [](auto& p) {
+         Remove(p, "VECTOR.COR");
+         Remove(p, "VECTOR.GEO");
+       },
+       {}, 1, "ERROR - VECTOR.COR NOT FOUND, NOR VECTOR.GEO"},
       {"no last control", "LOOK", [](auto& p) { p.Write("INFO.VEC", {p.Lines("INFO.VEC").at(0)}); }, {}, 1,
-       "ERROR - VECTOR.COR OR INFO.VEC NOT FOUND"},
+       "ERROR - INFO.VEC CANNOT BE READ"},
       {"job cannot be written", "LOOK", [](auto& p) { Block(p, "VECTOR.LSA"); }, {}, 1,
        "ERROR - CANNOT WRITE VECTOR.LSA - STOP"},
       // VIEW

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "baseimp/baseline_report.hpp"
+#include "baseimp/run.hpp"
 #include "common/fields.hpp"
 #include "common/project_records.hpp"
 #include "common/record_file.hpp"
@@ -14,6 +16,7 @@
 #include "common/stop.hpp"
 #include "netadj/run/project_file.hpp"
 #include "netadj/run/run.hpp"
+#include "rawimp/run.hpp"
 #include "solnimp/project_merge.hpp"
 #include "solnimp/run.hpp"
 #include "tests/support/project.hpp"
@@ -158,6 +161,52 @@ TEST(FuzzRegression, AStationNamedStationIsNoStationListHeading) {
     ++read;
   }
   EXPECT_GE(read, 3);  // the control stations at least, STATION among them
+}
+
+// A point line of a baseline report whose name columns are blank, with the
+// antenna height's label right after them: the name was taken as empty, not
+// as its 8 blank columns, so that the register of names and the record
+// disagreed on the station.
+TEST(FuzzRegression, ABaselineNameIsItsEightColumnsWhenNothingFollowsThem) {
+  const std::vector<baseimp::Baseline> baselines = baseimp::ExtractBaselines(FuzzInput("geodimeter-label-after-blank-name.txt"));
+  ASSERT_FALSE(baselines.empty());
+  for (const baseimp::Baseline& baseline : baselines) {
+    EXPECT_EQ(baseline.from_name.substr(0, 8), baseline.record.from);
+    EXPECT_EQ(baseline.to_name.substr(0, 8), baseline.record.to);
+  }
+  EXPECT_EQ(baselines.front().from_name, "        ");
+}
+
+// A project file saved as UTF-16 (NUL bytes between its characters): the
+// importers appended records of plain text to it, which no program reads
+// back with it. RAWIMP now refuses such an INFO.OBS or INFO.VEC, and BASEIMP
+// such an output file, and neither saves anything of the run.
+TEST(FuzzRegression, ImportersRefuseAProjectFileSavedAsUtf16) {
+  const std::string utf16 = std::string("#\0 \0o\0l\0d\0\r\0\n\0", 14);
+  const struct {
+    ProgramBody program;
+    std::string file;  // saved as UTF-16
+    std::string other;  // a file the run would have written
+    std::vector<std::string> answers;
+  } cases[] = {
+      {rawimp::Run, "INFO.OBS", "INFO.VEC", {"0.01 1", "TSJOB", ""}},
+      {rawimp::Run, "INFO.VEC", "INFO.OBS", {"0.01 1", "TSJOB", ""}},
+      {baseimp::Run, "INFO.VEC", "REPORT", {"INFO.VEC", "1", "GEO1.TXT", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const testing::TempProject project;
+    project.CopyIn(testing::TestSource("rawimp/fixtures/TSJOB.RW5"), "TSJOB.RW5");
+    project.CopyIn(testing::TestSource("baseimp/fixtures/GEO1.TXT"), "GEO1.TXT");
+    project.WriteRaw(c.file, utf16);
+    const testing::RunResult run = testing::RunWithAnswers(project, c.program, c.answers);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.console.find(" " + c.file + " CANNOT BE READ: IT HOLDS NUL BYTES (A FILE SAVED AS UTF-16?)\r\n"),
+              std::string::npos)
+        << run.console;
+    EXPECT_EQ(project.ReadRaw(c.file), utf16);
+    EXPECT_FALSE(project.Exists(c.other));
+  }
 }
 
 }  // namespace

@@ -55,6 +55,14 @@ void InterruptedSave(const TempProject& project) {
   fs::remove(project.Path("KORVAL.LCK"));
 }
 
+// strace, set to make every removal of a file fail as in a read-only folder
+// (only those of the one file `only` when it is given).
+std::string RemovalsRefused(const TempProject& project, const std::string& only = {}) {
+  const std::string path = only.empty() ? std::string() : " -P '" + project.Path(only).string() + "'";
+  return "env ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null" + path +
+         " -e trace=unlink,unlinkat -e inject=unlink,unlinkat:error=EROFS --";
+}
+
 // Every entry of the folder but the lock file (which may be a pipe: never read).
 Snapshot WithoutLock(const TempProject& project) {
   Snapshot entries;
@@ -120,6 +128,47 @@ TEST(PlantedFolder, WhatCannotBeRecoveredSafelyStopsEveryProgram) {
       EXPECT_EQ(outside.ReadRaw("VICTIM.TXT"), victim);
     }
   }
+}
+
+// A save complete but for its journal, in a folder that then cannot be
+// changed: the next program says which of the save's files stay (the journal
+// and the old files kept beside the new ones), removes nothing, reads nothing
+// and ends with 1; once the folder can be changed, the next one tidies it.
+TEST(PlantedFolder, AJournalThatCannotBeRemovedIsNamedWithWhatStays) {
+  TempProject project;
+  Sample(project);
+  ASSERT_EQ(RunBuilt(project, "NETADJ", {""}).status, 0);
+  const ProcessRun saved = RunBuilt(project, "NETADJ", {""}, {}, RemovalsRefused(project, "KORVAL.JNL"));
+  ASSERT_EQ(saved.status, 1) << saved.out;
+  ASSERT_TRUE(saved.Says(" KORVAL.JNL COULD NOT BE REMOVED - THE NEXT PROGRAM STARTED HERE REMOVES IT")) << saved.out;
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(project.dir())) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".korval-old")) kept.push_back(name);
+  }
+  ASSERT_FALSE(kept.empty());
+
+  const Snapshot before = WithoutLock(project);
+  const ProcessRun refused = RunBuilt(project, "TOLCHECK", {""}, {}, RemovalsRefused(project));
+  EXPECT_EQ(refused.status, 1) << refused.out;
+  ASSERT_FALSE(refused.lines.empty());
+  const std::string& line = refused.lines.front();
+  EXPECT_TRUE(line.starts_with(" THE SAVE OF A RUN OF NETADJ WAS COMPLETE: TEMP.PPP KORVAL.INF OUT.VEC")) << line;
+  EXPECT_NE(line.find(" - BUT NOT REMOVED: KORVAL.JNL "), std::string::npos) << line;
+  for (const std::string& name : kept) EXPECT_NE(line.find(" " + name), std::string::npos) << name << " in " << line;
+  EXPECT_TRUE(line.ends_with(
+      " - THE FOLDER CANNOT BE CHANGED (READ-ONLY?); THE NEXT PROGRAM STARTED HERE REMOVES THEM WHEN IT CAN - STOP"))
+      << line;
+  EXPECT_FALSE(refused.Says("(REMOVED:")) << refused.out;  // nothing could be
+  EXPECT_FALSE(refused.Says("TOLERANCE")) << refused.out;  // no dialogue
+  EXPECT_EQ(WithoutLock(project), before);
+
+  const ProcessRun tidied = RunBuilt(project, "TOLCHECK", {""});
+  EXPECT_EQ(tidied.status, 0) << tidied.out;
+  EXPECT_TRUE(tidied.Says(" THE SAVE OF A RUN OF NETADJ WAS COMPLETE - ITS JOURNAL AND KEPT OLD FILES REMOVED:"))
+      << tidied.out;
+  EXPECT_FALSE(project.Exists("KORVAL.JNL"));
+  for (const std::string& name : kept) EXPECT_FALSE(project.Exists(name)) << name;
 }
 
 // INFO.VEC as an editor or a link may leave it: with a byte-order mark, with

@@ -1,8 +1,8 @@
-// The station names of a run and the places they stand for.
+// The station names of an import and the places they stand for.
 //
 // INFO.VEC keeps 8 characters of a name, and the adjustment takes one name
-// for one station. The register gives every place of a run 8 columns of its
-// own, so that no two places merge into one station:
+// for one station. The register gives every place of an import run 8 columns
+// of its own, so that no two places merge into one station:
 //  - a name that fits the 8 columns and stands for no other place is written
 //    as it is;
 //  - a name too long for them is written as its first 8 characters;
@@ -12,8 +12,8 @@
 //    ~1, ~2, ... (LONGNA~1, 12~1).
 // Each time a place's name is not written as it is, the register says why, in
 // a console line, once for that place. Shots of one point closer than 1 m are
-// one place. A point known by its name alone (no position) is the first
-// place of that name.
+// one place. A point known by its name alone (no position, as every station
+// of a baseline report is) is the first place of that name.
 //
 // The register knows the names of its own run only: a name that INFO.VEC
 // holds from an earlier run is not a place of it.
@@ -25,7 +25,10 @@
 
 #include "geodesy/conversions.hpp"
 
-namespace korval::rawimp {
+namespace korval {
+
+// The columns of a station name in INFO.VEC.
+inline constexpr int kStationNameWidth = 8;
 
 // Positions of one station closer than this are the same place, metres.
 inline constexpr double kSamePlaceDistance = 1.0;
@@ -67,4 +70,4 @@ class NameRegister {
   size_t second_places_ = 0;
 };
 
-}  // namespace korval::rawimp
+}  // namespace korval

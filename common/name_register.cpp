@@ -1,16 +1,15 @@
-#include "rawimp/name_register.hpp"
+#include "common/name_register.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "common/fields.hpp"
 
-namespace korval::rawimp {
+namespace korval {
 
 namespace {
 
-// The columns of a station name in INFO.VEC.
-constexpr size_t kNameWidth = 8;
+constexpr auto kNameWidth = static_cast<size_t>(kStationNameWidth);
 
 std::string Metres(double distance) {
   const std::string text = TrimRight(FormatDecimal(distance, 14, 3));
@@ -83,4 +82,4 @@ void NameRegister::Withdraw(const std::string& name) {
   if (--place->uses == 0) places_.erase(place);
 }
 
-}  // namespace korval::rawimp
+}  // namespace korval

@@ -1,6 +1,8 @@
 #include "netadj/run/run.hpp"
 
 #include <cmath>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "netadj/outputs/elevations.hpp"
 #include "netadj/outputs/ellipse_file.hpp"
 #include "netadj/solution/joint_solver.hpp"
+#include "netadj/solution/solver_choice.hpp"
+#include "netadj/solution/sparse_system.hpp"
 #include "netadj/outputs/layouts.hpp"
 #include "netadj/model/network.hpp"
 #include "netadj/model/observation_list.hpp"
@@ -144,6 +148,25 @@ void AdjustJointly(Adjustment& run) {
   run.setup.positions = run.solution.positions;
   run.setup.extras = run.solution.extras;
   run.cofactors.KeepJoint(run.network, std::move(run.solution.inverse), run.setup.unknowns);
+}
+
+// The solver of a component adjustment of a network read without limits:
+// the band while the measured rule finds it faster on the numbering found
+// (`renumbered`), the sparse solver beyond, or the one `pick` names. The
+// sparse solver, when chosen, is analysed here once for every component and
+// pass, and the console names its ordering and its factor's size. Returns the
+// terms the chosen solver stores.
+long long ChooseComponentSolver(Adjustment& run, bool renumbered, SolverPick pick) {
+  if (pick == SolverPick::kBand) return run.band.terms;
+  auto system = std::make_unique<SparseSystem>(StationPattern(run.network));
+  const SparseFactorFigures figures = system->cholesky.Figures();
+  if (pick == SolverPick::kMeasured && renumbered &&
+      BandSolverFaster(figures.unknowns, run.band.band, figures.factor_flops)) {
+    return run.band.terms;
+  }
+  kSparseSolverLine.Write(run.console(), figures.factor_entries, figures.ordering);
+  run.work.sparse = std::move(system);
+  return figures.factor_entries;
 }
 
 // The residual lines of every observation, the network precision of the
@@ -301,7 +324,8 @@ std::vector<std::string> ResultFiles(const Parameters& parameters) {
 
 }  // namespace
 
-void Run(Session& session) {
+// The run in every step but the stop for want of memory.
+void RunAdjustment(Session& session, const RunOptions& options) {
   Console& console = session.console();
   console.Say(kBanner);
   console.EmptyLine();
@@ -317,6 +341,8 @@ void Run(Session& session) {
   if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
 
   Adjustment run(session, report, parameters);
+  const bool large = options.size == NetworkSize::kLarge;
+  run.network.size = options.size;
   run.network.stations.reserve(kMaxStations);
   run.network.control.reserve(kMaxControlPoints);
   run.network.vectors.reserve(kMaxVectors);
@@ -325,7 +351,17 @@ void Run(Session& session) {
   CheckControlAgainstVectors(console, report, run.network, parameters.constraint);
   const ObservationsRead observations = ReadObservations(session, run.network);
 
-  run.band = RenumberStations(console, run.network, temp_ppp, report);
+  // A network of vectors without correlations beyond the band solver's sizes
+  // goes to the sparse solver as read: renumbering it for a band would cost
+  // more than its whole adjustment.
+  const bool joint_network = CorrelatedVectorCount(run.network) > 0 || !run.network.conventional.empty();
+  const bool renumbered = !large || joint_network || options.solver == SolverPick::kBand ||
+                          run.network.stations.size() <= static_cast<size_t>(kMaxStations);
+  if (renumbered) {
+    run.band = RenumberStations(console, run.network, temp_ppp, report);
+  } else {
+    KeepStationOrder(console, run.network, temp_ppp, report);
+  }
   CheckConnectionToControl(run);
   if (observations.present) PrepareConventional(run, observations);
   run.correlated_vectors = CorrelatedVectorCount(run.network);
@@ -333,7 +369,8 @@ void Run(Session& session) {
   if (run.joint && run.setup.unknowns.Stations() == 0) {
     run.setup = JointSetupOf(run.network, run.band.band, parameters.datum);
   }
-  const long long terms = run.joint ? TermsOf(run.setup.unknowns.Count(), run.setup.band) : run.band.terms;
+  long long terms = run.joint ? TermsOf(run.setup.unknowns.Count(), run.setup.band) : run.band.terms;
+  if (large && !run.joint) terms = ChooseComponentSolver(run, renumbered, options.solver);
   WriteToBoth(report, console,
               NetworkSizeBlock(static_cast<int>(run.network.control.size()),
                                static_cast<int>(run.network.stations.size()),
@@ -352,6 +389,20 @@ void Run(Session& session) {
     StatePlaneListing(session, report, run.positions, parameters.datum, parameters.zone, parameters.units);
   }
   WriteElevations(run);
+}
+
+void Run(Session& session) { RunWith(session, RunOptions{}); }
+
+void RunLarge(Session& session) { RunWith(session, RunOptions{NetworkSize::kLarge, SolverPick::kMeasured}); }
+
+void RunWith(Session& session, const RunOptions& options) {
+  try {
+    RunAdjustment(session, options);
+  } catch (const std::bad_alloc&) {
+    // Nothing of a run cut short by the memory is saved: the project stays as it was.
+    session.console().Say(" NOT ENOUGH MEMORY FOR THE NETWORK - NOTHING SAVED - STOP");
+    StopWithoutSaving();
+  }
 }
 
 }  // namespace korval::netadj

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/adjustment_report.hpp"
 #include "common/console.hpp"
 #include "common/record_file.hpp"
 #include "geodesy/ellipsoid.hpp"
@@ -29,12 +30,14 @@ using Lines = std::vector<std::string>;
 void WriteLines(RecordFile& file, const Lines& lines);
 void WriteLines(Console& console, const Lines& lines);
 
-// Opening lines, once per run.
-Lines DatumLines(geodesy::Datum datum);
+// Opening lines, once per run; with wide count fields (adjustment_report.hpp),
+// the line that says so.
+Lines DatumLines(geodesy::Datum datum, CountFields fields = CountFields::kStandard);
 Lines MinimallyConstrainedLines();
 // The "GPS NETWORK ADJUSTMENT" block (report and console); with the line of
 // the correlated vectors when there are any.
-Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long terms, int correlated_vectors = 0);
+Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long terms, int correlated_vectors = 0,
+                       CountFields fields = CountFields::kStandard);
 
 // After the size block, with conventional observations: how many of each
 // kind, the direction sets and side shots, the control's frame, and whether
@@ -57,9 +60,9 @@ std::string VectorResidualLine(std::string_view from, std::string_view to, const
 // `from` and `to` name the vector of the largest residual (blank without vectors).
 Lines PrecisionBlock(const NetworkPrecision& precision, std::string_view from, std::string_view to);
 // Standard error of unit weight and degrees of freedom (report and console).
-Lines UnitWeightBlock(double sigma0, int degrees_of_freedom);
+Lines UnitWeightBlock(double sigma0, int degrees_of_freedom, CountFields fields = CountFields::kStandard);
 Lines ChiSquareBlock(double sigma0, const ChiSquareResult& result);
-Lines MultiplierBlock(int degrees_of_freedom, double multiplier);
+Lines MultiplierBlock(int degrees_of_freedom, double multiplier, CountFields fields = CountFields::kStandard);
 Lines ControlResidualHeading(ControlFrame frame = ControlFrame::kEarthCentred);
 std::string ControlResidualLine(std::string_view name, const ControlResidual& residual);
 Lines StationHeading();

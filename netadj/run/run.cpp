@@ -1,5 +1,6 @@
 #include "netadj/run/run.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -61,6 +62,8 @@ struct Adjustment {
   bool joint = false;
   SolverSetup setup;
   ObservationSolution solution;
+  // The width of the report's counts and degrees of freedom.
+  CountFields fields = CountFields::kStandard;
   // What the error ellipses need of each component's inverse.
   EllipseCofactors cofactors;
   // The adjusted positions of the last pass, for the state plane step.
@@ -150,6 +153,15 @@ void AdjustJointly(Adjustment& run) {
   run.cofactors.KeepJoint(run.network, std::move(run.solution.inverse), run.setup.unknowns);
 }
 
+// True when a count of the report may pass five columns: the stations, the
+// control points, the vectors, or the degrees of freedom (at most three for
+// each vector and control point).
+bool WideCountsNeeded(const Network& network) {
+  const auto count = [](size_t n) { return static_cast<long long>(n); };
+  const long long observations = 3 * (count(network.vectors.size()) + count(network.control.size()));
+  return std::max({count(network.stations.size()), observations}) > kLargestStandardCount;
+}
+
 // The solver of a component adjustment of a network read without limits:
 // the band while the measured rule finds it faster on the numbering found
 // (`renumbered`), the sparse solver beyond, or the one `pick` names. The
@@ -197,9 +209,9 @@ void WriteStatistics(Adjustment& run, const PassStatistics& stats, const PassRel
     WriteToBoth(report, run.console(), PrecisionBlock(stats.precision, largest_from, largest_to));
   }
   if (conventional) WriteLines(report, ObservationCountBlock(network, stats, run.parameters.constraint));
-  WriteToBoth(report, run.console(), UnitWeightBlock(stats.sigma0, stats.degrees_of_freedom));
+  WriteToBoth(report, run.console(), UnitWeightBlock(stats.sigma0, stats.degrees_of_freedom, run.fields));
   WriteLines(report, ChiSquareBlock(stats.sigma0, stats.chi_square));
-  WriteLines(report, MultiplierBlock(stats.degrees_of_freedom, stats.multiplier));
+  WriteLines(report, MultiplierBlock(stats.degrees_of_freedom, stats.multiplier, run.fields));
 
   if (run.parameters.constraint == Constraint::kMinimal) return;
   WriteLines(report, ControlResidualHeading(ControlFrameOf(network)));
@@ -337,17 +349,25 @@ void RunAdjustment(Session& session, const RunOptions& options) {
   session.KeepTogether(ResultFiles(parameters));
   RecordFile& report = session.OpenOrStop("OUT.VEC", OpenMode::kUnknown, " OUT.VEC CANNOT BE OPENED - STOP");
 
-  WriteLines(report, DatumLines(parameters.datum));
-  if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
-
   Adjustment run(session, report, parameters);
   const bool large = options.size == NetworkSize::kLarge;
   run.network.size = options.size;
   run.network.stations.reserve(kMaxStations);
   run.network.control.reserve(kMaxControlPoints);
   run.network.vectors.reserve(kMaxVectors);
+  const auto opening_lines = [&] {
+    WriteLines(report, DatumLines(parameters.datum, run.fields));
+    if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
+  };
+  // A network of any size is read before the report begins: its heading says
+  // whether the counts need the wide fields.
+  if (!large) opening_lines();
   ReadProjectFile(session, info_vec, parameters.datum, run.network);
   session.Close(info_vec);
+  if (large) {
+    run.fields = WideCountsNeeded(run.network) ? CountFields::kWide : CountFields::kStandard;
+    opening_lines();
+  }
   CheckControlAgainstVectors(console, report, run.network, parameters.constraint);
   const ObservationsRead observations = ReadObservations(session, run.network);
 
@@ -374,7 +394,8 @@ void RunAdjustment(Session& session, const RunOptions& options) {
   WriteToBoth(report, console,
               NetworkSizeBlock(static_cast<int>(run.network.control.size()),
                                static_cast<int>(run.network.stations.size()),
-                               static_cast<int>(run.network.vectors.size()), terms, run.correlated_vectors));
+                               static_cast<int>(run.network.vectors.size()), terms, run.correlated_vectors,
+                               run.fields));
   if (observations.present) {
     WriteToBoth(report, console, ConventionalCountBlock(run.network, observations.parallel_geoid));
   }

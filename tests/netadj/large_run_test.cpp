@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/report_reader.hpp"
+#include "netadj/outputs/report.hpp"
 #include "netadj/run/run.hpp"
 #include "tests/netadj/end_to_end_support.hpp"
 #include "tests/support/project.hpp"
@@ -136,6 +138,34 @@ TEST(LargeRun, NetworkBeyondTheStationLimit) {
     for (const size_t seconds : {size_t{7}, size_t{23}}) {
       EXPECT_NEAR(std::stod(a.substr(seconds, 8)), std::stod(b.substr(seconds, 8)), 1.5e-5) << a << " against " << b;
     }
+  }
+}
+
+// The counts of a national network in the report's wide fields, read back by
+// the report reader every other program uses; the standard fields of the
+// same report stay as they are read.
+TEST(LargeRun, WideCountsOfTheReportReadBack) {
+  struct Case {
+    CountFields fields;
+    int stations, vectors, dof;
+  };
+  for (const Case& c : {Case{CountFields::kWide, 80245, 429757, 1128939}, Case{CountFields::kStandard, 3000, 9899, 23697}}) {
+    Lines report = DatumLines(geodesy::kNad83, c.fields);
+    for (const Lines& block : {NetworkSizeBlock(803, c.stations, c.vectors, 4774809, 0, c.fields), ResultsHeading(),
+                               UnitWeightBlock(1.02, c.dof, c.fields), MultiplierBlock(c.dof, 1.96, c.fields)}) {
+      report.insert(report.end(), block.begin(), block.end());
+    }
+    TempProject project;
+    project.Write("OUT.VEC", report);
+    EXPECT_EQ(std::count(report.begin(), report.end(), std::string(kWideCountsLine)), c.fields == CountFields::kWide ? 1 : 0);
+    const AdjustmentReport read =
+        ReadAdjustmentReport(*RecordFile::Open(project.Path("OUT.VEC"), OpenMode::kExisting));
+    EXPECT_EQ(read.control_count, 803);
+    EXPECT_EQ(read.station_count, c.stations);
+    EXPECT_EQ(read.vector_count, c.vectors);
+    ASSERT_NE(read.LastPass(), nullptr);
+    EXPECT_EQ(read.LastPass()->dof, c.dof);
+    EXPECT_EQ(read.LastPass()->multiplier, 1.96);
   }
 }
 

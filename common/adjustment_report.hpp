@@ -50,6 +50,9 @@ inline constexpr int kWideCountWidth = 9;
 inline constexpr long long kLargestStandardCount = 99999;
 inline constexpr std::string_view kWideCountsLine =
     " COUNTS AND DEGREES OF FREEDOM IN FIELDS OF 9 COLUMNS (A NETWORK OF ANY SIZE)";
+// The end of the heading line of ELLIPSE.VEC and RESIDUAL.VEC whose degrees
+// of freedom stand in kWideCountWidth columns.
+inline constexpr std::string_view kWideDegreesOfFreedomMark = "   (DOF IN 9 COLUMNS)";
 inline const LineLayout<int> kWideControlCountLine = {Fixed(" NUMBER OF CONTROL PTS.  = "), Integer(kWideCountWidth)};
 inline const LineLayout<int> kWideStationCountLine = {Fixed(" NUMBER OF STATIONS = "), Integer(kWideCountWidth)};
 inline const LineLayout<int> kWideVectorCountLine = {Fixed(" NUMBER OF MEASUREMENTS = "), Integer(kWideCountWidth)};

@@ -30,6 +30,12 @@ using Lines = std::vector<std::string>;
 void WriteLines(RecordFile& file, const Lines& lines);
 void WriteLines(Console& console, const Lines& lines);
 
+// True when `count` goes into a widened field of a file: a network of any
+// size, and a count past what the standard field holds.
+inline bool WideCount(const Network& network, long long count) {
+  return network.size == NetworkSize::kLarge && count > kLargestStandardCount;
+}
+
 // Opening lines, once per run; with wide count fields (adjustment_report.hpp),
 // the line that says so.
 Lines DatumLines(geodesy::Datum datum, CountFields fields = CountFields::kStandard);

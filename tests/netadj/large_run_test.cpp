@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/ellipse_records.hpp"
 #include "common/report_reader.hpp"
+#include "common/residual_records.hpp"
 #include "netadj/outputs/report.hpp"
 #include "netadj/run/run.hpp"
 #include "tests/netadj/end_to_end_support.hpp"
@@ -166,6 +168,38 @@ TEST(LargeRun, WideCountsOfTheReportReadBack) {
     ASSERT_NE(read.LastPass(), nullptr);
     EXPECT_EQ(read.LastPass()->dof, c.dof);
     EXPECT_EQ(read.LastPass()->multiplier, 1.96);
+  }
+}
+
+// ELLIPSE.VEC and RESIDUAL.VEC with degrees of freedom past five columns: the
+// heading's wide field, read back by the readers TOLCHECK, LOOK and VIEW use;
+// every other line of the files stands as written.
+TEST(LargeRun, WideDegreesOfFreedomOfTheFilesReadBack) {
+  TempProject project;
+  ASSERT_EQ(Adjust(project, {e2e::MakeProject(20, 3, 30, 9), e2e::KorvalInf(2, 1, 1, 0, 1, 1, 0.0), "\n"}, RunLarge)
+                .exit_status,
+            0);
+  constexpr int kDof = 1128939;
+  for (const std::string name : {"ELLIPSE.VEC", "RESIDUAL.VEC"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> lines = project.Lines(name);
+    const bool ellipses = name == "ELLIPSE.VEC";
+    // The figures of the heading as written, the degrees of freedom replaced.
+    const double sigma0 = std::stod(lines[0].substr(ellipses ? 35 : 43, 10));
+    lines[0] = ellipses ? kWideEllipseHeadingLine.FormatLine(83, sigma0, kDof, 2.45)
+                        : kWideResidualHeadingLine.FormatLine(83, sigma0, kDof);
+    project.Write(name, lines);
+    const auto file = RecordFile::Open(project.Path(name), OpenMode::kExisting);
+    if (ellipses) {
+      const EllipseFileReading read = ReadEllipseFile(*file);
+      EXPECT_EQ(read.status, EllipseFileStatus::kRead);
+      EXPECT_EQ(read.file.degrees_of_freedom, kDof);
+      EXPECT_EQ(read.file.multiplier, 2.45);
+    } else {
+      const ResidualFileReading read = ReadResidualFile(*file);
+      EXPECT_EQ(read.status, ResidualFileStatus::kRead);
+      EXPECT_EQ(read.file.degrees_of_freedom, kDof);
+    }
   }
 }
 

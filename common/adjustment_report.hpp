@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/grid_listing.hpp"
 #include "common/typed_layout.hpp"
@@ -28,7 +29,30 @@ inline const LineLayout<int> kDatumLine = {
 };
 inline constexpr std::string_view kMinimallyConstrainedLine = " FOLLOWING ADJUSTMENT IS MINIMALLY CONSTRAINED";
 
+// The heading of the size of the network says what was adjusted: " GPS
+// NETWORK ADJUSTMENT" for vectors alone (as it always has), " TOTAL STATION
+// NETWORK ADJUSTMENT", " GPS, TOTAL STATION AND LEVELING NETWORK ADJUSTMENT"
+// and so on with INFO.OBS (NetworkAdjustmentTitle). Without vectors the count
+// of measurements (vectors) is left out.
 inline constexpr std::string_view kNetworkSizeHeading = " GPS NETWORK ADJUSTMENT";
+inline constexpr std::string_view kNetworkAdjustmentTitleEnd = " NETWORK ADJUSTMENT";
+
+// "GPS", "TOTAL STATION", "LEVELING" joined as a list, with " NETWORK
+// ADJUSTMENT" after them (without a leading blank); "GPS NETWORK ADJUSTMENT"
+// when the network holds none of them.
+inline std::string NetworkAdjustmentTitle(bool gps, bool total_station, bool leveling) {
+  std::vector<std::string_view> parts;
+  if (gps) parts.push_back("GPS");
+  if (total_station) parts.push_back("TOTAL STATION");
+  if (leveling) parts.push_back("LEVELING");
+  if (parts.empty()) parts.push_back("GPS");
+  std::string title;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    if (k > 0) title += k + 1 == parts.size() ? " AND " : ", ";
+    title += parts[k];
+  }
+  return title + std::string(kNetworkAdjustmentTitleEnd);
+}
 inline const LineLayout<int> kControlCountLine = {Fixed(" NUMBER OF CONTROL PTS.  = "), Integer(5)};
 inline const LineLayout<int> kStationCountLine = {Fixed(" NUMBER OF STATIONS = "), Integer(5)};
 inline const LineLayout<int> kVectorCountLine = {Fixed(" NUMBER OF MEASUREMENTS = "), Integer(5)};
@@ -104,19 +128,22 @@ inline const RecordLayout<ConventionalResidualRow> kConventionalResidualColumns 
     TextOf(8, &ConventionalResidualRow::last),        // 20-27   TO
     TextOf(16, &ConventionalResidualRow::observed),   // 28-43   observed
 };
+// The residual, its standard deviation and w keep a blank before them and
+// are never asterisks (Spaced, Widening): two records that contradict each
+// other show as large figures, flagged.
 inline const RecordLayout<ConventionalResidualRow> kAngularResidualColumns = {
-    Skip(43),                                         //  1-43
-    DecimalOf(11, 2, &ConventionalResidualRow::residual),  // 44-54  residual, arc-seconds
-    DecimalOf(10, 2, &ConventionalResidualRow::sd),        // 55-64  standard deviation, arc-seconds
+    Skip(43),                                                           //  1-43
+    Spaced(Widening(DecimalOf(11, 2, &ConventionalResidualRow::residual))),  // 44-54  residual, arc-seconds
+    Spaced(Widening(DecimalOf(10, 2, &ConventionalResidualRow::sd))),        // 55-64  standard deviation, arc-seconds
 };
 inline const RecordLayout<ConventionalResidualRow> kLinearResidualColumns = {
-    Skip(43),                                         //  1-43
-    DecimalOf(11, 4, &ConventionalResidualRow::residual),  // 44-54  residual, metres
-    DecimalOf(10, 4, &ConventionalResidualRow::sd),        // 55-64  standard deviation, metres
+    Skip(43),                                                           //  1-43
+    Spaced(Widening(DecimalOf(11, 4, &ConventionalResidualRow::residual))),  // 44-54  residual, metres
+    Spaced(Widening(DecimalOf(10, 4, &ConventionalResidualRow::sd))),        // 55-64  standard deviation, metres
 };
 inline const RecordLayout<ConventionalResidualRow> kConventionalTestColumns = {
-    Skip(64),                                         //  1-64
-    DecimalOf(8, 2, &ConventionalResidualRow::w),     // 65-72  standardized residual
+    Skip(64),                                                      //  1-64
+    Spaced(Widening(DecimalOf(8, 2, &ConventionalResidualRow::w))),  // 65-72  standardized residual
     CharacterOf(&ConventionalResidualRow::flag),      // 73     '*' beyond the critical value
     IntegerOf(7, &ConventionalResidualRow::line),     // 74-80  line of INFO.OBS
 };
@@ -198,7 +225,9 @@ inline const LineLayout<std::string_view, std::string_view, double> kLargestResi
 
 // ---- Unit weight, chi-square, multiplier ----
 
-inline const LineLayout<double> kUnitWeightLine = {Skip(5), Fixed("STANDARD ERROR OF UNIT WEIGHT IS "), Decimal(10, 3)};
+// Sigma0 is never asterisks (Widening): a gross mistake makes it large.
+inline const LineLayout<double> kUnitWeightLine = {Skip(5), Fixed("STANDARD ERROR OF UNIT WEIGHT IS "),
+                                                   Widening(Decimal(10, 3))};
 inline const LineLayout<int> kDegreesOfFreedomLine = {
     Skip(5), Fixed(" WITH "), Integer(5), Fixed(" DEGREES OF FREEDOM"),
 };
@@ -211,7 +240,7 @@ inline const LineLayout<double, double, double> kChiSquareBoundsLine = {
     Skip(1),
     Decimal(6, 3),  // LOW
     Fixed(" < "),
-    Decimal(6, 3),  // sigma0
+    Widening(Decimal(6, 3)),  // sigma0
     Fixed(" < "),
     Decimal(6, 3),  // HIGH
 };
@@ -249,6 +278,13 @@ inline CountLayouts CountLayoutsOf(CountFields fields) {
   return {kControlCountLine, kStationCountLine, kVectorCountLine, kDegreesOfFreedomLine, kMultiplierLine};
 }
 inline constexpr std::string_view kConfidenceNote = " ALL COOR. STAN. ERRORS ARE AT 95% CONFIDENCE";
+
+// ---- Lines set aside ----
+
+// After the statistics of each pass, when lines of INFO.VEC or INFO.OBS were
+// set aside: their count (on the console too), then each as the console named
+// it when it was read (" LINE 12 OF INFO.OBS (reason): the line").
+inline const LineLayout<int> kSetAsideCountLine = {Fixed(" LINES SET ASIDE, NOT IN THE ADJUSTMENT = "), Integer(5)};
 
 // ---- Control residuals ----
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <set>
 #include <span>
@@ -32,14 +33,26 @@ enum class ValueKind {
 
 enum class ErrorKind { kAngle, kLength };
 
+// Where a record keeps a station or a value it reads.
+using StationMember = std::string ObservationRecord::*;
+using ValueMember = MeasuredValue ObservationRecord::*;
+
+// A value field: how it is read and checked, its name in the notes, and the
+// member that keeps it.
+struct ValueField {
+  ValueKind kind;
+  std::string_view name;
+  ValueMember member;
+};
+
 struct RecordForm {
   ObservationCode code;
   std::string_view text;
   int station_count;  // names joined by `-` in the field after the code
   std::string_view stations;  // how the record names them, for the note
+  std::array<StationMember, 3> station_members;  // in the order the field names them
   int value_count;
-  std::array<ValueKind, 3> values;
-  std::array<std::string_view, 3> value_names;  // as the notes name them
+  std::array<ValueField, 3> values;
   int error_count;  // errors belong to the values in order; none or all are given
   std::array<ErrorKind, 3> errors;
   int target_heights;  // HI/HT: 0 not taken, 1 `HI/HT`, 2 also `HI/HTback/HTfore`
@@ -53,36 +66,46 @@ constexpr std::string_view kDirectionName = "DIRECTION";
 constexpr std::string_view kDistanceName = "SLOPE DISTANCE";
 constexpr std::string_view kZenithName = "ZENITH ANGLE";
 
-// code, text, stations, values with their names, standard errors, HI/HT
+constexpr StationMember kAt = &ObservationRecord::at;
+constexpr StationMember kFrom = &ObservationRecord::from;
+constexpr StationMember kTo = &ObservationRecord::to;
+
+constexpr ValueField kDirectionField = {kHorizontal, kDirectionName, &ObservationRecord::horizontal};
+constexpr ValueField kAngleField = {kHorizontal, kAngleName, &ObservationRecord::horizontal};
+constexpr ValueField kDistanceField = {kDistance, kDistanceName, &ObservationRecord::slope_distance};
+constexpr ValueField kZenithField = {kZenith, kZenithName, &ObservationRecord::zenith};
+
+// code, text, stations, values, standard errors, HI/HT
 constexpr RecordForm kRecordForms[] = {
-    {ObservationCode::kSetBegin, "DB", 1, "AT", 0, {}, {}, 0, {}, 0},
-    {ObservationCode::kDirection, "DN", 1, "TO",
-     1, {kHorizontal}, {kDirectionName},
+    {ObservationCode::kSetBegin, "DB", 1, "AT", {kAt}, 0, {}, 0, {}, 0},
+    {ObservationCode::kDirection, "DN", 1, "TO", {kTo},
+     1, {kDirectionField},
      1, {kAngle}, 1},
-    {ObservationCode::kDirectionMeasure, "DM", 1, "TO",
-     3, {kHorizontal, kDistance, kZenith}, {kDirectionName, kDistanceName, kZenithName},
+    {ObservationCode::kDirectionMeasure, "DM", 1, "TO", {kTo},
+     3, {kDirectionField, kDistanceField, kZenithField},
      3, {kAngle, kLength, kAngle}, 1},
-    {ObservationCode::kSetEnd, "DE", 0, "", 0, {}, {}, 0, {}, 0},
-    {ObservationCode::kAngle, "A", 3, "AT-FROM-TO",
-     1, {kHorizontal}, {kAngleName},
+    {ObservationCode::kSetEnd, "DE", 0, "", {}, 0, {}, 0, {}, 0},
+    {ObservationCode::kAngle, "A", 3, "AT-FROM-TO", {kAt, kFrom, kTo},
+     1, {kAngleField},
      1, {kAngle}, 2},
-    {ObservationCode::kDistance, "D", 2, "FROM-TO",
-     1, {kDistance}, {kDistanceName},
+    {ObservationCode::kDistance, "D", 2, "FROM-TO", {kFrom, kTo},
+     1, {kDistanceField},
      1, {kLength}, 1},
-    {ObservationCode::kZenith, "V", 2, "FROM-TO",
-     1, {kZenith}, {kZenithName},
+    {ObservationCode::kZenith, "V", 2, "FROM-TO", {kFrom, kTo},
+     1, {kZenithField},
      1, {kAngle}, 1},
-    {ObservationCode::kMeasure, "M", 3, "AT-FROM-TO",
-     3, {kHorizontal, kDistance, kZenith}, {kAngleName, kDistanceName, kZenithName},
+    {ObservationCode::kMeasure, "M", 3, "AT-FROM-TO", {kAt, kFrom, kTo},
+     3, {kAngleField, kDistanceField, kZenithField},
      3, {kAngle, kLength, kAngle}, 2},
-    {ObservationCode::kAzimuth, "B", 2, "FROM-TO",
-     1, {kHorizontal}, {"AZIMUTH"},
+    {ObservationCode::kAzimuth, "B", 2, "FROM-TO", {kFrom, kTo},
+     1, {{kHorizontal, "AZIMUTH", &ObservationRecord::horizontal}},
      1, {kAngle}, 0},
-    {ObservationCode::kLevel, "L", 2, "FROM-TO",
-     2, {kHeightDifference, kRunLength}, {"HEIGHT DIFFERENCE", "RUN LENGTH"},
+    {ObservationCode::kLevel, "L", 2, "FROM-TO", {kFrom, kTo},
+     2, {{{kHeightDifference, "HEIGHT DIFFERENCE", &ObservationRecord::height_difference},
+          {kRunLength, "RUN LENGTH", &ObservationRecord::run_length}}},
      1, {kLength}, 0},
-    {ObservationCode::kSideShot, "SS", 3, "AT-FROM-TO",
-     3, {kHorizontal, kDistance, kZenith}, {kAngleName, kDistanceName, kZenithName},
+    {ObservationCode::kSideShot, "SS", 3, "AT-FROM-TO", {kAt, kFrom, kTo},
+     3, {kAngleField, kDistanceField, kZenithField},
      0, {}, 2},
 };
 
@@ -92,16 +115,25 @@ struct DefaultField {
   double ErrorDefaults::*member;
   std::string_view name;
   bool may_be_zero;  // one term of the distance error, which others may carry
+  double smallest, largest;  // of a value other than 0
+  std::string_view unit;     // of the limits, in the note
 };
 
+constexpr std::string_view kSecondsUnit = " SECONDS";
+constexpr std::string_view kMetresUnit = " M";
+
 constexpr DefaultField kDefaultFields[] = {
-    {&ErrorDefaults::angle_seconds, "ANGLE", false},
-    {&ErrorDefaults::distance_constant, "DISTANCE CONSTANT", true},
-    {&ErrorDefaults::distance_ppm, "DISTANCE PPM", true},
-    {&ErrorDefaults::zenith_seconds, "ZENITH", false},
-    {&ErrorDefaults::instrument_centering, "INSTRUMENT CENTERING", true},
-    {&ErrorDefaults::target_centering, "TARGET CENTERING", true},
-    {&ErrorDefaults::leveling_per_root_km, "LEVELING", false},
+    {&ErrorDefaults::angle_seconds, "ANGLE", false, kSmallestAngleError, kLargestStandardError, kSecondsUnit},
+    {&ErrorDefaults::distance_constant, "DISTANCE CONSTANT", true, kSmallestLengthError, kLargestStandardError,
+     kMetresUnit},
+    {&ErrorDefaults::distance_ppm, "DISTANCE PPM", true, 0, kLargestPpm, ""},
+    {&ErrorDefaults::zenith_seconds, "ZENITH", false, kSmallestAngleError, kLargestStandardError, kSecondsUnit},
+    {&ErrorDefaults::instrument_centering, "INSTRUMENT CENTERING", true, kSmallestLengthError, kLargestStandardError,
+     kMetresUnit},
+    {&ErrorDefaults::target_centering, "TARGET CENTERING", true, kSmallestLengthError, kLargestStandardError,
+     kMetresUnit},
+    {&ErrorDefaults::leveling_per_root_km, "LEVELING", false, kSmallestLengthError, kLargestStandardError,
+     kMetresUnit},
 };
 
 struct UnitName {
@@ -280,6 +312,31 @@ double HorizontalRadians(const AngleParts& angle) {
 
 double ToMetres(double length, LengthUnit unit) { return geodesy::ConvertLength(length, unit, LengthUnit::kMetre); }
 
+// A limit or a figure as the notes write it: up to 7 decimals, without
+// trailing zeros (0.000001, 9999.9999, 100).
+std::string NumberText(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.7f", value);
+  std::string written(text);
+  written.erase(written.find_last_not_of('0') + 1);
+  if (written.back() == '.') written.pop_back();
+  return written;
+}
+
+// " OUTSIDE 0.001 TO 9999.9999 SECONDS", the range of a value in a note.
+std::string OutsideText(double smallest, double largest, std::string_view unit) {
+  return " OUTSIDE " + NumberText(smallest) + " TO " + NumberText(largest) + std::string(unit);
+}
+
+bool WithinErrorLimits(double value, bool angular) {
+  return value >= (angular ? kSmallestAngleError : kSmallestLengthError) && value <= kLargestStandardError;
+}
+
+std::string ErrorLimitsText(bool angular) {
+  return OutsideText(angular ? kSmallestAngleError : kSmallestLengthError, kLargestStandardError,
+                     angular ? kSecondsUnit : kMetresUnit);
+}
+
 // ---------------------------------------------------------------------------
 // The reader
 
@@ -309,6 +366,7 @@ class ObservationReader {
     file_.ends_inside_set = open_set_;
     if (open_set_) EndOpenSet();
     file_.unit_at_end = unit_;
+    NoteCounts();
     // The notes of a set that ended without its DE stand at its DB line.
     std::stable_sort(file_.notes.begin(), file_.notes.end(),
                      [](const ObservationNote& a, const ObservationNote& b) { return a.line < b.line; });
@@ -336,8 +394,7 @@ class ObservationReader {
     }
     // A DB ends a set left open, whatever else is wrong with it, so that
     // no direction after it is taken into the earlier set.
-    const bool inside_set = open_set_;
-    if (form->code == ObservationCode::kSetBegin && open_set_) EndOpenSet();
+    if (form->code == ObservationCode::kSetBegin && open_set_) EndOpenSet(number);
 
     ObservationRecord record;
     record.code = form->code;
@@ -349,7 +406,7 @@ class ObservationReader {
       Note(fault);
       return;
     }
-    if (Fault fault = PlaceInSet(*form, record, inside_set); !fault.empty()) Note(fault);
+    if (Fault fault = PlaceInSet(*form, record); !fault.empty()) Note(fault);
   }
 
   static const RecordForm* FormOf(std::string_view code) {
@@ -364,7 +421,7 @@ class ObservationReader {
     size_t next = 1;
     if (form.station_count > 0) {
       if (fields_.size() < 2) return Joined({"NO STATIONS (", form.text, " NAMES ", form.stations, ")"});
-      if (Fault fault = ReadStations(form, fields_[1], record.stations); !fault.empty()) return fault;
+      if (Fault fault = ReadStations(form, fields_[1], record); !fault.empty()) return fault;
       next = 2;
     }
     std::span<const std::string_view> rest(fields_.begin() + static_cast<std::ptrdiff_t>(next), fields_.end());
@@ -375,30 +432,63 @@ class ObservationReader {
       rest = rest.first(rest.size() - 1);
     }
     const auto value_count = static_cast<size_t>(form.value_count);
-    if (rest.size() < value_count) return Joined({"NO ", form.value_names[rest.size()]});
+    if (rest.size() < value_count) return Joined({"NO ", form.values[rest.size()].name});
     const size_t error_count = rest.size() - value_count;
     if (error_count > static_cast<size_t>(form.error_count)) return "TOO MANY FIELDS";
     if (error_count != 0 && error_count != static_cast<size_t>(form.error_count)) {
       return Joined({form.text, " TAKES ", std::to_string(form.error_count),
                      " STANDARD ERRORS OR NONE (& FOR A DEFAULT)"});
     }
-    record.value_count = form.value_count;
     for (size_t k = 0; k < value_count; ++k) {
       if (Fault fault = ReadValue(form, k, rest[k], record); !fault.empty()) return fault;
     }
     for (size_t k = 0; k < error_count; ++k) {
-      if (Fault fault = ReadError(form, k, rest[value_count + k], record.errors[k]); !fault.empty()) return fault;
+      GivenError& error = (record.*form.values[k].member).error;
+      if (Fault fault = ReadError(form, k, rest[value_count + k], error); !fault.empty()) return fault;
     }
-    // The run length only makes the default standard error of a level run.
-    if (form.code == ObservationCode::kLevel && record.values[1] == 0 &&
-        record.errors[0].kind == GivenError::Kind::kDefault) {
-      return Joined({form.value_names[1], " 0 WITH THE DEFAULT STANDARD ERROR"});
-    }
+    if (Fault fault = CheckDefaultErrors(form, record); !fault.empty()) return fault;
+    if (record.zenith.value > geodesy::kPi) TurnToDirectFace(record);
     if (!heights.empty()) return ReadHeights(form, heights, record);
     return {};
   }
 
-  Fault ReadStations(const RecordForm& form, std::string_view field, std::vector<std::string>& stations) const {
+  // The standard errors that the defaults make of a record's own values (a
+  // distance's and a level run's) within the limits of a standard error.
+  static Fault CheckDefaultErrors(const RecordForm& form, const ObservationRecord& record) {
+    const auto holds = [&](ValueMember member) {
+      return std::any_of(form.values.begin(), form.values.begin() + form.value_count,
+                         [&](const ValueField& value) { return value.member == member; });
+    };
+    const auto by_default = [](const MeasuredValue& measured) {
+      return measured.error.kind == GivenError::Kind::kDefault;
+    };
+    if (holds(&ObservationRecord::slope_distance) && by_default(record.slope_distance) &&
+        !WithinErrorLimits(record.defaults.DistanceError(record.slope_distance.value), false)) {
+      return Joined({"DEFAULT STANDARD ERROR OF THE ", kDistanceName, ErrorLimitsText(false)});
+    }
+    if (form.code != ObservationCode::kLevel || !by_default(record.height_difference)) return {};
+    // The run length only makes the default standard error of a level run.
+    if (record.run_length.value == 0) return Joined({form.values[1].name, " 0 WITH THE DEFAULT STANDARD ERROR"});
+    if (!WithinErrorLimits(record.defaults.LevelError(record.run_length.value), false)) {
+      return Joined({form.values[1].name, " GIVES A DEFAULT STANDARD ERROR", ErrorLimitsText(false)});
+    }
+    return {};
+  }
+
+  // A reading on the reverse face, turned to the direct one: the zenith angle
+  // taken from a whole turn and, of a direction, the circle reading less half
+  // a turn. An angle is the difference of two readings of one face and stays.
+  static void TurnToDirectFace(ObservationRecord& record) {
+    constexpr double kTurn = 2 * geodesy::kPi;
+    record.zenith.value = kTurn - record.zenith.value;
+    record.reverse_face = true;
+    if (record.code != ObservationCode::kDirectionMeasure) return;
+    const double h = record.horizontal.value;
+    record.horizontal.value = h >= geodesy::kPi ? h - geodesy::kPi : h + geodesy::kPi;
+    if (record.horizontal.value >= kTurn) record.horizontal.value = 0;
+  }
+
+  Fault ReadStations(const RecordForm& form, std::string_view field, ObservationRecord& record) const {
     std::array<std::string_view, 3> names;
     const size_t count = SplitAt(field, kStationSeparator, names);
     if (count != static_cast<size_t>(form.station_count)) {
@@ -414,18 +504,18 @@ class ObservationReader {
       if (std::any_of(name.begin(), name.end(), IsForbiddenInName)) {
         return "STATION NAME HOLDS /, &, ! OR A CONTROL CHARACTER";
       }
-      stations.push_back(std::move(name));
+      record.*form.station_members[k] = std::move(name);
     }
-    if (count == 2 && stations[0] == stations[1]) return "FROM AND TO ARE THE SAME STATION";
-    if (count == 3 && stations[0] == stations[1]) return "AT AND FROM ARE THE SAME STATION";
-    if (count == 3 && stations[0] == stations[2]) return "AT AND TO ARE THE SAME STATION";
+    if (count == 2 && record.from == record.to) return "FROM AND TO ARE THE SAME STATION";
+    if (count == 3 && record.at == record.from) return "AT AND FROM ARE THE SAME STATION";
+    if (count == 3 && record.at == record.to) return "AT AND TO ARE THE SAME STATION";
     return {};
   }
 
   Fault ReadValue(const RecordForm& form, size_t k, std::string_view field, ObservationRecord& record) const {
-    const std::string_view name = form.value_names[k];
-    const ValueKind kind = form.values[k];
-    double& value = record.values[k];
+    const std::string_view name = form.values[k].name;
+    const ValueKind kind = form.values[k].kind;
+    double& value = (record.*form.values[k].member).value;
     if (kind == kHorizontal || kind == kZenith) {
       const std::optional<AngleParts> angle = ReadAngleParts(field);
       if (!angle) return Joined({name, " CANNOT BE READ AS AN ANGLE"});
@@ -433,8 +523,11 @@ class ObservationReader {
         value = HorizontalRadians(*angle);
         return {};
       }
+      // The direct face reads below 180 degrees, the reverse face above.
       const double degrees = angle->Degrees();
-      if (!(degrees > 0 && degrees < 180)) return Joined({name, " NOT BETWEEN 0 AND 180 DEGREES"});
+      if (!(degrees > 0 && degrees < 360 && degrees != 180)) {
+        return Joined({name, " NOT BETWEEN 0 AND 180 DEGREES (OR 180 AND 360 ON THE REVERSE FACE)"});
+      }
       value = angle->Radians();
       return {};
     }
@@ -443,6 +536,9 @@ class ObservationReader {
     if (kind == kDistance && !(*length > 0)) return Joined({name, " NOT GREATER THAN 0"});
     if (kind == kRunLength && *length < 0) return Joined({name, " NEGATIVE"});
     value = ToMetres(*length, unit_) + 0.0;  // -0 turns into 0
+    if ((kind == kDistance || kind == kHeightDifference) && std::abs(value) > kLargestRecordLength) {
+      return Joined({name, " BEYOND ", NumberText(kLargestRecordLength), kMetresUnit});
+    }
     return {};
   }
 
@@ -453,10 +549,16 @@ class ObservationReader {
       return {};
     }
     const std::optional<double> value = PlainNumber(field);
-    if (!value) return Joined({"STANDARD ERROR OF THE ", form.value_names[k], " CANNOT BE READ"});
-    if (!(*value > 0)) return Joined({"STANDARD ERROR OF THE ", form.value_names[k], " NOT GREATER THAN 0"});
+    if (!value) return Joined({"STANDARD ERROR OF THE ", form.values[k].name, " CANNOT BE READ"});
+    if (!(*value > 0)) return Joined({"STANDARD ERROR OF THE ", form.values[k].name, " NOT GREATER THAN 0"});
+    const bool angular = form.errors[k] == kAngle;
+    // Arc-seconds, or metres.
+    const double size = angular ? *value : ToMetres(*value, unit_);
+    if (!WithinErrorLimits(size, angular)) {
+      return Joined({"STANDARD ERROR OF THE ", form.values[k].name, ErrorLimitsText(angular)});
+    }
     error.kind = GivenError::Kind::kGiven;
-    error.value = form.errors[k] == kAngle ? geodesy::ArcSecondsToRadians(*value) : ToMetres(*value, unit_);
+    error.value = angular ? geodesy::ArcSecondsToRadians(*value) : size;
     return {};
   }
 
@@ -470,6 +572,9 @@ class ObservationReader {
       const std::optional<double> height = PlainNumber(parts[k]);
       if (!height) return "HI/HT CANNOT BE READ";
       heights[k] = ToMetres(*height, unit_);
+      if (std::abs(heights[k]) > kLargestTargetHeight) {
+        return Joined({"HI/HT BEYOND ", NumberText(kLargestTargetHeight), kMetresUnit});
+      }
     }
     record.hi = heights[0];
     record.ht_back = heights[1];
@@ -478,11 +583,10 @@ class ObservationReader {
   }
 
   // Opens, fills or closes the direction set; keeps every other record.
-  Fault PlaceInSet(const RecordForm& form, ObservationRecord& record, bool inside_set) {
+  Fault PlaceInSet(const RecordForm& form, ObservationRecord& record) {
     switch (form.code) {
       case ObservationCode::kSetBegin:
-        if (inside_set) return "DB INSIDE AN OPEN SET (THE SET BEFORE IT HAS NO DE)";
-        file_.sets.push_back({record.stations[0], line_number_, false});
+        file_.sets.push_back({record.at, line_number_, false});
         open_set_ = true;
         open_set_text_ = line_;
         directions_in_set_ = 0;
@@ -495,27 +599,71 @@ class ObservationReader {
       case ObservationCode::kDirection:
       case ObservationCode::kDirectionMeasure:
         if (!open_set_) return Joined({form.text, " OUTSIDE A DIRECTION SET"});
-        if (record.stations[0] == file_.sets.back().at) return "TO IS THE STATION OF THE SET";
+        if (record.to == file_.sets.back().at) return "TO IS THE STATION OF THE SET";
         record.set = static_cast<int>(file_.sets.size()) - 1;
         ++directions_in_set_;
         break;
       default:
         break;
     }
+    Count(record);
     file_.records.push_back(std::move(record));
     return {};
+  }
+
+  // The records that a note of the whole file counts.
+  void Count(const ObservationRecord& record) {
+    if (record.reverse_face) reverse_faces_.Add(line_number_, line_);
+    if (record.code == ObservationCode::kLevel && record.height_difference.error.kind == GivenError::Kind::kDefault &&
+        record.run_length.value < kShortRun && record.defaults.LevelError(record.run_length.value) < kSmallLevelError) {
+      if (short_runs_.count == 0) {
+        first_short_run_ = record.run_length.value;
+        first_short_error_ = record.defaults.LevelError(record.run_length.value);
+      }
+      short_runs_.Add(line_number_, line_);
+    }
+  }
+
+  // The notes of the whole file, each at the first line it counts.
+  void NoteCounts() {
+    if (reverse_faces_.count > 0) {
+      NoteAt(reverse_faces_.line, reverse_faces_.text,
+             std::to_string(reverse_faces_.count) +
+                 (reverse_faces_.count == 1 ? " READING" : " READINGS") +
+                 " ON THE REVERSE FACE (ZENITH ANGLE OVER 180 DEGREES) TURNED TO THE DIRECT FACE: ZENITH ANGLE"
+                 " FROM 360 DEGREES, DIRECTION LESS 180 DEGREES",
+             false);
+    }
+    if (short_runs_.count > 0) {
+      char error[32];
+      std::snprintf(error, sizeof error, "%.5f", first_short_error_);
+      NoteAt(short_runs_.line, short_runs_.text,
+             "RUN LENGTH " + NumberText(first_short_run_) + " M GIVES THE DEFAULT STANDARD ERROR " + error +
+                 " M: RUN LENGTHS ARE READ IN METRES (OR THE UNIT OF .UNITS), NOT IN KILOMETRES - " +
+                 std::to_string(short_runs_.count) + (short_runs_.count == 1 ? " RUN" : " RUNS") +
+                 " SHORTER THAN " + NumberText(kShortRun) + " M WITH A DEFAULT STANDARD ERROR UNDER " +
+                 NumberText(kSmallLevelError) + " M",
+             false);
+    }
   }
 
   // Ends the open set: one without its DE is named and kept; one without a
   // direction is named and dropped (its orientation would have no
   // observation to fix it).
-  void EndOpenSet() {
+  // A set without a DE ends at the next DB (`closing_line`), which is named,
+  // or at the end of the file (0), where its DB is named.
+  void EndOpenSet(int closing_line = 0) {
     open_set_ = false;
     const DirectionSet& set = file_.sets.back();
     const std::string at = ObservationName(set.at);
     if (directions_in_set_ == 0) {
       NoteAt(set.line, open_set_text_, "DIRECTION SET AT " + at + " HOLDS NO DIRECTION", true);
       file_.sets.pop_back();
+    } else if (!set.closed && closing_line > 0) {
+      NoteAt(closing_line, line_,
+             "DB INSIDE AN OPEN SET: THE SET AT " + at + " OF LINE " + std::to_string(set.line) +
+                 " HAS NO DE AND ENDS HERE",
+             false);
     } else if (!set.closed) {
       NoteAt(set.line, open_set_text_, "DIRECTION SET AT " + at + " HAS NO DE", false);
     }
@@ -532,6 +680,8 @@ class ObservationReader {
       const std::optional<double> k = values.size() == 1 ? PlainNumber(values[0]) : std::nullopt;
       if (!k) {
         Note(".REFRACTION TAKES ONE NUMBER");
+      } else if (std::abs(*k) > kLargestRefraction) {
+        Note(".REFRACTION" + OutsideText(-kLargestRefraction, kLargestRefraction, ""));
       } else {
         refraction_ = *k;
       }
@@ -568,6 +718,9 @@ class ObservationReader {
       if (*value < 0 || (*value == 0 && !field.may_be_zero)) {
         return Note(name + (field.may_be_zero ? " NEGATIVE" : " NOT GREATER THAN 0"));
       }
+      if (*value != 0 && (*value < field.smallest || *value > field.largest)) {
+        return Note(name + OutsideText(field.smallest, field.largest, field.unit));
+      }
       defaults.*field.member = *value;
     }
     if (defaults.distance_constant == 0 && defaults.distance_ppm == 0 && defaults.instrument_centering == 0 &&
@@ -583,7 +736,20 @@ class ObservationReader {
     file_.notes.push_back({line, reason, std::string(text), set_aside});
   }
 
+  // Lines that a note of the whole file counts: how many, and the first.
+  struct CountedLines {
+    int count = 0;
+    int line = 0;
+    std::string text;
+    void Add(int number, std::string_view line_text) {
+      if (count++ == 0) line = number, text = line_text;
+    }
+  };
+
   ObservationFile file_;
+  CountedLines reverse_faces_;
+  CountedLines short_runs_;  // level runs short enough for a default standard error under kSmallLevelError
+  double first_short_run_ = 0, first_short_error_ = 0;  // metres
   ErrorDefaults defaults_;
   double refraction_ = kDefaultRefraction;
   LengthUnit unit_ = LengthUnit::kMetre;
@@ -597,6 +763,14 @@ class ObservationReader {
 };
 
 }  // namespace
+
+double ErrorDefaults::DistanceError(double slope) const {
+  const double ppm = distance_ppm * slope / 1.0e6;
+  return std::sqrt(distance_constant * distance_constant + ppm * ppm + instrument_centering * instrument_centering +
+                   target_centering * target_centering);
+}
+
+double ErrorDefaults::LevelError(double run) const { return leveling_per_root_km * std::sqrt(run / 1000.0); }
 
 std::string_view CodeText(ObservationCode code) {
   for (const RecordForm& form : kRecordForms) {

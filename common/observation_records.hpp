@@ -87,34 +87,85 @@ struct ErrorDefaults {
   double instrument_centering = 0.001;  // metres
   double target_centering = 0.001;      // metres
   double leveling_per_root_km = 0.002;  // metres per square root of a kilometre of run
+
+  // The default standard error of a slope distance of `slope` metres:
+  // sqrt(constant^2 + (ppm * slope / 10^6)^2 + instrument^2 + target^2).
+  double DistanceError(double slope) const;
+  // The default standard error of a level run of `run` metres:
+  // leveling * sqrt(run / 1000).
+  double LevelError(double run) const;
 };
 
 // The coefficient of refraction before any `.REFRACTION` line.
 inline constexpr double kDefaultRefraction = 0.07;
+
+// What a record may hold. A value beyond these is named with its line and
+// the reason, and its record (or dot-line) set aside, as a value that cannot
+// be read is: numbers that no instrument gives end otherwise as normal
+// equations that cannot be solved, or as figures too wide for the report.
+//
+// A slope distance or a height difference up to the largest residual that
+// RESIDUAL.VEC's column prints (10 columns, 4 decimals), so that even two
+// records that contradict each other leave residuals that print.
+inline constexpr double kLargestRecordLength = 99999.9999;  // metres
+// A standard error, given or made from the defaults, from these up to the
+// largest that RESIDUAL.VEC's column of standard deviations prints (9
+// columns, 4 decimals); each non-zero value of `.ERRORS` within the same.
+inline constexpr double kSmallestLengthError = 0.000001;  // metres
+inline constexpr double kSmallestAngleError = 0.001;      // arc-seconds (the hold of `!`)
+inline constexpr double kLargestStandardError = 9999.9999;  // metres or arc-seconds
+inline constexpr double kLargestPpm = 1000000;  // `.ERRORS`' parts per million: the distance itself
+// Heights of instrument and target, metres either way.
+inline constexpr double kLargestTargetHeight = 100;
+// The coefficient of refraction, either way (the air bends a sight by some
+// 0.07 to 0.2 of the earth's curvature; a coefficient of 1 bends it as
+// much as the earth).
+inline constexpr double kLargestRefraction = 1;
+
+// A level run's default standard error below this, from a run shorter than
+// kShortRun, is named once per file: a run length typed in kilometres where
+// the format reads it in the unit of lengths (metres) holds the run almost
+// exactly.
+inline constexpr double kSmallLevelError = 0.0001;  // metres
+inline constexpr double kShortRun = 10;             // metres
+
+// A value of a record, in the suite's units, with the standard error the
+// record gives it.
+struct MeasuredValue {
+  double value = 0;
+  GivenError error;
+};
 
 // One record of INFO.OBS, in the suite's units.
 struct ObservationRecord {
   ObservationCode code = ObservationCode::kDirection;
   int line = 0;  // its line number in the file, from 1
 
-  // The stations in the order the record names them: DB AT; DN/DM TO; A, M
-  // and SS AT, FROM, TO; D, V, B and L FROM, TO; none for DE. Names as typed,
-  // with `_` turned into a blank and trailing blanks dropped (INFO.VEC pads
-  // its names with them), at most 8 characters (not padded). No record names
-  // a station twice, except an A or M whose FROM is its TO; a DN or DM never
-  // names the station of its set.
-  std::vector<std::string> stations;
+  // The stations as the record names them (`AT-FROM-TO`), each empty where
+  // the record names none. Names as typed, with `_` turned into a blank and
+  // trailing blanks dropped (INFO.VEC pads its names with them), at most 8
+  // characters (not padded). No record names a station twice, except an A or
+  // M whose FROM is its TO; a DN or DM never names the station of its set.
+  std::string at;    // DB, A, M, SS: the instrument's station (a DN's or DM's is its set's)
+  std::string from;  // A, M, SS: the backsight; D, V, B, L: where the sight or the run starts
+  std::string to;    // every record but DB and DE: the target, or where the run ends
 
-  // The values in the order the record lists them: angles in radians
-  // (directions, angles and azimuths reduced to [0, 2 pi), zenith angles
-  // strictly between 0 and pi), lengths in metres (slope distances greater
-  // than 0; an L's run length 0 or more, 0 only with an error not the default).
-  std::array<double, 3> values{};
-  int value_count = 0;
-
-  // The standard error of each value, in the same order (an L has one, of its
-  // height difference; an SS none).
-  std::array<GivenError, 3> errors{};
+  // The values the record holds, each with its standard error (none is given
+  // for a side shot's values or for a run length: an L's one standard error
+  // is that of its height difference).
+  // DN, DM: the direction; A, M, SS: the angle clockwise from FROM to TO;
+  // B: the azimuth. Radians in [0, 2 pi).
+  MeasuredValue horizontal;
+  MeasuredValue slope_distance;     // DM, M, SS, D: metres, greater than 0
+  // DM, M, SS, V: radians, strictly between 0 and pi. A reading on the
+  // reverse face (a zenith angle between 180 and 360 degrees) is turned to
+  // the direct one: the zenith angle taken from 360 degrees and, of a DM, the
+  // direction less 180 degrees (an angle of A, M or SS is the difference of
+  // two readings of one face, and stays).
+  MeasuredValue zenith;
+  MeasuredValue height_difference;  // L: TO less FROM, metres
+  // L: metres, 0 or more (0 only with a standard error not the default).
+  MeasuredValue run_length;
 
   // Heights of the instrument above the mark it stands on and of the target
   // above its mark (metres; 0 when the record gives none). For an angle
@@ -127,6 +178,8 @@ struct ObservationRecord {
   // The direction set of a DN or DM record: the index, from 0, of its DB
   // among the sets of the file.
   int set = -1;
+  // The zenith angle was read on the reverse face and turned (see zenith).
+  bool reverse_face = false;
 
   // What was in force where the record stands.
   ErrorDefaults defaults;
@@ -134,20 +187,27 @@ struct ObservationRecord {
   geodesy::LengthUnit unit = geodesy::LengthUnit::kMetre;  // the unit the record's lengths were typed in
 };
 
-// A direction set as DB opens it.
-struct DirectionSet {
-  std::string at;     // the occupied station, as typed (`_` turned into a blank)
-  int line = 0;       // the line of its DB
+// A direction set as DB opens it: the station of the instrument and the line
+// of its DB. The reader of INFO.OBS names the station as typed (`_` turned
+// into a blank) and says whether a DE closed the set; the adjustment holds the
+// station by its number (netadj/model/network.hpp).
+template <class Station>
+struct DirectionSetAt {
+  Station at{};
+  int line = 0;         // the line of its DB
   bool closed = false;  // a DE closed it (false: the file or the next DB came first)
 };
+using DirectionSet = DirectionSetAt<std::string>;
 
 // A line set aside or a dot-line ignored, with what the reader says of it.
 struct ObservationNote {
   int line = 0;
   std::string reason;  // in capitals, as the console prints it
   std::string text;    // the line as it stands in the file
-  // false: the line is not set aside: a dot-line noted once and ignored, or
-  // the DB of a set that has no DE, whose directions are kept.
+  // false: the line is not set aside: a dot-line noted once and ignored, the
+  // DB of a set that has no DE (whose directions are kept), or the first of
+  // the lines that a note of the whole file counts (readings on the reverse
+  // face, level runs of a few metres).
   bool set_aside = true;
 };
 

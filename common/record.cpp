@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -31,6 +32,12 @@ Field Unsigned(Field number) {
 Field Spaced(Field decimal) {
   if (decimal.kind != FieldKind::kDecimal) throw std::logic_error("only a decimal field keeps a blank before it");
   decimal.spaced = true;
+  return decimal;
+}
+
+Field Widening(Field decimal) {
+  if (decimal.kind != FieldKind::kDecimal) throw std::logic_error("only a decimal field widens");
+  decimal.widens = true;
   return decimal;
 }
 
@@ -96,12 +103,40 @@ size_t CountValues(const Layout& layout) {
 // A field's columns added to the line in place (the fields of a file's lines
 // are written by the hundred thousand): blanks, and text cut or filled with
 // blanks to its width, as FormatText writes it.
-// A Spaced field: the fewest decimals dropped that leave its first column blank.
-std::string SpacedDecimal(double value, int width, int decimals) {
+// `value` in E notation in at most `width` columns, right-aligned, with as
+// many digits as fit: the exponent without its plus sign or leading zeros
+// (6.2749E4, -1.2E-7). Empty when not even one digit fits.
+std::string ExponentText(double value, int width) {
+  for (int digits = 15; digits >= 0; --digits) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*E", digits, value);
+    std::string written(text);
+    const size_t e = written.find('E');
+    std::string exponent = written.substr(e + 1);
+    const bool negative = exponent[0] == '-';
+    exponent.erase(0, 1);  // the sign
+    exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+    written = written.substr(0, e) + "E" + (negative ? "-" : "") + exponent;
+    if (static_cast<int>(written.size()) <= width) {
+      return std::string(static_cast<size_t>(width) - written.size(), ' ') + written;
+    }
+  }
+  return {};
+}
+
+// A Spaced or Widening field: the fewest decimals dropped that fit the number
+// (and leave the first column blank, Spaced), else E notation (Widening), else
+// asterisks.
+std::string FittedDecimal(double value, int width, int decimals, bool spaced, bool widens) {
   if (!std::isfinite(value)) return std::string(static_cast<size_t>(width), '*');
   for (int d = decimals; d >= 0; --d) {
     std::string text = FormatDecimal(value, width, d);
-    if (text.front() == ' ') return text;
+    if (text.front() == '*') continue;
+    if (!spaced || text.front() == ' ') return text;
+  }
+  if (widens) {
+    std::string text = ExponentText(value, spaced ? width - 1 : width);
+    if (!text.empty()) return spaced ? " " + text : text;
   }
   return std::string(static_cast<size_t>(width), '*');
 }
@@ -143,8 +178,8 @@ struct Writer {
         ++next;
         break;
       case FieldKind::kDecimal:
-        if (HasValue() && field.spaced) {
-          line += SpacedDecimal(values.Real(next), field.width, field.decimals);
+        if (HasValue() && (field.spaced || field.widens)) {
+          line += FittedDecimal(values.Real(next), field.width, field.decimals, field.spaced, field.widens);
         } else if (HasValue()) {
           AppendDecimal(line, values.Real(next), field.width, field.decimals);
         } else {

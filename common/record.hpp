@@ -36,6 +36,7 @@ struct Field {
   int count = 0;               // the repetitions of a Repeat field
   bool unsigned_number = false;  // an Integer or Decimal field that takes no sign (Unsigned)
   bool spaced = false;           // a Decimal field that keeps a blank before its number (Spaced)
+  bool widens = false;           // a Decimal field that writes a number too wide for it in E notation (Widening)
 };
 
 using Layout = std::vector<Field>;
@@ -66,6 +67,12 @@ Field Unsigned(Field number);
 // (asterisks when none would leave the blank), so that it never runs into
 // what stands before.
 Field Spaced(Field decimal);
+// The same Decimal field writing a number too wide for it (with any of its
+// decimals, and with the blank of a Spaced field) in E notation with as many
+// digits as the field holds (6.2749E4, -1.2E-7), never as asterisks: a
+// figure that a gross mistake makes large (sigma0, a standardized residual)
+// still reads. Every reader of a decimal field reads the E notation.
+Field Widening(Field decimal);
 Field Skip(int width);
 Field Fixed(std::string_view text);
 Field NewLine();

@@ -119,6 +119,9 @@ class ReportParser {
       report_.passes.emplace_back();
       in_pass_ = true;
       station_list_seen_ = false;
+    } else if (!in_pass_ && report_.network_title.empty() && Trimmed(line).ends_with(kNetworkAdjustmentTitleEnd) &&
+               !ColumnsHold(line, 2, " ")) {
+      report_.network_title = Trim(line);
     } else if (kDatumLine.Matches(line)) {
       report_.datum = DatumOf(kDatumLine.ReadFields(line).Value<0>());
     } else if (Begins(line, kMinimallyConstrainedLine)) {
@@ -164,6 +167,8 @@ class ReportParser {
       pass.passes = false;
     } else if (Counts().multiplier.Matches(line)) {
       pass.multiplier = Counts().multiplier.ReadFields(line).Value<1>();
+    } else if (kSetAsideCountLine.Matches(line)) {
+      pass.set_aside = kSetAsideCountLine.ReadFields(line).Value<0>();
     } else if (Begins(line, kControlResidualTitle)) {
       ReadControlNames(pass);
     } else if (!station_list_seen_ && IsStationHeading(line)) {

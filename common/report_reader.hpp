@@ -97,6 +97,9 @@ struct ReportPass {
   std::optional<double> chi_high;
   std::optional<bool> passes;      // the report's verdict
   std::optional<double> multiplier;
+  // The lines of INFO.VEC and INFO.OBS that the run set aside: nothing when
+  // the report names none (it writes the count only when there are some).
+  std::optional<long long> set_aside;
   // The stations of its control residual lines, in their order (none in a
   // minimally constrained adjustment, which prints no control residuals).
   std::vector<std::string> control;
@@ -113,6 +116,10 @@ struct StatePlaneSection {
 
 struct AdjustmentReport {
   std::optional<int> datum;  // 27 or 83
+  // What the run adjusted, as the heading of the network's size says it:
+  // "GPS NETWORK ADJUSTMENT", "TOTAL STATION AND LEVELING NETWORK
+  // ADJUSTMENT", ...; empty when the report has no such heading.
+  std::string network_title;
   bool minimally_constrained = false;
   std::optional<long long> control_count;
   std::optional<long long> station_count;

@@ -181,19 +181,21 @@ inline const RecordLayout<ResidualRow> kConventionalResidualLine = {
     TextOf(8, &ResidualRow::to),               // 16-23   TO
     Skip(2),                                   // 24-25
 };
-// Columns 26-51 of every line: the residual, standard deviation and redundancy number.
+// Columns 26-51 of every line: the residual, standard deviation and
+// redundancy number. The figures that a gross mistake makes large are never
+// asterisks (Widening): two records that contradict each other show flagged.
 inline const RecordLayout<ResidualRow> kResidualValueColumns = {
-    Skip(25),                                  //  1-25
-    DecimalOf(10, 4, &ResidualRow::residual),  // 26-35   residual
-    DecimalOf(9, 4, &ResidualRow::sd),         // 36-44   standard deviation
+    Skip(25),                                            //  1-25
+    Widening(DecimalOf(10, 4, &ResidualRow::residual)),  // 26-35   residual
+    Widening(DecimalOf(9, 4, &ResidualRow::sd)),         // 36-44   standard deviation
     DecimalOf(7, 3, &ResidualRow::redundancy), // 45-51   redundancy number
 };
 // Columns 52-70 of a component that something checks.
 inline const RecordLayout<ResidualRow> kResidualTestColumns = {
     Skip(51),                                  //  1-51   kResidualLine
-    DecimalOf(8, 2, &ResidualRow::w),          // 52-59   standardized residual w
-    CharacterOf(&ResidualRow::flag),           // 60      flag: |w| above the limit
-    DecimalOf(10, 4, &ResidualRow::mdb),       // 61-70   minimal detectable bias
+    Widening(DecimalOf(8, 2, &ResidualRow::w)),  // 52-59   standardized residual w
+    CharacterOf(&ResidualRow::flag),             // 60      flag: |w| above the limit
+    Widening(DecimalOf(10, 4, &ResidualRow::mdb)),  // 61-70   minimal detectable bias
 };
 // Columns 52-60 of a component that nothing checks, in the place of w and
 // the flag: no w and no MDB.

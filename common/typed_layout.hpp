@@ -204,6 +204,13 @@ BoundField<R> Spaced(BoundField<R> decimal) {
   decimal.field() = Spaced(decimal.field());
   return decimal;
 }
+// The same decimal field writing a number too wide for it in E notation
+// (record.hpp, Widening).
+template <class R>
+BoundField<R> Widening(BoundField<R> decimal) {
+  decimal.field() = Widening(decimal.field());
+  return decimal;
+}
 // A sign column: '-' when `*member` is true, a blank when false; read as true
 // for a '-' and false for anything else.
 template <class R>

@@ -2,9 +2,11 @@
 # Adjusts the sample project (examples/sample: 16 stations around Fort Collins,
 # Colorado, NAD 83, four control stations) on a fresh copy, with the console
 # answers of examples/sample/answers.txt, and shows where the report is and its
-# key figures.
+# key figures. With --combined it adjusts the combined project instead
+# (examples/combined: GNSS control, a traverse read on both faces, a level run
+# and side shots in INFO.OBS, elevations from GEOID.OUT).
 #
-# Usage: examples/run-sample.sh [folder]
+# Usage: examples/run-sample.sh [--combined] [folder]
 # The folder named must be new or empty. Without one, the copy goes to
 # build/sample-run of the source tree, made anew; an installed copy of this
 # script (share/korval/examples) writes nothing into the install tree and makes
@@ -13,7 +15,14 @@
 # NETADJ is taken from $NETADJ when set, else from build/bin, else from the path.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-sample="$root/examples/sample"
+project=sample
+label="sample project"
+if [ "${1:-}" = "--combined" ]; then
+  project=combined
+  label="combined project"
+  shift
+fi
+sample="$root/examples/$project"
 # The source tree holds the CMake project beside examples/; an installed suite does not.
 source_tree=false
 [ -f "$root/CMakeLists.txt" ] && source_tree=true
@@ -36,13 +45,13 @@ if [ $# -ge 1 ]; then
     exit 1
   fi
 elif $source_tree; then
-  work="$root/build/sample-run"
+  work="$root/build/$project-run"
   rm -rf "$work"
 else
-  work="$PWD/korval-sample"
+  work="$PWD/korval-$project"
   n=2
   while [ -e "$work" ]; do
-    work="$PWD/korval-sample-$n"
+    work="$PWD/korval-$project-$n"
     n=$((n + 1))
   done
 fi
@@ -52,6 +61,10 @@ if ! mkdir -p "$work"; then
 fi
 work="$(cd "$work" && pwd)"
 cp "$sample/INFO.VEC" "$sample/KORVAL.INF" "$work/"
+# The combined project's total-station and level work, and its geoid heights.
+for file in INFO.OBS GEOID.OUT; do
+  if [ -f "$sample/$file" ]; then cp "$sample/$file" "$work/"; fi
+done
 
 status=0
 (cd "$work" && "$netadj" < "$sample/answers.txt" > console.txt) || status=$?
@@ -69,7 +82,7 @@ elif ! grep -q 'STANDARD ERROR OF UNIT WEIGHT' "$report"; then
   failure="the report OUT.VEC ends before the adjustment results"
 fi
 if [ -n "$failure" ]; then
-  echo "The adjustment of the sample project in $work FAILED: $failure." >&2
+  echo "The adjustment of the $label in $work FAILED: $failure." >&2
   echo "The end of NETADJ's console (all of it in $work/console.txt):" >&2
   tr -d '\r' < "$work/console.txt" | tail -n 12 >&2
   exit 1
@@ -78,7 +91,7 @@ fi
 # grep reads the file itself: with pipefail, a grep that stops at its first match
 # would otherwise fail the pipeline through the writer's broken pipe.
 figure() { grep -m1 "$1" "$report" | tr -d '\r' | sed 's/^ *//'; }
-echo "Sample project adjusted in $work"
+echo "${label^} adjusted in $work"
 echo "  report:              $report"
 echo "  adjusted positions:  $work/VECTOR.GEO"
 echo "  error ellipses:      $work/ELLIPSE.VEC"
@@ -89,6 +102,10 @@ echo
 echo "Key figures:"
 echo "  $(figure 'NUMBER OF STATIONS')"
 echo "  $(figure 'NUMBER OF MEASUREMENTS')"
+if [ -f "$work/INFO.OBS" ]; then
+  echo "  $(figure 'OBSERVATIONS         =')"
+  echo "  $(figure 'UNKNOWNS             =')"
+fi
 echo "  $(figure 'NETWORK PPM PRECISION')"
 echo "  $(figure 'LARGEST 3-RESIDUAL')"
 echo "  $(figure 'STANDARD ERROR OF UNIT WEIGHT') $(figure 'DEGREES OF FREEDOM')"

@@ -18,31 +18,17 @@ namespace {
 using namespace korval;
 using Code = ObservationCode;
 
-size_t StationCount(Code code) {
-  switch (code) {
+// The stations a record of `code` names, as its members hold them.
+std::vector<const std::string*> StationsOf(const ObservationRecord& r) {
+  switch (r.code) {
     case Code::kDirection:
-    case Code::kDirectionMeasure: return 1;
+    case Code::kDirectionMeasure: return {&r.to};
     case Code::kAngle:
     case Code::kMeasure:
-    case Code::kSideShot: return 3;
-    default: return 2;
+    case Code::kSideShot: return {&r.at, &r.from, &r.to};
+    default: return {&r.from, &r.to};
   }
 }
-
-int ValueCount(Code code) {
-  switch (code) {
-    case Code::kDirectionMeasure:
-    case Code::kMeasure:
-    case Code::kSideShot: return 3;
-    case Code::kLevel: return 2;
-    default: return 1;
-  }
-}
-
-bool IsHorizontal(Code code, int k) {
-  return k == 0 && code != Code::kDistance && code != Code::kZenith && code != Code::kLevel;
-}
-bool IsZenith(Code code, int k) { return code == Code::kZenith ? k == 0 : k == 2; }
 
 // The name as the record holds it, written and read back.
 void RequireWritableName(const std::string& name) {
@@ -70,28 +56,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(code != Code::kSetBegin && code != Code::kSetEnd);
     FUZZ_REQUIRE(record.line > previous_line && record.line <= lines);
     previous_line = record.line;
-    FUZZ_REQUIRE(record.stations.size() == StationCount(code));
-    for (const std::string& name : record.stations) RequireWritableName(name);
-    FUZZ_REQUIRE(record.value_count == ValueCount(code));
-    for (int k = 0; k < record.value_count; ++k) {
-      const double value = record.values[static_cast<size_t>(k)];
-      FUZZ_REQUIRE(std::isfinite(value));
-      if (IsHorizontal(code, k)) FUZZ_REQUIRE(value >= 0 && value < 2 * geodesy::kPi && !std::signbit(value));
-      if (IsZenith(code, k)) FUZZ_REQUIRE(value > 0 && value <= geodesy::kPi);
-      if (code != Code::kLevel && !IsHorizontal(code, k) && !IsZenith(code, k)) FUZZ_REQUIRE(value > 0);
-    }
-    if (code == Code::kLevel) FUZZ_REQUIRE(record.values[1] >= 0);
-    for (const GivenError& error : record.errors) {
+    const std::vector<const std::string*> stations = StationsOf(record);
+    size_t named = 0;
+    for (const std::string* name : {&record.at, &record.from, &record.to}) named += name->empty() ? 0 : 1;
+    FUZZ_REQUIRE(named == stations.size());
+    for (const std::string* name : stations) RequireWritableName(*name);
+    const MeasuredValue* values[] = {&record.horizontal, &record.slope_distance, &record.zenith,
+                                     &record.height_difference, &record.run_length};
+    for (const MeasuredValue* measured : values) {
+      FUZZ_REQUIRE(std::isfinite(measured->value));
+      const GivenError& error = measured->error;
       if (error.kind == GivenError::Kind::kGiven) FUZZ_REQUIRE(std::isfinite(error.value) && error.value > 0);
       if (code == Code::kSideShot) FUZZ_REQUIRE(error.kind == GivenError::Kind::kDefault);
     }
+    const double horizontal = record.horizontal.value;
+    FUZZ_REQUIRE(horizontal >= 0 && horizontal < 2 * geodesy::kPi && !std::signbit(horizontal));
+    const bool zenith = code == Code::kDirectionMeasure || code == Code::kMeasure || code == Code::kSideShot ||
+                        code == Code::kZenith;
+    if (zenith) FUZZ_REQUIRE(record.zenith.value > 0 && record.zenith.value < geodesy::kPi);
+    const bool distance = code == Code::kDirectionMeasure || code == Code::kMeasure || code == Code::kSideShot ||
+                          code == Code::kDistance;
+    if (distance) FUZZ_REQUIRE(record.slope_distance.value > 0);
+    FUZZ_REQUIRE(record.run_length.value >= 0 && record.run_length.error.kind == GivenError::Kind::kDefault);
     FUZZ_REQUIRE(std::isfinite(record.hi) && std::isfinite(record.ht) && std::isfinite(record.ht_back));
     FUZZ_REQUIRE(std::isfinite(record.refraction) && record.defaults.angle_seconds > 0 &&
                  record.defaults.zenith_seconds > 0 && record.defaults.leveling_per_root_km > 0);
     if (code == Code::kDirection || code == Code::kDirectionMeasure) {
       FUZZ_REQUIRE(record.set >= 0 && static_cast<size_t>(record.set) < file.sets.size());
       const DirectionSet& set = file.sets[static_cast<size_t>(record.set)];
-      FUZZ_REQUIRE(set.line < record.line && set.at != record.stations[0]);
+      FUZZ_REQUIRE(set.line < record.line && set.at != record.to);
       ++directions[static_cast<size_t>(record.set)];
     } else {
       FUZZ_REQUIRE(record.set == -1);

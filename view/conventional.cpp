@@ -20,9 +20,9 @@ std::optional<std::string> AngleBackTarget(const ResidualRow& row, const Observa
   if (found == observations.records.end() || found->line != row.source_line) return std::nullopt;
   const bool three_stations = found->code == ObservationCode::kAngle || found->code == ObservationCode::kMeasure ||
                               found->code == ObservationCode::kSideShot;
-  if (!three_stations || found->stations.size() != 3) return std::nullopt;
-  if (Padded(found->stations[0]) != row.from || Padded(found->stations[2]) != row.to) return std::nullopt;
-  return Padded(found->stations[1]);
+  if (!three_stations) return std::nullopt;
+  if (Padded(found->at) != row.from || Padded(found->to) != row.to) return std::nullopt;
+  return Padded(found->from);
 }
 
 KindOrder KindOf(std::string_view code) {
@@ -59,8 +59,8 @@ std::vector<SideShotRay> SideShotsOf(const ReportPass& pass, const ObservationFi
   std::map<std::string, std::string> setup_of;
   if (observations != nullptr) {
     for (const ObservationRecord& record : observations->records) {
-      if (record.code == ObservationCode::kSideShot && record.stations.size() == 3) {
-        setup_of.emplace(Padded(record.stations[2]), Padded(record.stations[0]));
+      if (record.code == ObservationCode::kSideShot) {
+        setup_of.emplace(Padded(record.to), Padded(record.at));
       }
     }
   }

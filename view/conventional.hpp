@@ -25,6 +25,9 @@ struct ObservationKind {
   std::string_view dashes;  // SVG stroke-dasharray in page mm; empty: solid
 };
 
+// The code of a leveled height difference: the kind of a leveling network.
+inline constexpr std::string_view kLevelKindCode = "LEV";
+
 // The kinds in the order the legend and the page list them.
 inline constexpr ObservationKind kObservationKinds[] = {
     {"DIR", "DIRECTION", "#8c564b", ""},
@@ -32,7 +35,7 @@ inline constexpr ObservationKind kObservationKinds[] = {
     {"ZEN", "ZENITH ANGLE", "#8e44ad", "0.35 0.55"},
     {"ANG", "ANGLE", "#138d90", "1.60 0.50 0.35 0.50"},
     {"AZI", "AZIMUTH", "#555555", "3.00 0.80"},
-    {"LEV", "HEIGHT DIFFERENCE", "#7a8a00", "0.90 0.45 0.90 1.20"},
+    {kLevelKindCode, "HEIGHT DIFFERENCE", "#7a8a00", "0.90 0.45 0.90 1.20"},
 };
 inline constexpr size_t kKnownKinds = std::size(kObservationKinds);
 

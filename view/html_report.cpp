@@ -1,13 +1,14 @@
 #include "view/html_report.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
 #include "common/a_priori_errors.hpp"
 #include "common/fields.hpp"
-#include "view/chi_square.hpp"
+#include "common/chi_square.hpp"
 #include "view/conventional.hpp"
 
 namespace korval::view {
@@ -81,7 +82,7 @@ class Page {
     // Nothing outside this page is ever loaded: no script, image, font or style sheet.
     Add("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">");
     Add("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
-    Add("<title>" + Escape(ProjectName()) + " - GPS network adjustment</title>");
+    Add("<title>" + Escape(ProjectName()) + " - " + Escape(SentenceTitle()) + "</title>");
     Add("<style>");
     Add(kStyle);
     Add("</style>");
@@ -113,10 +114,27 @@ class Page {
 
   std::string ProjectName() const { return facts_.project_name.empty() ? "PROJECT" : facts_.project_name; }
 
+  // What was adjusted, in a sentence's case: "GPS and total station network adjustment".
+  std::string SentenceTitle() const {
+    std::string title = facts_.title;
+    for (char& c : title) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (size_t at = title.find("gps"); at != std::string::npos; at = title.find("gps", at + 3)) {
+      title.replace(at, 3, "GPS");
+    }
+    if (!title.empty() && title[0] != 'G') title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+    return title;
+  }
+
+  // The project has vectors: a project of conventional observations alone has
+  // no vector figures, sections or histogram.
+  bool HasVectors() const {
+    return !network_.lines.empty() || (report_ != nullptr && report_->vector_count.value_or(0) > 0);
+  }
+
   void Header() {
     Add("<header>");
     Add("<h1 id=\"project-name\">" + Escape(ProjectName()) + "</h1>");
-    std::string subtitle = "GPS network adjustment";
+    std::string subtitle = SentenceTitle();
     subtitle += facts_.datum ? ", NAD " + std::to_string(geodesy::DatumYear(*facts_.datum)) : ", datum not known";
     if (facts_.local_plane) {
       subtitle += ", no state plane output: drawn on a plane around the network's centre";
@@ -167,7 +185,7 @@ class Page {
     if (pass_ == nullptr || report_ == nullptr) {
       Row("Stations drawn", std::to_string(network_.stations.size()));
       Row("Control stations drawn", std::to_string(control));
-      Row("Vectors drawn", std::to_string(network_.lines.size()));
+      if (HasVectors()) Row("Vectors drawn", std::to_string(network_.lines.size()));
       Add("</table>");
       Add("</section>");
       return;
@@ -178,7 +196,7 @@ class Page {
     Row("Stations", count(report_->station_count), std::to_string(network_.stations.size()) + " drawn");
     Row("Control stations", count(report_->control_count),
         report_->minimally_constrained ? "minimally constrained: one held" : "constrained: all used");
-    Row("Vectors", count(report_->vector_count), std::to_string(network_.lines.size()) + " drawn");
+    if (HasVectors()) Row("Vectors", count(report_->vector_count), std::to_string(network_.lines.size()) + " drawn");
     if (facts_.observations > 0) {
       std::string kinds;
       for (const KindCount& kind : KindCounts()) {
@@ -219,8 +237,15 @@ class Page {
     } else {
       Row("95 % F multiplier", Number(pass_->multiplier, 2));
     }
-    Row("Network precision", Number(pass_->ppm_precision, 2) + " ppm");
-    Row("Flagged vectors", std::to_string(Flagged().size()), "snooping number 3.0 or more");
+    if (pass_->set_aside) {
+      Row("Lines set aside", "<span class=\"fails\">" + std::to_string(*pass_->set_aside) + "</span>",
+          "lines of INFO.VEC and INFO.OBS not in the adjustment, listed in OUT.VEC after the statistics",
+          "set-aside");
+    }
+    if (HasVectors()) {
+      Row("Network precision", Number(pass_->ppm_precision, 2) + " ppm");
+      Row("Flagged vectors", std::to_string(Flagged().size()), "snooping number 3.0 or more");
+    }
     if (facts_.observations > 0) {
       Row("Flagged conventional observations", std::to_string(facts_.flagged_observations),
           "|w| above " + Number(facts_.critical_w, 2));
@@ -239,7 +264,7 @@ class Page {
   }
 
   void FlaggedVectors() {
-    if (pass_ == nullptr) return;
+    if (pass_ == nullptr || !HasVectors()) return;
     Add("<section id=\"flagged-vectors\">");
     Add("<h2>Flagged vectors</h2>");
     const std::vector<const ReportResidual*> flagged = Flagged();
@@ -266,7 +291,7 @@ class Page {
   }
 
   void Histogram() {
-    if (pass_ == nullptr) return;
+    if (pass_ == nullptr || !HasVectors()) return;
     Add("<section id=\"snooping-histogram\">");
     Add("<h2>Snooping numbers</h2>");
     std::vector<std::string> labels;
@@ -347,16 +372,21 @@ class Page {
       (entry.checked ? checked : unchecked).push_back(&entry);
     }
     for (const ResidualRow& entry : file.entries) flagged += entry.flagged() ? 1 : 0;
-    Add("<p class=\"note\">Each vector component north, east and up at its from-station, a priori (not scaled by "
-        "sigma0): w is the residual over its own standard deviation, flagged where |w| &gt; " +
+    Add(std::string("<p class=\"note\">") +
+        (HasVectors() ? "Each vector component north, east and up at its from-station, a priori (not scaled by "
+                        "sigma0): w"
+                      : "Each observation, a priori (not scaled by sigma0): w") +
+        " is the residual over its own standard deviation, flagged where |w| &gt; " +
         Number(critical_w, 2) + " (&#945;0 0.1 %); r is the share of a blunder that shows in the residual; "
         "the MDB is the smallest blunder found with a power of 80 %. " +
         std::to_string(flagged) + " of " + std::to_string(file.entries.size()) + " components flagged; " +
         "sum of r " + Number(file.redundancy_sum, 3) + " for " + std::to_string(file.degrees_of_freedom) +
         " degrees of freedom." +
-        (facts_.observations > 0 ? std::string(" The conventional observations count among them, each in its own "
-                                               "unit; their largest |w| stand in the next section.")
-                                 : std::string()) +
+        (facts_.observations > 0 && HasVectors()
+             ? std::string(" The conventional observations count among them, each in its own unit; their largest "
+                           "|w| stand in the next section.")
+         : facts_.observations > 0 ? std::string(" Their largest |w| stand in the next section, by kind.")
+                                   : std::string()) +
         "</p>");
     // The written |w| of a flagged component too wide for its field is not
     // known: it ranks first.
@@ -364,19 +394,21 @@ class Page {
     std::stable_sort(checked.begin(), checked.end(),
                      [&](const ResidualRow* a, const ResidualRow* b) { return size(a) > size(b); });
     if (checked.size() > kLargestShown) checked.resize(kLargestShown);
-    Add("<table id=\"largest-w\">");
-    Add("<thead><tr><th>Vector</th><th class=\"text\">From</th><th class=\"text\">To</th><th class=\"text\">Comp.</th>"
-        "<th>Residual (m)</th><th>Std. dev. (m)</th><th>r</th><th>w</th><th>MDB (m)</th></tr></thead>");
-    Add("<tbody>");
-    for (const ResidualRow* e : checked) {
-      Add(std::string(e->flagged() ? "<tr class=\"flagged\">" : "<tr>") + "<td>" + std::to_string(e->vector) +
-          "</td><td class=\"name\">" + Escape(e->from) + "</td><td class=\"name\">" + Escape(e->to) +
-          "</td><td class=\"text\">" + ComponentName(e->component) + "</td><td>" + Number(e->residual, 4) +
-          "</td><td>" + Number(e->sd, 4) + "</td><td>" + Number(e->redundancy, 3) + "</td><td>" + Number(e->w, 2) +
-          "</td><td>" + Number(e->mdb, 4) + "</td></tr>");
+    if (HasVectors()) {
+      Add("<table id=\"largest-w\">");
+      Add("<thead><tr><th>Vector</th><th class=\"text\">From</th><th class=\"text\">To</th><th class=\"text\">Comp.</th>"
+          "<th>Residual (m)</th><th>Std. dev. (m)</th><th>r</th><th>w</th><th>MDB (m)</th></tr></thead>");
+      Add("<tbody>");
+      for (const ResidualRow* e : checked) {
+        Add(std::string(e->flagged() ? "<tr class=\"flagged\">" : "<tr>") + "<td>" + std::to_string(e->vector) +
+            "</td><td class=\"name\">" + Escape(e->from) + "</td><td class=\"name\">" + Escape(e->to) +
+            "</td><td class=\"text\">" + ComponentName(e->component) + "</td><td>" + Number(e->residual, 4) +
+            "</td><td>" + Number(e->sd, 4) + "</td><td>" + Number(e->redundancy, 3) + "</td><td>" + Number(e->w, 2) +
+            "</td><td>" + Number(e->mdb, 4) + "</td></tr>");
+      }
+      Add("</tbody>");
+      Add("</table>");
     }
-    Add("</tbody>");
-    Add("</table>");
     std::vector<std::string> labels;
     for (size_t i = 0; i + 2 < kStandardizedBins; ++i) {
       labels.push_back(Number(kSnoopingBinWidth * static_cast<double>(i), 1) + "-" +

@@ -243,6 +243,20 @@ std::string ZoneName(Session& session, int zone) {
   return first == std::string::npos ? "ZONE " + std::to_string(zone) : name.substr(first);
 }
 
+// What the adjustment adjusted: as its report says, or without a report
+// that says it, from what is drawn (vectors) and what RESIDUAL.VEC holds.
+std::string TitleOf(const Network& network, const Results& results) {
+  if (results.report && !results.report->network_title.empty()) return results.report->network_title;
+  bool total_station = false, leveling = false;
+  if (results.residuals) {
+    for (const ResidualRow& entry : results.residuals->entries) {
+      if (entry.IsVector()) continue;
+      (entry.kind == kLevelKindCode ? leveling : total_station) = true;
+    }
+  }
+  return NetworkAdjustmentTitle(!network.lines.empty(), total_station, leveling);
+}
+
 // Datum, zone and grid unit: those of the adjustment's state plane listing
 // when OUT.VEC belongs to the drawing, else those of the parameter file; on
 // the plane around the network's centre, metres and no zone.
@@ -326,6 +340,7 @@ void Run(Session& session) {
     }
   }
   if (listing != nullptr) facts.convergence = ConvergenceOf(network, placement.listed);
+  facts.title = TitleOf(network, results);
 
   const Picture picture = DrawPicture(network, facts);
   const std::string picture_name = JobFileName(job_name, "SVG");

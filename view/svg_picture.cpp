@@ -855,7 +855,7 @@ class Drawing {
     const std::string project = facts_.project_name.empty() ? std::string("PROJECT") : facts_.project_name;
     svg_.Text(box.left + 1.5, box.top + 5.2, 4.0, Fit(project, header_characters),
                       "id=\"project-name\" font-weight=\"bold\"");
-    svg_.Text(box.left + 1.5, box.top + 9.4, kTitleFont, "GPS NETWORK ADJUSTMENT");
+    svg_.Text(box.left + 1.5, box.top + 9.4, kTitleFont, facts_.title);
     double y = box.top + HeaderHeight();
     svg_.LineElement({{box.left, y}, {box.right, y}}, "stroke=\"" + ink + "\" stroke-width=\"0.25\"");
     y += 0.5;

@@ -24,6 +24,9 @@ namespace korval::view {
 // What the picture says beside the network itself.
 struct PictureFacts {
   std::string project_name;  // the project folder's name
+  // What the adjustment adjusted: "GPS NETWORK ADJUSTMENT", "TOTAL STATION
+  // NETWORK ADJUSTMENT", ... (NetworkAdjustmentTitle).
+  std::string title = NetworkAdjustmentTitle(true, false, false);
   std::string job_name;
   GridUnit unit;
   std::optional<geodesy::Datum> datum;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/chi_square.hpp"
 #include "geodesy/conversions.hpp"
 #include "geodesy/ellipsoid.hpp"
 #include "geodesy/inverse.hpp"
@@ -15,23 +16,6 @@ namespace {
 
 using geodesy::kArcSecondsPerHalfTurn;
 using geodesy::kPi;
-
-// Chi-square values at the 5 % level by degrees of freedom 1 to 30 (the last
-// row serves every larger number): the 2.5 % point and the 95 % point, as the
-// adjustment has always tabulated them.
-struct ChiSquareRow {
-  double lower;
-  double upper;
-};
-
-constexpr std::array<ChiSquareRow, 30> kChiSquareTable = {{
-    {0.000982, 3.841}, {0.0506, 5.991},  {0.216, 7.815},   {0.484, 9.488},   {0.831, 11.07},
-    {1.237, 12.592},   {1.69, 14.067},   {2.18, 15.507},   {2.7, 16.919},    {3.247, 18.307},
-    {3.816, 19.675},   {4.404, 21.026},  {5.009, 22.362},  {5.629, 23.685},  {6.262, 24.996},
-    {6.908, 26.296},   {7.564, 27.587},  {8.231, 28.869},  {8.907, 30.144},  {9.591, 31.41},
-    {10.283, 32.671},  {10.982, 33.924}, {11.689, 35.172}, {12.401, 36.415}, {13.12, 37.652},
-    {13.844, 38.885},  {14.573, 40.113}, {15.308, 41.337}, {16.047, 42.557}, {16.791, 43.773},
-}};
 
 // The 95 % F statistic multiplier: each row holds from its degrees of freedom
 // up to the next row's; the last row for every larger number. The values are
@@ -74,8 +58,9 @@ solver_steps::StepGeometry AdjustedGeometry(const Network& network, geodesy::Dat
   geometry.datum = datum;
   geometry.positions.reserve(network.stations.size());
   for (const Station& s : network.stations) geometry.positions.push_back({s.x, s.y, s.z});
-  geometry.extras.reserve(network.sets.size());
-  for (const DirectionSet& set : network.sets) geometry.extras.push_back(set.orientation);
+  // A set whose orientation was never found stands at 0.
+  geometry.extras = network.orientations;
+  geometry.extras.resize(network.sets.size(), 0.0);
   geometry.Refresh(frames_needed);
   return geometry;
 }
@@ -163,14 +148,14 @@ double UnitWeightError(double weighted_sum, int degrees_of_freedom) {
 }
 
 ChiSquareResult ChiSquareTest(double sigma0, int degrees_of_freedom) {
-  const int d = std::max(degrees_of_freedom, 1);
-  const int used = std::min(d, 30);
-  const ChiSquareRow& row = kChiSquareTable[static_cast<size_t>(used - 1)];
-  const double chi = sigma0 * sigma0 * used;
+  const double d = std::max(degrees_of_freedom, 1);
+  const double lower = ChiSquareQuantile(kSignificanceLevel / 2.0, d);
+  const double upper = ChiSquareQuantile(1.0 - kSignificanceLevel / 2.0, d);
+  const double chi = sigma0 * sigma0 * d;
   ChiSquareResult result;
-  result.passes = row.lower < chi && chi < row.upper;
-  result.low = std::sqrt(row.lower / used);
-  result.high = std::sqrt(row.upper / used);
+  result.passes = lower < chi && chi < upper;
+  result.low = std::sqrt(lower / d);
+  result.high = std::sqrt(upper / d);
   return result;
 }
 

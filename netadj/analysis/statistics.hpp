@@ -88,11 +88,14 @@ int DegreesOfFreedom(int rows, int unknowns);
 // less) the weighted sum itself.
 double UnitWeightError(double weighted_sum, int degrees_of_freedom);
 
-// The chi-square test of the standard error of unit weight at the 5 % level.
+// The two-sided chi-square test of the standard error of unit weight at the
+// 5 % level: sigma0^2 d between the 2.5 % and the 97.5 % points of the
+// chi-square distribution of its d degrees of freedom (d raised to 1 without
+// redundancy, which then fails), computed for every d.
 struct ChiSquareResult {
-  double low = 0;       // lower bound on sigma0
-  double high = 0;      // upper bound on sigma0
-  bool passes = false;  // strictly between the tabulated bounds
+  double low = 0;       // lower bound on sigma0: sqrt(q(2.5 %) / d)
+  double high = 0;      // upper bound on sigma0: sqrt(q(97.5 %) / d)
+  bool passes = false;  // strictly between the bounds
 };
 
 ChiSquareResult ChiSquareTest(double sigma0, int degrees_of_freedom);

@@ -1,5 +1,7 @@
 #include "netadj/model/connectivity.hpp"
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace korval::netadj {
@@ -65,6 +67,29 @@ std::vector<int> StationsWithoutControl(const Network& network, Constraint const
     if (!reached[s]) cut_off.push_back(static_cast<int>(s));
   }
   return cut_off;
+}
+
+std::vector<std::vector<int>> ObservationLinesOfStations(const Network& network, LinesReaching what) {
+  std::vector<std::vector<int>> lines(network.stations.size());
+  const auto reaches = [&](int line, std::initializer_list<int> stations) {
+    for (const int s : stations) {
+      if (s >= 0) lines[static_cast<size_t>(s)].push_back(line);
+    }
+  };
+  for (const Conventional& c : network.conventional) {
+    const Sight& sight = SightOf(c);
+    const auto* angle = std::get_if<HorizontalAngle>(&c);
+    reaches(sight.line, {sight.from, sight.to, angle != nullptr ? angle->back : -1});
+  }
+  if (what == LinesReaching::kEveryRecord) {
+    for (const DirectionSet& set : network.sets) reaches(set.line, {set.at});
+    for (const SideShot& shot : network.side_shots) reaches(shot.line, {shot.at, shot.back});
+  }
+  for (std::vector<int>& of_station : lines) {
+    std::sort(of_station.begin(), of_station.end());
+    of_station.erase(std::unique(of_station.begin(), of_station.end()), of_station.end());
+  }
+  return lines;
 }
 
 }  // namespace korval::netadj

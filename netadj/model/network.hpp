@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/network_limits.hpp"
+#include "common/observation_records.hpp"
 #include "common/project_records.hpp"
 #include "netadj/model/kinds/azimuth.hpp"
 #include "netadj/model/kinds/gnss_vector.hpp"
@@ -96,14 +97,9 @@ inline Sight& SightOf(Conventional& observation) {
 }
 
 // A direction set: its orientation is an extra unknown of the adjustment,
-// numbered beside the unknowns of its station.
-struct DirectionSet {
-  int at = 0;    // the station of the instrument
-  int line = 0;  // its DB in INFO.OBS
-  // The azimuth of the circle's zero, radians: approximate before the first
-  // pass, adjusted after each.
-  double orientation = 0;
-};
+// numbered beside the unknowns of its station. Its station is the station
+// number of the instrument; `closed` is not used by the adjustment.
+using DirectionSet = korval::DirectionSetAt<int>;
 
 // A side shot: a point computed from the adjusted positions of the
 // instrument's station and its backsight, not adjusted. It is no station of
@@ -128,6 +124,9 @@ struct Network {
   std::vector<Vector> vectors;
   std::vector<Conventional> conventional;  // INFO.OBS, in file order
   std::vector<DirectionSet> sets;          // the extra unknowns, in file order
+  // The orientation of each set, the azimuth of its circle's zero, radians:
+  // approximate before the first pass, adjusted after each.
+  std::vector<double> orientations;
   std::vector<SideShot> side_shots;        // in file order
 };
 

@@ -72,16 +72,25 @@ Lines DatumLines(geodesy::Datum datum, CountFields fields) {
 
 Lines MinimallyConstrainedLines() { return {std::string(kMinimallyConstrainedLine), ""}; }
 
+AdjustedKinds AdjustedKindsOf(const Network& network) {
+  AdjustedKinds kinds;
+  kinds.vectors = !network.vectors.empty();
+  for (const Conventional& c : network.conventional) {
+    (std::holds_alternative<HeightDifference>(c) ? kinds.leveling : kinds.total_station) = true;
+  }
+  return kinds;
+}
+
 Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long terms, int correlated_vectors,
-                       CountFields fields) {
+                       AdjustedKinds kinds, CountFields fields) {
   const CountLayouts layouts = CountLayoutsOf(fields);
   Lines block = {
-      std::string(kNetworkSizeHeading),
+      " " + NetworkAdjustmentTitle(kinds.vectors, kinds.total_station, kinds.leveling),
       "",
       layouts.control.FormatLine(control_points),
       layouts.stations.FormatLine(stations),
-      layouts.vectors.FormatLine(vectors),
   };
+  if (kinds.vectors || (!kinds.total_station && !kinds.leveling)) block.push_back(layouts.vectors.FormatLine(vectors));
   if (correlated_vectors > 0) block.push_back(kCorrelatedVectorsLine.FormatLine(correlated_vectors));
   block.push_back(kTermsLine.FormatLine(terms));
   block.push_back("");
@@ -214,6 +223,14 @@ Lines ChiSquareBlock(double sigma0, const ChiSquareResult& result) {
 Lines MultiplierBlock(int degrees_of_freedom, double multiplier, CountFields fields) {
   return {"", CountLayoutsOf(fields).multiplier.FormatLine(degrees_of_freedom, multiplier), std::string(kConfidenceNote),
           ""};
+}
+
+Lines SetAsideBlock(const std::vector<std::string>& notes) {
+  if (notes.empty()) return {};
+  Lines block = {kSetAsideCountLine.FormatLine(static_cast<int>(notes.size()))};
+  block.insert(block.end(), notes.begin(), notes.end());
+  block.push_back("");
+  return block;
 }
 
 Lines ControlResidualHeading(ControlFrame frame) {

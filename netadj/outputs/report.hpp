@@ -40,10 +40,20 @@ inline bool WideCount(const Network& network, long long count) {
 // the line that says so.
 Lines DatumLines(geodesy::Datum datum, CountFields fields = CountFields::kStandard);
 Lines MinimallyConstrainedLines();
-// The "GPS NETWORK ADJUSTMENT" block (report and console); with the line of
-// the correlated vectors when there are any.
+// What a network adjusts, for the heading of its size block.
+struct AdjustedKinds {
+  bool vectors = true;
+  bool total_station = false;  // directions, distances, zenith angles, angles or azimuths
+  bool leveling = false;       // height differences
+};
+AdjustedKinds AdjustedKindsOf(const Network& network);
+
+// The "GPS NETWORK ADJUSTMENT" block (report and console), headed by what
+// the network adjusts; with the line of the correlated vectors when there
+// are any; without the count of vectors when it has none but adjusts other
+// kinds.
 Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long terms, int correlated_vectors = 0,
-                       CountFields fields = CountFields::kStandard);
+                       AdjustedKinds kinds = {}, CountFields fields = CountFields::kStandard);
 
 // After the size block, with conventional observations: how many of each
 // kind, the direction sets and side shots, the control's frame, and whether
@@ -69,6 +79,9 @@ Lines PrecisionBlock(const NetworkPrecision& precision, std::string_view from, s
 Lines UnitWeightBlock(double sigma0, int degrees_of_freedom, CountFields fields = CountFields::kStandard);
 Lines ChiSquareBlock(double sigma0, const ChiSquareResult& result);
 Lines MultiplierBlock(int degrees_of_freedom, double multiplier, CountFields fields = CountFields::kStandard);
+// The lines of INFO.VEC and INFO.OBS set aside, each as the console named it,
+// under their count; nothing when there are none.
+Lines SetAsideBlock(const std::vector<std::string>& notes);
 Lines ControlResidualHeading(ControlFrame frame = ControlFrame::kEarthCentred);
 std::string ControlResidualLine(std::string_view name, const ControlResidual& residual);
 Lines StationHeading();

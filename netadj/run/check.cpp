@@ -51,7 +51,7 @@ void Check(Session& session) {
   // Named before the renumbering, so that a renumbering that stops cannot
   // hide them.
   const std::vector<int> cut_off = StationsWithoutControl(network, parameters.constraint);
-  for (const int s : cut_off) kNoConnectionLine.Write(console, network.stations[static_cast<size_t>(s)].name);
+  SayLines(console, NoConnectionLines(network, cut_off));
 
   // The renumbering works in memory: its working file and its report lines
   // (stations with few connections) are scratch files, shown here.
@@ -65,8 +65,11 @@ void Check(Session& session) {
   console.EmptyLine();
   kControlCountLine.Write(console, static_cast<int>(network.control.size()));
   kStationCountLine.Write(console, static_cast<int>(network.stations.size()));
-  kVectorCountLine.Write(console, static_cast<int>(network.vectors.size()));
-  kCorrelatedCountLine.Write(console, correlated);
+  // A project of conventional observations alone has no vector to count.
+  if (!network.vectors.empty() || network.conventional.empty()) {
+    kVectorCountLine.Write(console, static_cast<int>(network.vectors.size()));
+    kCorrelatedCountLine.Write(console, correlated);
+  }
   kTermsLine.Write(console, band.terms);
   kBandLine.Write(console, band.band);
   console.EmptyLine();

@@ -5,12 +5,15 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/fields.hpp"
 #include "common/geoid_heights.hpp"
 #include "common/stop.hpp"
 #include "geodesy/units.hpp"
+#include "netadj/model/connectivity.hpp"
 #include "netadj/model/kinds/sight.hpp"
+#include "netadj/outputs/layouts.hpp"
 #include "netadj/run/project_file.hpp"
 
 namespace korval::netadj {
@@ -83,64 +86,56 @@ std::optional<double> GivenWeight(const GivenError& error, bool angular) {
   return std::nullopt;
 }
 
-double DistanceDefault(const ErrorDefaults& d, double slope) {
-  const double ppm = d.distance_ppm * slope / 1.0e6;
-  return std::sqrt(d.distance_constant * d.distance_constant + ppm * ppm +
-                   d.instrument_centering * d.instrument_centering + d.target_centering * d.target_centering);
-}
-
-class Builder {
+// Makes the network's conventional observations and side shots of the
+// records of INFO.OBS: the kinds of the adjustment (kinds.hpp) on the
+// stations that the records name, each with its weight or, for the defaults
+// that wait for the sight lengths, a pending standard error.
+class ConventionalObservationMaker {
  public:
-  Builder(Network& network, StationMatcher& stations) : network_(network), stations_(stations) {}
+  ConventionalObservationMaker(Network& network, StationMatcher& stations) : network_(network), stations_(stations) {}
 
-  void Add(const ObservationRecord& r, const std::vector<DirectionSet>& sets) {
-    const auto station = [&](size_t k) { return stations_.Find(r.stations[k], r.line); };
+  void Add(const ObservationRecord& r) {
+    const auto station = [&](const std::string& name) { return stations_.Find(name, r.line); };
+    const auto sight = [&](int from, int to, const MeasuredValue& measured) { return SightOf(r, from, to, measured); };
     switch (r.code) {
       case ObservationCode::kDirection:
       case ObservationCode::kDirectionMeasure: {
-        const int at = sets[static_cast<size_t>(r.set)].at;
-        const int to = station(0);
-        Direction direction{Sight{at, to, r.hi, r.ht, r.values[0], 0, false, r.line}, r.set};
-        AddSight(direction, r.errors[0], r.defaults, true);
-        if (r.code == ObservationCode::kDirectionMeasure) {
-          AddMeasure(at, to, r, 1);
-        }
+        const int at = network_.sets[static_cast<size_t>(r.set)].at;
+        const int to = station(r.to);
+        AddSight(Direction{sight(at, to, r.horizontal), r.set}, r.horizontal.error, r.defaults, true);
+        if (r.code == ObservationCode::kDirectionMeasure) AddMeasure(at, to, r);
         break;
       }
       case ObservationCode::kAngle:
       case ObservationCode::kMeasure: {
-        const int at = station(0), back = station(1), fore = station(2);
-        HorizontalAngle angle{Sight{at, fore, r.hi, r.ht, r.values[0], 0, false, r.line}, back, r.ht_back};
-        AddSight(angle, r.errors[0], r.defaults, true);
-        if (r.code == ObservationCode::kMeasure) AddMeasure(at, fore, r, 1);
+        const int at = station(r.at), back = station(r.from), fore = station(r.to);
+        AddSight(HorizontalAngle{sight(at, fore, r.horizontal), back, r.ht_back}, r.horizontal.error, r.defaults,
+                 true);
+        if (r.code == ObservationCode::kMeasure) AddMeasure(at, fore, r);
         break;
       }
-      case ObservationCode::kDistance: {
-        SlopeDistance distance{Sight{station(0), station(1), r.hi, r.ht, r.values[0], 0, false, r.line}};
-        AddDistance(distance, r.errors[0], r.defaults);
+      case ObservationCode::kDistance:
+        AddDistance(SlopeDistance{sight(station(r.from), station(r.to), r.slope_distance)}, r.slope_distance.error,
+                    r.defaults);
         break;
-      }
-      case ObservationCode::kZenith: {
-        ZenithAngle zenith{Sight{station(0), station(1), r.hi, r.ht, r.values[0], 0, false, r.line}, r.refraction};
-        AddZenith(zenith, r.errors[0], r.defaults);
+      case ObservationCode::kZenith:
+        AddZenith(ZenithAngle{sight(station(r.from), station(r.to), r.zenith), r.refraction}, r.zenith.error,
+                  r.defaults);
         break;
-      }
-      case ObservationCode::kAzimuth: {
-        Azimuth azimuth{Sight{station(0), station(1), 0, 0, r.values[0], 0, false, r.line}};
-        AddSight(azimuth, r.errors[0], r.defaults, true);
+      case ObservationCode::kAzimuth:
+        AddSight(Azimuth{sight(station(r.from), station(r.to), r.horizontal)}, r.horizontal.error, r.defaults, true);
         break;
-      }
       case ObservationCode::kLevel: {
-        HeightDifference level{Sight{station(0), station(1), 0, 0, r.values[0], 0, false, r.line}, r.values[1], 0};
-        const std::optional<double> given = GivenWeight(r.errors[0], false);
-        const double run_km = r.values[1] / 1000.0;
-        level.sight.fixed = r.errors[0].kind == GivenError::Kind::kFixed;
-        level.sight.weight = given ? *given : WeightOf(r.defaults.leveling_per_root_km * std::sqrt(run_km));
+        HeightDifference level{sight(station(r.from), station(r.to), r.height_difference), r.run_length.value, 0};
+        const GivenError& error = r.height_difference.error;
+        const std::optional<double> given = GivenWeight(error, false);
+        level.sight.fixed = error.kind == GivenError::Kind::kFixed;
+        level.sight.weight = given ? *given : WeightOf(r.defaults.LevelError(r.run_length.value));
         network_.conventional.emplace_back(level);
         break;
       }
       case ObservationCode::kSideShot:
-        // Taken when every other record has named its stations (Finish).
+        // Taken when every other record has named its stations (AddSideShots).
         side_shots_.push_back(&r);
         break;
       case ObservationCode::kSetBegin:
@@ -149,32 +144,52 @@ class Builder {
     }
   }
 
-  // The side shots. One to a station of the adjustment, or to a point that
-  // another side shot reaches too, is a check of that point: it is adjusted
+  // The side shots, whatever their order. One to a station of the
+  // adjustment, or to a point that another side shot reaches too, is a check
+  // of that point; one to a point that another side shot stands on or sights
+  // as its backsight places a station of the adjustment. Either is adjusted
   // as the angle, slope distance and zenith angle it holds (an M record), and
-  // said so on the console.
-  void Finish(Console& console) {
+  // said so on the console. The others are computed from the adjusted
+  // positions.
+  void AddSideShots(Console& console) {
     std::unordered_map<std::string, int> shots_to;
-    for (const ObservationRecord* r : side_shots_) ++shots_to[FormatText(r->stations[2], 8)];
+    std::unordered_set<std::string> shot_from;
     for (const ObservationRecord* r : side_shots_) {
-      const std::string name = FormatText(r->stations[2], 8);
-      if (shots_to[name] > 1 || stations_.Has(name)) {
-        console.Say(" LINE " + std::to_string(r->line) + " OF " + std::string(kObservationFileName) + ": THE SIDE SHOT TO " +
-                    TrimRight(name) + " CHECKS A POINT THAT OTHER OBSERVATIONS REACH - ADJUSTED AS AN M RECORD");
-        ObservationRecord m = *r;
-        m.code = ObservationCode::kMeasure;
-        Add(m, {});
-        continue;
-      }
-      const ObservationRecord& record = *r;
-      const auto station = [&](size_t k) { return stations_.Find(record.stations[k], record.line); };
+      ++shots_to[FormatText(r->to, 8)];
+      shot_from.insert(FormatText(r->at, 8));
+      shot_from.insert(FormatText(r->from, 8));
+    }
+    // Decided before any side shot names a station, so that their order
+    // does not matter.
+    std::vector<bool> adjusted(side_shots_.size(), false);
+    for (size_t k = 0; k < side_shots_.size(); ++k) {
+      const std::string name = FormatText(side_shots_[k]->to, 8);
+      adjusted[k] = shots_to[name] > 1 || stations_.Has(name) || shot_from.count(name) > 0;
+    }
+    for (size_t k = 0; k < side_shots_.size(); ++k) {
+      if (!adjusted[k]) continue;
+      const ObservationRecord& r = *side_shots_[k];
+      const std::string name = FormatText(r.to, 8);
+      const std::string_view why = shot_from.count(name) > 0 && shots_to[name] == 1 && !stations_.Has(name)
+                                       ? " PLACES A POINT THAT OTHER SIDE SHOTS ARE MEASURED FROM"
+                                       : " CHECKS A POINT THAT OTHER OBSERVATIONS REACH";
+      console.Say(" LINE " + std::to_string(r.line) + " OF " + std::string(kObservationFileName) + ": THE SIDE SHOT TO " +
+                  TrimRight(name) + std::string(why) + " - ADJUSTED AS AN M RECORD");
+      ObservationRecord m = r;
+      m.code = ObservationCode::kMeasure;
+      Add(m);
+    }
+    for (size_t k = 0; k < side_shots_.size(); ++k) {
+      if (adjusted[k]) continue;
+      const ObservationRecord& record = *side_shots_[k];
+      const std::string name = FormatText(record.to, 8);
       SideShot shot;
       shot.name = name;
-      shot.at = station(0);
-      shot.back = station(1);
-      shot.angle = record.values[0];
-      shot.slope = record.values[1];
-      shot.zenith = record.values[2];
+      shot.at = stations_.Find(record.at, record.line);
+      shot.back = stations_.Find(record.from, record.line);
+      shot.angle = record.horizontal.value;
+      shot.slope = record.slope_distance.value;
+      shot.zenith = record.zenith.value;
       shot.hi = record.hi;
       shot.ht = record.ht;
       shot.ht_back = record.ht_back;
@@ -187,19 +202,22 @@ class Builder {
   std::vector<PendingError> TakePending() { return std::move(pending_); }
 
  private:
-  // The slope distance and zenith angle of a DM or M record, values `first`
-  // and `first + 1`.
-  void AddMeasure(int at, int to, const ObservationRecord& r, size_t first) {
-    AddDistance(SlopeDistance{Sight{at, to, r.hi, r.ht, r.values[first], 0, false, r.line}}, r.errors[first],
-                r.defaults);
-    AddZenith(ZenithAngle{Sight{at, to, r.hi, r.ht, r.values[first + 1], 0, false, r.line}, r.refraction},
-              r.errors[first + 1], r.defaults);
+  // The sight of a record from `from` to `to` with one of its values (a B's
+  // or an L's heights are 0: they take none).
+  static Sight SightOf(const ObservationRecord& r, int from, int to, const MeasuredValue& measured) {
+    return Sight{.from = from, .to = to, .hi = r.hi, .ht = r.ht, .observed = measured.value, .line = r.line};
+  }
+
+  // The slope distance and zenith angle of a DM or M record, from `at` to `to`.
+  void AddMeasure(int at, int to, const ObservationRecord& r) {
+    AddDistance(SlopeDistance{SightOf(r, at, to, r.slope_distance)}, r.slope_distance.error, r.defaults);
+    AddZenith(ZenithAngle{SightOf(r, at, to, r.zenith), r.refraction}, r.zenith.error, r.defaults);
   }
 
   void AddDistance(SlopeDistance distance, const GivenError& error, const ErrorDefaults& defaults) {
     const std::optional<double> given = GivenWeight(error, false);
     distance.sight.fixed = error.kind == GivenError::Kind::kFixed;
-    distance.sight.weight = given ? *given : WeightOf(DistanceDefault(defaults, distance.sight.observed));
+    distance.sight.weight = given ? *given : WeightOf(defaults.DistanceError(distance.sight.observed));
     network_.conventional.emplace_back(distance);
   }
 
@@ -274,52 +292,68 @@ ObservationsRead ReadObservations(Session& session, Network& network) {
   for (const ObservationNote& note : parsed.notes) {
     if (note.set_aside) console.Say("LINE IGNORED IN INFO.OBS");
     console.Say(NoteOf(note));
+    if (note.set_aside) read.set_aside.push_back(NoteOf(note));
   }
 
   // The stations of the sets, in file order, then every record's.
   StationMatcher stations(session, network);
-  std::vector<DirectionSet> sets;
-  sets.reserve(parsed.sets.size());
-  for (const korval::DirectionSet& set : parsed.sets) sets.push_back({stations.Find(set.at, set.line), set.line, 0.0});
-  Builder builder(network, stations);
-  network.sets = sets;
-  for (const ObservationRecord& record : parsed.records) builder.Add(record, sets);
-  builder.Finish(console);
-  read.pending = builder.TakePending();
+  network.sets.reserve(parsed.sets.size());
+  for (const korval::DirectionSet& set : parsed.sets) {
+    network.sets.push_back({.at = stations.Find(set.at, set.line), .line = set.line, .closed = set.closed});
+  }
+  // A set of one pointing: its orientation takes up the direction whole.
+  std::vector<int> pointings(parsed.sets.size(), 0);
+  for (const ObservationRecord& record : parsed.records) {
+    if (record.set >= 0) ++pointings[static_cast<size_t>(record.set)];
+  }
+  for (size_t k = 0; k < parsed.sets.size(); ++k) {
+    if (pointings[k] != 1) continue;
+    const korval::DirectionSet& set = parsed.sets[k];
+    read.warnings.push_back(" DIRECTION SET AT " + ObservationName(set.at) + " (" + std::string(kObservationFileName) +
+                            " LINE " + std::to_string(set.line) +
+                            ") HOLDS ONE POINTING: ITS ORIENTATION TAKES UP THE DIRECTION, WHICH NOTHING CHECKS");
+    console.Say(read.warnings.back());
+  }
+  ConventionalObservationMaker maker(network, stations);
+  for (const ObservationRecord& record : parsed.records) maker.Add(record);
+  maker.AddSideShots(console);
+  read.pending = maker.TakePending();
   read.parallel_geoid = !SetGeoidRises(session, network);
   return read;
 }
 
-std::vector<std::string> UnplacedStationLines(const Network& network, const std::vector<int>& unplaced) {
+std::string ObservationLinesText(const std::vector<int>& lines) {
   // How many lines of INFO.OBS are named for a station.
   constexpr size_t kLinesNamed = 8;
+  std::string where;
+  for (size_t k = 0; k < lines.size() && k < kLinesNamed; ++k) where += (k == 0 ? " " : ", ") + std::to_string(lines[k]);
+  if (lines.size() > kLinesNamed) where += ", ...";
+  return std::string(kObservationFileName) + " LINE" + (lines.size() == 1 ? "" : "S") + where;
+}
+
+std::vector<std::string> UnplacedStationLines(const Network& network, const std::vector<int>& unplaced) {
+  const std::vector<std::vector<int>> lines = ObservationLinesOfStations(network, LinesReaching::kEveryRecord);
   std::vector<std::string> text;
   for (const int s : unplaced) {
-    std::vector<int> lines;
-    const auto reaches = [&](int line, std::initializer_list<int> stations) {
-      for (const int t : stations) {
-        if (t == s && (lines.empty() || lines.back() != line)) lines.push_back(line);
-      }
-    };
-    for (const Conventional& c : network.conventional) {
-      const Sight& sight = SightOf(c);
-      const auto* angle = std::get_if<HorizontalAngle>(&c);
-      reaches(sight.line, {sight.from, sight.to, angle != nullptr ? angle->back : -1});
-    }
-    for (const DirectionSet& set : network.sets) reaches(set.line, {set.at});
-    for (const SideShot& shot : network.side_shots) reaches(shot.line, {shot.at, shot.back});
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    std::string where;
-    for (size_t k = 0; k < lines.size() && k < kLinesNamed; ++k) where += (k == 0 ? " " : ", ") + std::to_string(lines[k]);
-    if (lines.size() > kLinesNamed) where += ", ...";
     text.push_back(" *** STATION " + network.stations[static_cast<size_t>(s)].name +
-                   " CANNOT BE PLACED FROM THE OBSERVATIONS THAT REACH IT (INFO.OBS LINE" +
-                   (lines.size() == 1 ? "" : "S") + where + ")");
+                   " CANNOT BE PLACED FROM THE OBSERVATIONS THAT REACH IT (" +
+                   ObservationLinesText(lines[static_cast<size_t>(s)]) + ")");
   }
   text.emplace_back(
       " A STATION IS PLACED BY A DIRECTION OF AN ORIENTED SET, AN ANGLE FROM A PLACED BACKSIGHT OR AN AZIMUTH,"
       " WITH A SLOPE DISTANCE AND A ZENITH ANGLE FROM A PLACED STATION");
+  return text;
+}
+
+std::vector<std::string> NoConnectionLines(const Network& network, const std::vector<int>& cut_off) {
+  const std::vector<std::vector<int>> lines = ObservationLinesOfStations(network, LinesReaching::kEveryRecord);
+  std::vector<std::string> text;
+  for (const int s : cut_off) {
+    std::string line = kNoConnectionLine.FormatLine(network.stations[static_cast<size_t>(s)].name);
+    const std::vector<int>& reaching = lines[static_cast<size_t>(s)];
+    if (!reaching.empty()) line += " (" + ObservationLinesText(reaching) + ")";
+    text.push_back(std::move(line));
+  }
   return text;
 }
 

@@ -28,6 +28,11 @@ struct ObservationsRead {
   // A leveled difference whose geoid heights GEOID.OUT does not give, or
   // no GEOID.OUT at all: the geoid is taken as parallel to the ellipsoid.
   bool parallel_geoid = false;
+  // The notes of the lines set aside, as the console names them.
+  std::vector<std::string> set_aside;
+  // What the report repeats of the console's notes on records kept: the
+  // direction sets of a single pointing.
+  std::vector<std::string> warnings;
 };
 
 // Reads INFO.OBS when the project has one. Stations it names that INFO.VEC
@@ -37,10 +42,18 @@ struct ObservationsRead {
 // GEOID.OUT when it is there.
 ObservationsRead ReadObservations(Session& session, Network& network);
 
+// "INFO.OBS LINE 12" or "INFO.OBS LINES 5, 9, 12" (the first eight, then
+// "...").
+std::string ObservationLinesText(const std::vector<int>& lines);
+
 // The lines that name each station of `unplaced` (that the approximate
 // positions could not place) with the lines of INFO.OBS that reach it, and
 // last what places a station.
 std::vector<std::string> UnplacedStationLines(const Network& network, const std::vector<int>& unplaced);
+
+// The lines that name each station of `cut_off` (without a path to held
+// control), each with the lines of INFO.OBS that reach it when there are any.
+std::vector<std::string> NoConnectionLines(const Network& network, const std::vector<int>& cut_off);
 
 // The standard errors left to the defaults, now that `positions` (every
 // station's approximate position) give the lengths of the sights.

@@ -1,7 +1,9 @@
 #include "netadj/run/project_file.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/fields.hpp"
 #include "common/project_records.hpp"
@@ -31,9 +33,13 @@ void NoteLine(Session& session, const RecordFile& info_vec, std::string_view rea
   session.console().Say(LineNote(number, info_vec.lines()[number - 1], reason));
 }
 
-void IgnoreLine(Session& session, const RecordFile& info_vec, std::string_view reason) {
+// Sets the line just read aside: named on the console, and kept in
+// `set_aside` as the console names it.
+void IgnoreLine(Session& session, const RecordFile& info_vec, std::string_view reason,
+                std::vector<std::string>& set_aside) {
   session.console().Say("LINE IGNORED IN INPUT FILE");
   NoteLine(session, info_vec, reason);
+  set_aside.push_back(LineNote(info_vec.position(), info_vec.lines()[info_vec.position() - 1], reason));
 }
 
 // Why the line just read is ignored: its unreadable field, or the reason the
@@ -135,7 +141,8 @@ void SayMissingMark(Session& session, const RecordFile& info_vec, const VectorsI
   NoteLine(session, info_vec, "THE LAST CONTROL RECORD BEFORE THEM - PUT 1 IN ITS COLUMN 78", vectors.last_control_line);
 }
 
-void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Network& network) {
+void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Network& network,
+                        std::vector<std::string>& set_aside) {
   ControlRecord record;
   // The line of each control station's record: a second record of one name
   // would make two stations of that name.
@@ -151,6 +158,11 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
     }
     const ReadStatus status = kControlLayout.Read(info_vec, record);
     if (status == ReadStatus::kEndOfFile) {
+      const std::vector<std::string>& lines = info_vec.lines();
+      if (std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return TrimRight(line).empty(); })) {
+        StopWith(session.console(), " INFO.VEC IS EMPTY: IT HOLDS NO CONTROL RECORD (ONE AT LEAST, THE LAST WITH 1 IN "
+                                    "COLUMN 78) - STOP");
+      }
       SayMissingMark(session, info_vec, vectors);
       StopWith(session.console(), "UNEXPECTED END TO DATA");
     }
@@ -158,7 +170,7 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
     if (kind == ControlLine::kIgnored) {
       const std::string& line = info_vec.lines()[info_vec.position() - 1];
       const std::string reason = IgnoredReason(info_vec, kControlRecord, status, record);
-      IgnoreLine(session, info_vec, reason);
+      IgnoreLine(session, info_vec, reason, set_aside);
       if (AdjustmentVectorLine(line).kind == VectorLine::kVector) {
         if (vectors.count++ == 0) {
           vectors.last_control_line = last_control_line;
@@ -192,7 +204,7 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
   }
 }
 
-void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network) {
+void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network, std::vector<std::string>& set_aside) {
   StationIndex index;
   for (size_t k = 0; k < network.stations.size(); ++k) index.emplace(network.stations[k].name, static_cast<int>(k));
   VectorRecord record;
@@ -201,7 +213,7 @@ void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network)
     if (status == ReadStatus::kEndOfFile) return;
     switch (status == ReadStatus::kOk ? AdjustmentKind(record) : VectorLine::kIgnored) {
       case VectorLine::kIgnored:
-        IgnoreLine(session, info_vec, IgnoredReason(info_vec, kVectorRecord, status, record));
+        IgnoreLine(session, info_vec, IgnoredReason(info_vec, kVectorRecord, status, record), set_aside);
         continue;
       case VectorLine::kBlankLine:
         continue;
@@ -221,6 +233,7 @@ void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network)
     vector.wx = WeightOf(RaisedSigma(record.sx));
     vector.wy = WeightOf(RaisedSigma(record.sy));
     vector.wz = WeightOf(RaisedSigma(record.sz));
+    vector.line = static_cast<int>(info_vec.position());
     network.vectors.push_back(vector);
 
     if (Beyond(network, network.vectors.size(), kMaxVectors)) {
@@ -231,9 +244,11 @@ void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network)
 
 }  // namespace
 
-void ReadProjectFile(Session& session, RecordFile& info_vec, Datum datum, Network& network) {
-  ReadControlSection(session, info_vec, datum, network);
-  ReadVectorSection(session, info_vec, network);
+std::vector<std::string> ReadProjectFile(Session& session, RecordFile& info_vec, Datum datum, Network& network) {
+  std::vector<std::string> set_aside;
+  ReadControlSection(session, info_vec, datum, network, set_aside);
+  ReadVectorSection(session, info_vec, network, set_aside);
+  return set_aside;
 }
 int FindStation(Session& session, Network& network, std::string_view name) {
   const std::string key = FormatText(name, 8);

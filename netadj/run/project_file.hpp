@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "common/record_file.hpp"
 #include "common/session.hpp"
@@ -25,8 +26,10 @@ using geodesy::Datum;
 // vector line whose correlation columns hold anything but usable
 // correlations (the vector is then read without them). Stops the program
 // (with its console message) on a limit or on the end of the file inside the
-// control section.
-void ReadProjectFile(Session& session, RecordFile& info_vec, geodesy::Datum datum, Network& network);
+// control section. Returns the notes of the lines it set aside, as the console
+// names them (" LINE 25 OF INFO.VEC (reason): line").
+std::vector<std::string> ReadProjectFile(Session& session, RecordFile& info_vec, geodesy::Datum datum,
+                                         Network& network);
 
 // Number of the first station named `name`; a new name is appended. A 3,001st
 // station stops the program.

@@ -2,6 +2,9 @@
 // narrow band (ordering.hpp), and what the run shows of it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/console.hpp"
 #include "common/record_file.hpp"
 #include "netadj/model/network.hpp"
@@ -13,8 +16,9 @@ namespace korval::netadj {
 // line on the console for each numbering tried, the station names in their
 // new order to the working file `temp_ppp`, and a connection warning in
 // `report` for each station with fewer than two neighbours, and on the console
-// the list of the stations that one vector alone reaches (and each station
-// whose name differs from one of them only in case). Stops the run,
+// the list of the stations that one vector alone reaches, each station that
+// one line of INFO.OBS alone reaches (StationsOfOneLine), and each station
+// whose name differs from one of them only in case. Stops the run,
 // with its console message, when there is no control point or the terms
 // exceed the program limit.
 BandInfo RenumberStations(Console& console, Network& network, RecordFile& temp_ppp, RecordFile& report,
@@ -27,5 +31,10 @@ BandInfo RenumberStations(Console& console, Network& network, RecordFile& temp_p
 // connection warnings, the list of stations one vector reaches and the stop
 // without control are as above.
 void KeepStationOrder(Console& console, Network& network, RecordFile& temp_ppp, RecordFile& report);
+
+// A line for each station that one line of INFO.OBS alone reaches, and no
+// vector, with that line: nothing checks its position (a misspelt target
+// makes such a station).
+std::vector<std::string> StationsOfOneLine(const Network& network);
 
 }  // namespace korval::netadj

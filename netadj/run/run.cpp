@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "netadj/solution/band_solver.hpp"
 #include "netadj/model/connectivity.hpp"
 #include "netadj/analysis/control_check.hpp"
+#include "common/fields.hpp"
+#include "common/zone_names.hpp"
+#include "netadj/outputs/adjust_json.hpp"
 #include "netadj/outputs/elevations.hpp"
 #include "netadj/outputs/ellipse_file.hpp"
 #include "netadj/solution/joint_solver.hpp"
@@ -68,6 +72,11 @@ struct Adjustment {
   EllipseCofactors cofactors;
   // The adjusted positions of the last pass, for the state plane step.
   std::vector<StationPosition> positions;
+  // The lines of INFO.VEC and INFO.OBS set aside, as the console named them.
+  std::vector<std::string> set_aside;
+  // The statistics and reliability of the last pass, for ADJUST.JSON.
+  PassStatistics last_stats;
+  PassReliability last_reliability;
 
   Console& console() { return session.console(); }
 };
@@ -87,10 +96,7 @@ const std::string& NameOf(const Network& network, int station) {
 void CheckConnectionToControl(Adjustment& run) {
   const std::vector<int> cut_off = StationsWithoutControl(run.network, run.parameters.constraint);
   if (cut_off.empty()) return;
-  for (const int s : cut_off) {
-    kNoConnectionLine.Write(run.console(), NameOf(run.network, s));
-    kNoConnectionLine.Write(run.report, NameOf(run.network, s));
-  }
+  WriteToBoth(run.report, run.console(), NoConnectionLines(run.network, cut_off));
   Stop(kCannotAdjust);
 }
 
@@ -110,7 +116,7 @@ void PrepareConventional(Adjustment& run, const ObservationsRead& observations) 
     Stop(kCannotAdjust);
   }
   SettleDefaultErrors(network, observations.pending, approximate.positions, run.parameters.datum);
-  for (size_t e = 0; e < network.sets.size(); ++e) network.sets[e].orientation = approximate.orientations[e];
+  network.orientations = approximate.orientations;
   run.setup = JointSetupOf(network, run.band.band, run.parameters.datum, approximate.positions,
                            approximate.orientations);
 }
@@ -146,7 +152,7 @@ void AdjustJointly(Adjustment& run) {
     Stop(kCannotAdjust);
   }
   ApplyJointSolution(run.network, run.solution, run.setup.unknowns);
-  for (size_t e = 0; e < run.network.sets.size(); ++e) run.network.sets[e].orientation = run.solution.extras[e];
+  run.network.orientations = run.solution.extras;
   // A robust pass starts from the positions of this one.
   run.setup.positions = run.solution.positions;
   run.setup.extras = run.solution.extras;
@@ -212,6 +218,10 @@ void WriteStatistics(Adjustment& run, const PassStatistics& stats, const PassRel
   WriteToBoth(report, run.console(), UnitWeightBlock(stats.sigma0, stats.degrees_of_freedom, run.fields));
   WriteLines(report, ChiSquareBlock(stats.sigma0, stats.chi_square));
   WriteLines(report, MultiplierBlock(stats.degrees_of_freedom, stats.multiplier, run.fields));
+  if (!run.set_aside.empty()) {
+    kSetAsideCountLine.Write(run.console(), static_cast<int>(run.set_aside.size()));
+    WriteLines(report, SetAsideBlock(run.set_aside));
+  }
 
   if (run.parameters.constraint == Constraint::kMinimal) return;
   WriteLines(report, ControlResidualHeading(ControlFrameOf(network)));
@@ -302,6 +312,8 @@ void AdjustPass(Adjustment& run) {
   WriteStations(run, stats);
   WriteErrorEllipses(run.session, run.network, run.cofactors, stats, run.parameters.datum);
   WriteReliability(run, stats, reliability);
+  run.last_stats = stats;
+  run.last_reliability = reliability;
 }
 
 // The elevation section asked for by the parameters, if any.
@@ -324,12 +336,54 @@ void WriteElevations(Adjustment& run) {
   }
 }
 
+// ADJUST.JSON: the last pass at full precision, with the grid positions of
+// the state plane step (`grid`, when it was made) and the elevations the
+// parameters ask for.
+void WriteAdjustJson(Adjustment& run, const std::optional<StatePlaneGrid>& grid) {
+  const Parameters& parameters = run.parameters;
+  JsonAdjustment result = JsonAdjustmentOf(run.network, run.last_stats, run.last_reliability, run.cofactors,
+                                           parameters.constraint, parameters.datum);
+  if (run.joint) {
+    result.settled = run.solution.converged;
+    result.iterations = run.solution.iterations;
+  }
+  if (grid) {
+    std::string name = TrimRight(grid->zone_name);
+    name.erase(0, name.find_first_not_of(' '));
+    result.grid = JsonGrid{IsUtmPick(parameters.zone) ? "utm" : "zone", parameters.zone, name};
+    for (size_t k = 0; k < result.stations.size() && k < grid->easting.size(); ++k) {
+      result.stations[k].easting = grid->easting[k];
+      result.stations[k].northing = grid->northing[k];
+    }
+  }
+  // The elevations as the report's section gives them: the stations' (then
+  // the side shots') geoid heights of GEOID.OUT, or the one separation.
+  const size_t stations = run.network.stations.size();
+  for (size_t k = 0; k < result.stations.size(); ++k) {
+    JsonStation& station = result.stations[k];
+    if (!station.ellipsoid_height) continue;
+    if (parameters.elevation == Elevation::kGeoidFile) {
+      const double n = k < stations ? run.network.stations[k].geoid_height
+                                    : run.network.side_shots[k - stations].geoid_height;
+      if (n != 0.0) station.elevation = *station.ellipsoid_height - n;
+    } else if (parameters.elevation == Elevation::kOneSeparation && parameters.separation != 0.0) {
+      station.elevation = *station.ellipsoid_height - parameters.separation;
+    }
+  }
+  RecordFile& file = run.session.OpenOrStop(kAdjustJsonFileName, OpenMode::kUnknown,
+                                            " " + std::string(kAdjustJsonFileName) + " CANNOT BE OPENED - STOP");
+  for (const std::string& line : AdjustJsonLines(result)) file.WriteLine(line);
+  file.TruncateHere();
+  run.session.Close(file);
+}
+
 // The files that hold the adjustment's result together. Whenever a run saves
 // one of them, the others come from the same run or are removed: no report of
 // one run stands beside the positions, the error ellipses or the state plane
 // listing of another.
 std::vector<std::string> ResultFiles(const Parameters& parameters) {
-  std::vector<std::string> files = {"OUT.VEC", "VECTOR.GEO", "ELLIPSE.VEC", "RESIDUAL.VEC"};
+  std::vector<std::string> files = {"OUT.VEC", "VECTOR.GEO", "ELLIPSE.VEC", "RESIDUAL.VEC",
+                                    std::string(kAdjustJsonFileName)};
   if (parameters.state_plane == StatePlane::kMade) files.emplace_back("VECTOR.COR");
   return files;
 }
@@ -362,7 +416,7 @@ void RunAdjustment(Session& session, const RunOptions& options) {
   // A network of any size is read before the report begins: its heading says
   // whether the counts need the wide fields.
   if (!large) opening_lines();
-  ReadProjectFile(session, info_vec, parameters.datum, run.network);
+  run.set_aside = ReadProjectFile(session, info_vec, parameters.datum, run.network);
   session.Close(info_vec);
   if (large) {
     run.fields = WideCountsNeeded(run.network) ? CountFields::kWide : CountFields::kStandard;
@@ -370,6 +424,7 @@ void RunAdjustment(Session& session, const RunOptions& options) {
   }
   CheckControlAgainstVectors(console, report, run.network, parameters.constraint);
   const ObservationsRead observations = ReadObservations(session, run.network);
+  run.set_aside.insert(run.set_aside.end(), observations.set_aside.begin(), observations.set_aside.end());
 
   // A network of vectors without correlations beyond the band solver's sizes
   // goes to the sparse solver as read: renumbering it for a band would cost
@@ -382,6 +437,8 @@ void RunAdjustment(Session& session, const RunOptions& options) {
   } else {
     KeepStationOrder(console, run.network, temp_ppp, report);
   }
+  WriteLines(report, StationsOfOneLine(run.network));
+  WriteLines(report, observations.warnings);
   CheckConnectionToControl(run);
   if (observations.present) PrepareConventional(run, observations);
   run.correlated_vectors = CorrelatedVectorCount(run.network);
@@ -395,7 +452,7 @@ void RunAdjustment(Session& session, const RunOptions& options) {
               NetworkSizeBlock(static_cast<int>(run.network.control.size()),
                                static_cast<int>(run.network.stations.size()),
                                static_cast<int>(run.network.vectors.size()), terms, run.correlated_vectors,
-                               run.fields));
+                               AdjustedKindsOf(run.network), run.fields));
   if (observations.present) {
     WriteToBoth(report, console, ConventionalCountBlock(run.network, observations.parallel_geoid));
   }
@@ -406,10 +463,12 @@ void RunAdjustment(Session& session, const RunOptions& options) {
     if (!OfferRobustReweighting(console, report, run.network, parameters.constraint, parameters.datum)) break;
   }
 
+  std::optional<StatePlaneGrid> grid;
   if (parameters.state_plane == StatePlane::kMade) {
-    StatePlaneListing(session, report, run.positions, parameters.datum, parameters.zone, parameters.units);
+    grid = StatePlaneListing(session, report, run.positions, parameters.datum, parameters.zone, parameters.units);
   }
   WriteElevations(run);
+  WriteAdjustJson(run, grid);
 }
 
 void Run(Session& session) { RunWith(session, RunOptions{}); }

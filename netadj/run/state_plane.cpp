@@ -114,15 +114,17 @@ std::optional<std::vector<double>> ReadZoneRecord(RecordFile& file, Datum datum,
   return record;
 }
 
-void StatePlaneListing(Session& session, RecordFile& report, const std::vector<StationPosition>& stations,
-                       Datum datum, int zone, Units units) {
+StatePlaneGrid StatePlaneListing(Session& session, RecordFile& report, const std::vector<StationPosition>& stations,
+                                 Datum datum, int zone, Units units) {
   const bool nad27 = datum == Datum::kNad27;
   const ZoneConstants constants = ReadConstants(session, datum, zone);
+  StatePlaneGrid grid_of_stations;
+  grid_of_stations.zone_name = ZoneName(session, zone);
 
   report.WriteLine("");
   kStatePlaneDatumLine.Write(report, geodesy::DatumYear(datum));
   report.WriteLine("");
-  report.WriteLine(ZoneName(session, zone));
+  report.WriteLine(grid_of_stations.zone_name);
   if (const std::optional<int> utm = UtmPickOfFarNetwork(constants, datum, zone, stations)) {
     const std::string note = " THE NETWORK LIES OUTSIDE THIS ZONE - ITS CENTRE LIES IN" + ZoneName(session, *utm) +
                              " (PICK # " + std::to_string(*utm) + ")";
@@ -144,6 +146,9 @@ void StatePlaneListing(Session& session, RecordFile& report, const std::vector<S
 
   for (const StationPosition& station : stations) {
     const GridPosition grid = Project(constants, station.latitude, station.longitude_west);
+    const double metres_per_unit = nad27 ? 1.0 / geodesy::kUsSurveyFeetPerMetre : 1.0;
+    grid_of_stations.easting.push_back(grid.x * metres_per_unit);
+    grid_of_stations.northing.push_back(grid.y * metres_per_unit);
     const GridListingRow row = RowOf(station.name, grid);
     kGridListingLine.Write(report, row);
     kGridListingLine.Write(listing, row);
@@ -156,6 +161,7 @@ void StatePlaneListing(Session& session, RecordFile& report, const std::vector<S
     }
   }
   session.Close(listing);
+  return grid_of_stations;
 }
 
 }  // namespace korval::netadj

@@ -44,10 +44,18 @@ struct StationPosition {
   double longitude_west = 0; // radians, WEST positive
 };
 
+// What the listing projected: the zone's name as ZONE.DAT gives it, and
+// every station's easting and northing in metres (NAD 27's feet turned back
+// by the U.S. survey foot), in the order of the stations.
+struct StatePlaneGrid {
+  std::string zone_name;
+  std::vector<double> easting, northing;
+};
+
 // Projects every station into `zone` on `datum`, writes the state plane
 // section to `report` and the station lines to VECTOR.COR. Stops when a zone
 // file is missing or does not hold the zone.
-void StatePlaneListing(Session& session, RecordFile& report, const std::vector<StationPosition>& stations,
-                       Datum datum, int zone, Units units);
+StatePlaneGrid StatePlaneListing(Session& session, RecordFile& report, const std::vector<StationPosition>& stations,
+                                 Datum datum, int zone, Units units);
 
 }  // namespace korval::netadj

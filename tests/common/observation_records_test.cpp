@@ -33,36 +33,52 @@ const ObservationRecord* RecordAt(const ObservationFile& file, int line) {
   return nullptr;
 }
 
+using R = ObservationRecord;
+
+// A value the record must hold in the member that names it.
+struct HeldValue {
+  MeasuredValue R::*member;
+  double value;
+  GivenError error = kDefault;
+};
+
 struct RecordCase {
   std::string_view text;  // the record on its last line, or before the DE of its set
   Code code;
-  std::vector<std::string> stations;
-  std::vector<double> values;
-  std::vector<GivenError> errors;
+  std::string at, from, to;
+  std::vector<HeldValue> values;
   double hi = 0, ht_back = 0, ht = 0;
 };
 
+constexpr auto kHorizontal = &R::horizontal;
+constexpr auto kSlope = &R::slope_distance;
+constexpr auto kZenith = &R::zenith;
+
 TEST(ObservationRecords, EveryRecordFormReadsInTheSuitesUnits) {
   const RecordCase cases[] = {
-      {"DB 100\nDM APOG 0-0-0 106.8333 86-41-24.98 4.16 0.0038 6.22\nDE", Code::kDirectionMeasure, {"APOG"},
-       {0, 106.8333, Dms(86, 41, 24.98)}, {Given(Seconds(4.16)), Given(0.0038), Given(Seconds(6.22))}},
-      {"db K_412\n\tdn  k_413_ 359-59-59.9 & 1.5/1.6  # foresight\nde", Code::kDirection, {"k 413"},
-       {Dms(359, 59, 59.9)}, {kDefault}, 1.5, 1.6, 1.6},
-      {"A S1-S2-S3 -10 ! 1.5/1.2/1.3", Code::kAngle, {"S1", "S2", "S3"}, {Dms(350)}, {kFixed}, 1.5, 1.2, 1.3},
-      {"a S1-S2-S3 370-0-0 2", Code::kAngle, {"S1", "S2", "S3"}, {Dms(10)}, {Given(Seconds(2))}},
-      {"A S1-S2-S3 -0-0-0", Code::kAngle, {"S1", "S2", "S3"}, {0.0}, {kDefault}},
-      {"A S1-S2-S3 -360", Code::kAngle, {"S1", "S2", "S3"}, {0.0}, {kDefault}},
-      {".UNITS USFEET\nD S1-S2 100 0.01 5/5.5", Code::kDistance, {"S1", "S2"}, {UsFeet(100)},
-       {Given(UsFeet(0.01))}, UsFeet(5), UsFeet(5.5), UsFeet(5.5)},
-      {".units ifeet\nV S1-S2 90.5 3", Code::kZenith, {"S1", "S2"}, {Dms(90.5)}, {Given(Seconds(3))}},
-      {"M S1-S2-S2 12-30 50.5 90 & 0.002 !", Code::kMeasure, {"S1", "S2", "S2"}, {Dms(12, 30), 50.5, Dms(90)},
-       {kDefault, Given(0.002), kFixed}},
-      {"B GPS5-GPS2 323-3-48.33 0.001", Code::kAzimuth, {"GPS5", "GPS2"}, {Dms(323, 3, 48.33)},
-       {Given(Seconds(0.001))}},
-      {".UNITS IFEET\nL BM1-BM2 -1.25 1000", Code::kLevel, {"BM1", "BM2"}, {Feet(-1.25), Feet(1000)}, {kDefault}},
-      {"L BM1-BM2 +0.5 0 0.002", Code::kLevel, {"BM1", "BM2"}, {0.5, 0}, {Given(0.002)}},
-      {"SS S1-S2-P9 45-0-0 1e1 91-0-0 1.5/2", Code::kSideShot, {"S1", "S2", "P9"}, {Dms(45), 10, Dms(91)}, {},
-       1.5, 2, 2},
+      {"DB 100\nDM APOG 0-0-0 106.8333 86-41-24.98 4.16 0.0038 6.22\nDE", Code::kDirectionMeasure, "", "", "APOG",
+       {{kHorizontal, 0, Given(Seconds(4.16))}, {kSlope, 106.8333, Given(0.0038)},
+        {kZenith, Dms(86, 41, 24.98), Given(Seconds(6.22))}}},
+      {"db K_412\n\tdn  k_413_ 359-59-59.9 & 1.5/1.6  # foresight\nde", Code::kDirection, "", "", "k 413",
+       {{kHorizontal, Dms(359, 59, 59.9)}}, 1.5, 1.6, 1.6},
+      {"A S1-S2-S3 -10 ! 1.5/1.2/1.3", Code::kAngle, "S1", "S2", "S3", {{kHorizontal, Dms(350), kFixed}}, 1.5, 1.2,
+       1.3},
+      {"a S1-S2-S3 370-0-0 2", Code::kAngle, "S1", "S2", "S3", {{kHorizontal, Dms(10), Given(Seconds(2))}}},
+      {"A S1-S2-S3 -0-0-0", Code::kAngle, "S1", "S2", "S3", {{kHorizontal, 0.0}}},
+      {"A S1-S2-S3 -360", Code::kAngle, "S1", "S2", "S3", {{kHorizontal, 0.0}}},
+      {".UNITS USFEET\nD S1-S2 100 0.01 5/5.5", Code::kDistance, "", "S1", "S2",
+       {{kSlope, UsFeet(100), Given(UsFeet(0.01))}}, UsFeet(5), UsFeet(5.5), UsFeet(5.5)},
+      {".units ifeet\nV S1-S2 90.5 3", Code::kZenith, "", "S1", "S2", {{kZenith, Dms(90.5), Given(Seconds(3))}}},
+      {"M S1-S2-S2 12-30 50.5 90 & 0.002 !", Code::kMeasure, "S1", "S2", "S2",
+       {{kHorizontal, Dms(12, 30)}, {kSlope, 50.5, Given(0.002)}, {kZenith, Dms(90), kFixed}}},
+      {"B GPS5-GPS2 323-3-48.33 0.001", Code::kAzimuth, "", "GPS5", "GPS2",
+       {{kHorizontal, Dms(323, 3, 48.33), Given(Seconds(0.001))}}},
+      {".UNITS IFEET\nL BM1-BM2 -1.25 1000", Code::kLevel, "", "BM1", "BM2",
+       {{&R::height_difference, Feet(-1.25)}, {&R::run_length, Feet(1000)}}},
+      {"L BM1-BM2 +0.5 0 0.002", Code::kLevel, "", "BM1", "BM2",
+       {{&R::height_difference, 0.5, Given(0.002)}, {&R::run_length, 0}}},
+      {"SS S1-S2-P9 45-0-0 1e1 91-0-0 1.5/2", Code::kSideShot, "S1", "S2", "P9",
+       {{kHorizontal, Dms(45)}, {kSlope, 10}, {kZenith, Dms(91)}}, 1.5, 2, 2},
   };
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -73,15 +89,20 @@ TEST(ObservationRecords, EveryRecordFormReadsInTheSuitesUnits) {
     EXPECT_EQ(record.code, c.code);
     const bool in_set = c.code == Code::kDirection || c.code == Code::kDirectionMeasure;
     EXPECT_EQ(record.line, static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) + (in_set ? 0 : 1));
-    EXPECT_EQ(record.stations, c.stations);
-    ASSERT_EQ(record.value_count, static_cast<int>(c.values.size()));
-    for (size_t k = 0; k < c.values.size(); ++k) {
-      EXPECT_EQ(record.values[k], c.values[k]) << "value " << k;  // to the bit
-      EXPECT_FALSE(std::signbit(record.values[k]) && c.values[k] == 0) << "value " << k << " is -0";
-    }
-    for (size_t k = 0; k < c.errors.size(); ++k) {
-      EXPECT_EQ(record.errors[k].kind, c.errors[k].kind) << "error " << k;
-      EXPECT_EQ(record.errors[k].value, c.errors[k].value) << "error " << k;
+    EXPECT_EQ(record.at, c.at);
+    EXPECT_EQ(record.from, c.from);
+    EXPECT_EQ(record.to, c.to);
+    // Every value in its member, to the bit; the members the record does not
+    // hold stay 0 with the default.
+    for (const auto member : {kHorizontal, kSlope, kZenith, &R::height_difference, &R::run_length}) {
+      const auto held =
+          std::find_if(c.values.begin(), c.values.end(), [&](const HeldValue& v) { return v.member == member; });
+      const HeldValue expected = held != c.values.end() ? *held : HeldValue{member, 0.0};
+      const MeasuredValue& got = record.*member;
+      EXPECT_EQ(got.value, expected.value);
+      EXPECT_FALSE(std::signbit(got.value) && expected.value == 0) << "-0";
+      EXPECT_EQ(got.error.kind, expected.error.kind);
+      EXPECT_EQ(got.error.value, expected.error.value);
     }
     EXPECT_EQ(record.hi, c.hi);
     EXPECT_EQ(record.ht_back, c.ht_back);
@@ -89,6 +110,9 @@ TEST(ObservationRecords, EveryRecordFormReadsInTheSuitesUnits) {
     EXPECT_EQ(record.set, in_set ? 0 : -1);
   }
 }
+
+constexpr std::string_view kZenithFaces =
+    "ZENITH ANGLE NOT BETWEEN 0 AND 180 DEGREES (OR 180 AND 360 ON THE REVERSE FACE)";
 
 struct BadCase {
   std::string_view text;
@@ -117,9 +141,27 @@ TEST(ObservationRecords, EveryBadLineIsNamedWithItsReasonAndSetAside) {
       {"D S1-S2 10 0.01 0.02", 1, "TOO MANY FIELDS"},
       {"M S1-S2-S3 0 10 90 1 2", 1, "M TAKES 3 STANDARD ERRORS OR NONE (& FOR A DEFAULT)"},
       {"SS S1-S2-P1 0 10 90 0.1", 1, "TOO MANY FIELDS"},
-      {"V S1-S2 0", 1, "ZENITH ANGLE NOT BETWEEN 0 AND 180 DEGREES"},
-      {"V S1-S2 180-0-0", 1, "ZENITH ANGLE NOT BETWEEN 0 AND 180 DEGREES"},
-      {"V S1-S2 -90", 1, "ZENITH ANGLE NOT BETWEEN 0 AND 180 DEGREES"},
+      {"V S1-S2 0", 1, kZenithFaces},
+      {"V S1-S2 180-0-0", 1, kZenithFaces},
+      {"V S1-S2 360", 1, kZenithFaces},
+      {"V S1-S2 -90", 1, kZenithFaces},
+      // Values no instrument gives.
+      {"D S1-S2 1e30", 1, "SLOPE DISTANCE BEYOND 99999.9999 M"},
+      {".UNITS USFEET\nD S1-S2 328084", 2, "SLOPE DISTANCE BEYOND 99999.9999 M"},
+      {"L S1-S2 -100000 10", 1, "HEIGHT DIFFERENCE BEYOND 99999.9999 M"},
+      {"D S1-S2 10 1e-320", 1, "STANDARD ERROR OF THE SLOPE DISTANCE OUTSIDE 0.000001 TO 9999.9999 M"},
+      {"D S1-S2 10 10000", 1, "STANDARD ERROR OF THE SLOPE DISTANCE OUTSIDE 0.000001 TO 9999.9999 M"},
+      {"A S1-S2-S3 10 0.0009", 1, "STANDARD ERROR OF THE ANGLE OUTSIDE 0.001 TO 9999.9999 SECONDS"},
+      {"L S1-S2 1 1e-320", 1, "RUN LENGTH GIVES A DEFAULT STANDARD ERROR OUTSIDE 0.000001 TO 9999.9999 M"},
+      {"L S1-S2 1 1e30", 1, "RUN LENGTH GIVES A DEFAULT STANDARD ERROR OUTSIDE 0.000001 TO 9999.9999 M"},
+      {".ERRORS & 9999 & & 9999\nD S1-S2 10", 2,
+       "DEFAULT STANDARD ERROR OF THE SLOPE DISTANCE OUTSIDE 0.000001 TO 9999.9999 M"},
+      {"A S1-S2-S3 10 1.5/6371000", 1, "HI/HT BEYOND 100 M"},
+      {".UNITS IFEET\nD S1-S2 10 1.5/-330", 2, "HI/HT BEYOND 100 M"},
+      {".REFRACTION 1e300", 1, ".REFRACTION OUTSIDE -1 TO 1"},
+      {".ERRORS 2 1e200", 1, "DISTANCE CONSTANT ERROR OF .ERRORS OUTSIDE 0.000001 TO 9999.9999 M"},
+      {".ERRORS 1e-9", 1, "ANGLE ERROR OF .ERRORS OUTSIDE 0.001 TO 9999.9999 SECONDS"},
+      {".ERRORS & & 2e6", 1, "DISTANCE PPM ERROR OF .ERRORS OUTSIDE 0 TO 1000000"},
       {"A S1-S2-S3 12-60-0", 1, "ANGLE CANNOT BE READ AS AN ANGLE"},
       {"A S1-S2-S3 12-30-60", 1, "ANGLE CANNOT BE READ AS AN ANGLE"},
       {"A S1-S2-S3 12.5-30", 1, "ANGLE CANNOT BE READ AS AN ANGLE"},
@@ -191,7 +233,7 @@ TEST(ObservationRecords, ATraverseOfDirectionSetsReadsWithoutANote) {
     EXPECT_EQ(record.code, Code::kDirectionMeasure);
     EXPECT_EQ(record.set, static_cast<int>(k / 2));
     EXPECT_EQ(record.refraction, 0.14);
-    for (const GivenError& error : record.errors) EXPECT_EQ(error.kind, Kind::kGiven);
+    for (const auto member : {kHorizontal, kSlope, kZenith}) EXPECT_EQ((record.*member).error.kind, Kind::kGiven);
   }
   EXPECT_EQ(file.records[6].code, Code::kAzimuth);
   EXPECT_TRUE(file.sets[0].closed && file.sets[1].closed && file.sets[2].closed);
@@ -211,29 +253,32 @@ TEST(ObservationRecords, AFileKeepsItsSetsDefaultsAndUnitsInLineOrder) {
       ".REFRACTION 0.14\r"             // 10 a CR alone ends the line
       "DB 101\n"                       // 11 set 1, ended by the next DB without its DE
       "DM 102 10 100 90\n"             // 12
-      "DB 102\n"                       // 13 inside the open set: set aside
-      "DN 101 0\n"                     // 14 outside a set
-      "DE\n"                           // 15 outside a set
+      "DB 102\n"                       // 13 set 2: closes the open set, named
+      "DN 101 0\n"                     // 14
+      "DE\n"                           // 15
       "\n"                             // 16
       "D 100-101 50\n"                 // 17
       "DB 103\n"                       // 18 no direction: dropped
       "DE\n"                           // 19
-      "DB 104\n"                       // 20 set 2, open at the end
+      "DB 104\n"                       // 20 set 3, open at the end
       "DN 105 0";                      // 21
   const ObservationFile file = ReadObservationFile(text);
 
   std::vector<int> lines;
   for (const ObservationRecord& record : file.records) lines.push_back(record.line);
-  EXPECT_EQ(lines, (std::vector<int>{5, 6, 12, 17, 21}));
-  ASSERT_EQ(file.sets.size(), 3u);
+  EXPECT_EQ(lines, (std::vector<int>{5, 6, 12, 14, 17, 21}));
+  ASSERT_EQ(file.sets.size(), 4u);
   EXPECT_EQ(file.sets[0].at, "100");
   EXPECT_TRUE(file.sets[0].closed);
   EXPECT_EQ(file.sets[1].line, 11);
   EXPECT_FALSE(file.sets[1].closed);
-  EXPECT_EQ(file.sets[2].at, "104");
-  EXPECT_FALSE(file.sets[2].closed);
+  EXPECT_EQ(file.sets[2].at, "102");
+  EXPECT_TRUE(file.sets[2].closed);
+  EXPECT_EQ(file.sets[3].at, "104");
+  EXPECT_FALSE(file.sets[3].closed);
   EXPECT_EQ(RecordAt(file, 12)->set, 1);
-  EXPECT_EQ(RecordAt(file, 21)->set, 2);
+  EXPECT_EQ(RecordAt(file, 14)->set, 2);
+  EXPECT_EQ(RecordAt(file, 21)->set, 3);
 
   struct Expected {
     int line;
@@ -242,10 +287,7 @@ TEST(ObservationRecords, AFileKeepsItsSetsDefaultsAndUnitsInLineOrder) {
   };
   const Expected expected[] = {
       {2, "OPTION .INST IGNORED", false},
-      {11, "DIRECTION SET AT 101 HAS NO DE", false},
-      {13, "DB INSIDE AN OPEN SET (THE SET BEFORE IT HAS NO DE)", true},
-      {14, "DN OUTSIDE A DIRECTION SET", true},
-      {15, "DE OUTSIDE A DIRECTION SET", true},
+      {13, "DB INSIDE AN OPEN SET: THE SET AT 101 OF LINE 11 HAS NO DE AND ENDS HERE", false},
       {18, "DIRECTION SET AT 103 HOLDS NO DIRECTION", true},
       {20, "DIRECTION SET AT 104 HAS NO DE", false},
   };
@@ -256,14 +298,14 @@ TEST(ObservationRecords, AFileKeepsItsSetsDefaultsAndUnitsInLineOrder) {
     EXPECT_EQ(file.notes[k].set_aside, expected[k].set_aside);
   }
   EXPECT_EQ(file.notes[0].text, ".INST TS16");
-  EXPECT_EQ(file.notes[1].text, "DB 101");
+  EXPECT_EQ(file.notes[1].text, "DB 102");
 
   const ObservationRecord& before = *RecordAt(file, 5);
   EXPECT_EQ(before.unit, geodesy::LengthUnit::kMetre);
   EXPECT_EQ(before.refraction, kDefaultRefraction);
   const ObservationRecord& after = *RecordAt(file, 17);
   EXPECT_EQ(after.unit, geodesy::LengthUnit::kUsSurveyFoot);
-  EXPECT_EQ(after.values[0], UsFeet(50));
+  EXPECT_EQ(after.slope_distance.value, UsFeet(50));
   EXPECT_EQ(after.refraction, 0.14);
   for (const ObservationRecord* record : {&before, &after}) {
     EXPECT_EQ(record->defaults.angle_seconds, 1);
@@ -272,6 +314,49 @@ TEST(ObservationRecords, AFileKeepsItsSetsDefaultsAndUnitsInLineOrder) {
     EXPECT_EQ(record->defaults.zenith_seconds, 3);
     EXPECT_EQ(record->defaults.leveling_per_root_km, 0.002);
   }
+}
+
+// Readings on the reverse face are turned to the direct face and kept in
+// their set; run lengths that give a level run a default standard error of a
+// fraction of a millimetre are kept too. Each is named once for the whole
+// file, at its first line, with the count.
+TEST(ObservationRecords, ReverseFacesAndShortRunsAreKeptAndCountedOnce) {
+  const ObservationFile file = ReadObservationFile(
+      "DB 100\n"                                      // 1
+      "DM APOG 0-0-0 106.8333 86-41-24.98\n"          // 2
+      "DM APOG 180-0-0 106.8334 273-18-35.02\n"       // 3 reverse face
+      "DM PEAT 121-35-57.6 30.1874 267-30-47.42\n"    // 4 reverse face
+      "DE\n"                                          // 5
+      "V 100-PEAT 267-30-47.42\n"                     // 6 reverse face: the zenith alone
+      "M 101-100-PEAT 12-30 50.5 270-0-0\n"           // 7 reverse face: the angle stays
+      "L BM1-BM2 -2.3521 1.2\n"                       // 8 1.2 m: 0.00007 m
+      "L BM2-BM3 0.5 0.25 0.001\n"                    // 9 its own error: not counted
+      "L BM3-BM4 0.5 1200\n"                          // 10
+      "L BM4-BM5 0.5 2\n");                           // 11 0.00009 m
+  ASSERT_EQ(file.records.size(), 9u);
+  const double turn = 2 * geodesy::kPi;
+  const ObservationRecord& face_two = *RecordAt(file, 3);
+  EXPECT_TRUE(face_two.reverse_face);
+  EXPECT_EQ(face_two.set, 0);
+  EXPECT_NEAR(face_two.horizontal.value, 0, 1e-15);
+  EXPECT_NEAR(face_two.zenith.value, Dms(86, 41, 24.98), 1e-15);
+  EXPECT_NEAR(RecordAt(file, 4)->horizontal.value, Dms(301, 35, 57.6), 1e-15);
+  EXPECT_NEAR(RecordAt(file, 4)->zenith.value, turn - Dms(267, 30, 47.42), 1e-15);
+  EXPECT_NEAR(RecordAt(file, 6)->zenith.value, Dms(92, 29, 12.58), 1e-15);
+  EXPECT_EQ(RecordAt(file, 7)->horizontal.value, Dms(12, 30));
+  EXPECT_NEAR(RecordAt(file, 7)->zenith.value, Dms(90), 1e-15);
+  EXPECT_FALSE(RecordAt(file, 2)->reverse_face);
+
+  ASSERT_EQ(file.notes.size(), 2u);
+  EXPECT_EQ(file.notes[0].line, 3);
+  EXPECT_EQ(file.notes[0].reason,
+            "4 READINGS ON THE REVERSE FACE (ZENITH ANGLE OVER 180 DEGREES) TURNED TO THE DIRECT FACE: ZENITH ANGLE "
+            "FROM 360 DEGREES, DIRECTION LESS 180 DEGREES");
+  EXPECT_EQ(file.notes[1].line, 8);
+  EXPECT_EQ(file.notes[1].reason,
+            "RUN LENGTH 1.2 M GIVES THE DEFAULT STANDARD ERROR 0.00007 M: RUN LENGTHS ARE READ IN METRES (OR THE UNIT "
+            "OF .UNITS), NOT IN KILOMETRES - 2 RUNS SHORTER THAN 10 M WITH A DEFAULT STANDARD ERROR UNDER 0.0001 M");
+  for (const ObservationNote& note : file.notes) EXPECT_FALSE(note.set_aside);
 }
 
 TEST(ObservationRecords, WrittenNamesAndAnglesReadBack) {
@@ -303,7 +388,7 @@ TEST(ObservationRecords, WrittenNamesAndAnglesReadBack) {
     if (written.empty()) continue;
     const ObservationFile file = ReadObservationFile("D " + written + "-X 1");
     ASSERT_EQ(file.records.size(), 1u);
-    EXPECT_EQ(file.records[0].stations[0], c.name.substr(0, c.name.find_last_not_of(' ') + 1));
+    EXPECT_EQ(file.records[0].from, c.name.substr(0, c.name.find_last_not_of(' ') + 1));
   }
   const std::pair<Code, std::string_view> codes[] = {
       {Code::kSetBegin, "DB"}, {Code::kDirection, "DN"}, {Code::kDirectionMeasure, "DM"}, {Code::kSetEnd, "DE"},

@@ -108,8 +108,11 @@ TEST(ConventionalKindsTest, MisclosuresAndDesignRowsOfEveryKindAgreeWithTheModel
     network.control.push_back({0, known[0], known[1], known[2], 1e4, 1e4, 1e4});
     network.vectors.push_back({0, 1, vector[0].observed, vector[1].observed, vector[2].observed, 1e4, 1e4, 1e4, {}});
     const std::vector<Observation> earth_centred = ObservationsOf(network, Constraint::kAllControl, geodesy::kNad83);
-    const auto sight = [](const Row& r) { return Sight{r.at, r.to, r.hi, r.ht, r.observed, 1.0, false, 0}; };
-    network.sets.push_back({0, 0, 0.7});
+    const auto sight = [](const Row& r) {
+      return Sight{.from = r.at, .to = r.to, .hi = r.hi, .ht = r.ht, .observed = r.observed, .weight = 1.0};
+    };
+    network.sets.push_back({.at = 0});
+    network.orientations.push_back(0.7);
     network.conventional = {Direction{sight(direction), 0},
                             SlopeDistance{sight(distance)},
                             ZenithAngle{sight(zenith), zenith.refraction},
@@ -596,7 +599,7 @@ Adjusted AdjustLikeTheRun(const TempProject& project) {
     }
     EXPECT_TRUE(a.solution.converged);
     ApplyJointSolution(a.network, a.solution, setup.unknowns);
-    for (size_t e = 0; e < a.network.sets.size(); ++e) a.network.sets[e].orientation = a.solution.extras[e];
+    a.network.orientations = a.solution.extras;
     a.stats = EvaluatePass(a.network, datum, Constraint::kAllControl);
   });
   a.console = out.str();

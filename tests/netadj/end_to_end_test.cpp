@@ -171,7 +171,7 @@ TEST(EndToEndTest, NetworkWithoutRedundancy) {
   EXPECT_LT(e2e::FiguresAfter(run.report, "STANDARD ERROR OF UNIT WEIGHT IS").at(0), 0.0005);
   EXPECT_EQ(e2e::FiguresAfter(run.report, " D.F. IS ").at(0), 20.0);
   EXPECT_EQ(e2e::CountLines(run.report, " FAILS AT THE 5 % SIGNIFICANCE LEVEL"), 1);
-  EXPECT_EQ(e2e::CountLines(run.report, "  0.031 <  0.000 <  1.960"), 1);  // the row of 1 degree of freedom
+  EXPECT_EQ(e2e::CountLines(run.report, "  0.031 <  0.000 <  2.241"), 1);  // the bounds of 1 degree of freedom
   const auto lists = e2e::StationLists(run.report);
   ASSERT_EQ(lists.size(), 1u);
   for (const ReportedStation& s : lists[0]) {

@@ -153,7 +153,7 @@ TEST(LargeRun, WideCountsOfTheReportReadBack) {
   };
   for (const Case& c : {Case{CountFields::kWide, 80245, 429757, 1128939}, Case{CountFields::kStandard, 3000, 9899, 23697}}) {
     Lines report = DatumLines(geodesy::kNad83, c.fields);
-    for (const Lines& block : {NetworkSizeBlock(803, c.stations, c.vectors, 4774809, 0, c.fields), ResultsHeading(),
+    for (const Lines& block : {NetworkSizeBlock(803, c.stations, c.vectors, 4774809, 0, {}, c.fields), ResultsHeading(),
                                UnitWeightBlock(1.02, c.dof, c.fields), MultiplierBlock(c.dof, 1.96, c.fields)}) {
       report.insert(report.end(), block.begin(), block.end());
     }

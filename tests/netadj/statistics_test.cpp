@@ -181,26 +181,32 @@ TEST(DegreesOfFreedomTest, CountsBothConstraintModes) {
   EXPECT_EQ(UnitWeightError(0.25, -3), 0.25);
 }
 
-TEST(ChiSquareTest, TestsUnitWeightErrorAtFivePercent) {
-  const ChiSquareResult ten = ChiSquareTest(1.000, 10);
-  EXPECT_TRUE(ten.passes);
-  EXPECT_EQ(FormatDecimal(ten.low, 6, 3), " 0.570");
-  EXPECT_EQ(FormatDecimal(ten.high, 6, 3), " 1.353");
-  EXPECT_FALSE(ChiSquareTest(1.400, 10).passes);
-  EXPECT_FALSE(ChiSquareTest(0.5, 10).passes);  // chi 2.5 below 3.247
-
-  // From 30 degrees of freedom on, the row of 30 and d' = 30.
-  const ChiSquareResult many = ChiSquareTest(1.0, 200);
-  EXPECT_EQ(FormatDecimal(many.low, 6, 3), " 0.748");
-  EXPECT_EQ(FormatDecimal(many.high, 6, 3), " 1.208");
-  EXPECT_TRUE(many.passes);
-  EXPECT_FALSE(ChiSquareTest(1.25, 200).passes);  // 46.9 above 43.773
-
-  // No redundancy: tested as one degree of freedom, and sigma0 = 0 fails.
-  const ChiSquareResult none = ChiSquareTest(0.0, 0);
-  EXPECT_FALSE(none.passes);
-  EXPECT_DOUBLE_EQ(none.low, std::sqrt(0.000982));
-  EXPECT_DOUBLE_EQ(none.high, std::sqrt(3.841));
+TEST(ChiSquareTest, TestsUnitWeightErrorAtFivePercentWithTheExactBoundsOfEveryDof) {
+  // sigma0, DOF, the bounds as the report prints them, the verdict.
+  struct Case {
+    double sigma0;
+    int dof;
+    std::string_view low, high;
+    bool passes;
+  };
+  const Case cases[] = {
+      {1.000, 10, " 0.570", " 1.431", true},
+      {1.400, 10, " 0.570", " 1.431", true},  // inside the 97.5 % point (the 95 % point gave 1.353)
+      {1.450, 10, " 0.570", " 1.431", false},
+      {0.500, 10, " 0.570", " 1.431", false},
+      {1.000, 30, " 0.748", " 1.251", true},
+      {1.176, 78, " 0.843", " 1.156", false},  // the row of 30 made it pass between 0.748 and 1.208
+      {0.800, 78, " 0.843", " 1.156", false},
+      {1.041, 1064, " 0.958", " 1.042", true},
+      {0.000, 0, " 0.031", " 2.241", false},   // no redundancy: tested as one DOF, and fails
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sigma0) + " " + std::to_string(c.dof));
+    const ChiSquareResult result = ChiSquareTest(c.sigma0, c.dof);
+    EXPECT_EQ(FormatDecimal(result.low, 6, 3), c.low);
+    EXPECT_EQ(FormatDecimal(result.high, 6, 3), c.high);
+    EXPECT_EQ(result.passes, c.passes);
+  }
 }
 
 TEST(FMultiplierTest, LooksUpByDegreesOfFreedom) {

@@ -354,8 +354,8 @@ TEST(ResidualFileReader, ReadsTheFiguresAndRefusesADamagedLineByItsNumber) {
 }
 
 // The one row struct of the file reads back as NETADJ wrote it: every member,
-// a value too wide for its field (asterisks) and a value without a number
-// alike read as nothing, and a flag or a "NO CHECK" mark kept.
+// a w too wide for its decimals read from its E notation, a value without a
+// number read as nothing, and a flag or a "NO CHECK" mark kept.
 TEST(ResidualFileReader, ReadsEveryRowBackAsWritten) {
   const std::vector<ResidualRow> rows = {
       {.vector = 3, .from = "DRAKE   ", .to = "HORSETTH", .component = 'U', .residual = -0.0123, .sd = 0.0100,
@@ -378,7 +378,7 @@ TEST(ResidualFileReader, ReadsEveryRowBackAsWritten) {
     const ResidualRow& read = reading.file.entries[i];
     ResidualRow expected = rows[i];
     expected.line = 8 + i;
-    if (i == 0) expected.w.reset();  // asterisks
+    if (i == 0) expected.w = 1.2346e7;  // too wide for its decimals: written in E notation
     EXPECT_EQ(read.line, expected.line);
     EXPECT_EQ(read.vector, expected.vector);
     EXPECT_EQ(read.from, expected.from);

@@ -29,6 +29,7 @@ struct Vector {
   // record carries correlations (all zero ones included);
   // absent for a record that ends at column 78, which is uncorrelated.
   std::optional<VectorCorrelations> correlations;
+  int line = 0;  // its line in INFO.VEC (0: made otherwise)
 };
 
 // C = D R D of `vector` (the diagonal of the inverse weights without correlations).

@@ -1,10 +1,10 @@
-#include "view/chi_square.hpp"
+#include "common/chi_square.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace korval::view {
+namespace korval {
 namespace {
 
 constexpr double kEpsilon = 1.0e-16;
@@ -105,4 +105,4 @@ std::optional<SigmaInterval> SigmaZeroInterval(long long dof, double level) {
                        std::sqrt(ChiSquareQuantile(1.0 - level / 2.0, d) / d)};
 }
 
-}  // namespace korval::view
+}  // namespace korval

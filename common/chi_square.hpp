@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace korval::view {
+namespace korval {
 
 // The regularized lower incomplete gamma function P(a, x), a > 0, x >= 0: the
 // chi-square distribution function of d degrees of freedom at q is P(d/2, q/2).
@@ -28,4 +28,4 @@ inline constexpr double kSignificanceLevel = 0.05;
 // Nothing for a network without redundancy (dof below 1).
 std::optional<SigmaInterval> SigmaZeroInterval(long long dof, double level = kSignificanceLevel);
 
-}  // namespace korval::view
+}  // namespace korval

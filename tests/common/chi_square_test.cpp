@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "view/chi_square.hpp"
+#include "common/chi_square.hpp"
 
-namespace korval::view {
+namespace korval {
 namespace {
 
 struct Reference {
@@ -71,9 +71,10 @@ TEST(ChiSquare, LowerPointsMatchThePublishedTableOfTheReport) {
 }
 
 TEST(ChiSquare, BeyondFortyThreeDegreesTheTrueIntervalLiesInsideTheTables) {
-  // The report takes the row of 30 for any larger DOF: 0.748 and 1.208 on
-  // sigma0, the upper one from the 95 % point. The true 97.5 % bound falls
-  // below it at 44 degrees of freedom (1.2103272 at 43, 1.2079421 at 44).
+  // Reports written before the exact bounds took the row of 30 for any
+  // larger DOF: 0.748 and 1.208 on sigma0, the upper one from the 95 % point.
+  // The true 97.5 % bound falls below it at 44 degrees of freedom (1.2103272
+  // at 43, 1.2079421 at 44).
   EXPECT_NEAR(SigmaZeroInterval(43)->high, 1.2103272, 1e-7);
   EXPECT_NEAR(SigmaZeroInterval(44)->high, 1.2079421, 1e-7);
   for (long long dof = 31; dof <= 43; ++dof) EXPECT_GT(SigmaZeroInterval(dof)->high, 1.208) << dof;
@@ -106,4 +107,4 @@ TEST(ChiSquare, QuantileInvertsTheDistributionOverTheWholeRange) {
 }
 
 }  // namespace
-}  // namespace korval::view
+}  // namespace korval

@@ -64,6 +64,23 @@ inline const LineLayout<long long> kTermsLine = {
     Fixed(" NUMBER OF REQUIRED TERMS FOR NORMAL EQUATIONS = "), Integer(8),
 };
 
+// The counts and degrees of freedom of a network past what five columns hold
+// (NETADJ --large) are written in fields of kWideCountWidth columns, every
+// other column as it stands; the line kWideCountsLine, under the datum line,
+// says so, and a reader takes the wide fields from there on.
+enum class CountFields { kStandard, kWide };
+inline constexpr int kStandardCountWidth = 5;
+inline constexpr int kWideCountWidth = 9;
+inline constexpr long long kLargestStandardCount = 99999;
+inline constexpr std::string_view kWideCountsLine =
+    " COUNTS AND DEGREES OF FREEDOM IN FIELDS OF 9 COLUMNS (A NETWORK OF ANY SIZE)";
+// The end of the heading line of ELLIPSE.VEC and RESIDUAL.VEC whose degrees
+// of freedom stand in kWideCountWidth columns.
+inline constexpr std::string_view kWideDegreesOfFreedomMark = "   (DOF IN 9 COLUMNS)";
+inline const LineLayout<int> kWideControlCountLine = {Fixed(" NUMBER OF CONTROL PTS.  = "), Integer(kWideCountWidth)};
+inline const LineLayout<int> kWideStationCountLine = {Fixed(" NUMBER OF STATIONS = "), Integer(kWideCountWidth)};
+inline const LineLayout<int> kWideVectorCountLine = {Fixed(" NUMBER OF MEASUREMENTS = "), Integer(kWideCountWidth)};
+
 // ---- Conventional observations (a project with INFO.OBS) ----
 
 // After the size of the network: how many observations of each kind INFO.OBS
@@ -252,6 +269,9 @@ inline const LineLayout<double> kUnitWeightLine = {Skip(5), Fixed("STANDARD ERRO
 inline const LineLayout<int> kDegreesOfFreedomLine = {
     Skip(5), Fixed(" WITH "), Integer(5), Fixed(" DEGREES OF FREEDOM"),
 };
+inline const LineLayout<int> kWideDegreesOfFreedomLine = {
+    Skip(5), Fixed(" WITH "), Integer(kWideCountWidth), Fixed(" DEGREES OF FREEDOM"),
+};
 
 inline constexpr std::string_view kChiSquareHeading = " CHI SQUARED TEST ON ANALYSIS";
 inline const LineLayout<double, double, double> kChiSquareBoundsLine = {
@@ -273,6 +293,28 @@ inline const LineLayout<int, double> kMultiplierLine = {
     Fixed(" D.F. IS "),
     Decimal(5, 2),
 };
+inline const LineLayout<int, double> kWideMultiplierLine = {
+    Fixed(" 95% CONFIDENCE F STATISTIC STANDARD ERROR MULTIPLIER FOR "),
+    Integer(kWideCountWidth),
+    Fixed(" D.F. IS "),
+    Decimal(5, 2),
+};
+
+// The layouts of the counts in `fields`.
+struct CountLayouts {
+  const LineLayout<int>& control;
+  const LineLayout<int>& stations;
+  const LineLayout<int>& vectors;
+  const LineLayout<int>& degrees_of_freedom;
+  const LineLayout<int, double>& multiplier;
+};
+inline CountLayouts CountLayoutsOf(CountFields fields) {
+  if (fields == CountFields::kWide) {
+    return {kWideControlCountLine, kWideStationCountLine, kWideVectorCountLine, kWideDegreesOfFreedomLine,
+            kWideMultiplierLine};
+  }
+  return {kControlCountLine, kStationCountLine, kVectorCountLine, kDegreesOfFreedomLine, kMultiplierLine};
+}
 inline constexpr std::string_view kConfidenceNote = " ALL COOR. STAN. ERRORS ARE AT 95% CONFIDENCE";
 
 // ---- Lines set aside ----

@@ -91,8 +91,10 @@ class EllipseFileReader {
 
  private:
   bool ReadHeading(const std::string& line) {
-    if (!kEllipseHeadingLine.Matches(line)) return false;
-    const auto read = kEllipseHeadingLine.ReadFields(line);
+    // A network of any size may give its degrees of freedom in the wide field.
+    const auto& heading = kWideEllipseHeadingLine.Matches(line) ? kWideEllipseHeadingLine : kEllipseHeadingLine;
+    if (!heading.Matches(line)) return false;
+    const auto read = heading.ReadFields(line);
     if (read.damaged() || !read.Value<2>()) return false;
     for (const std::string& written : {read.Written<0>(), read.Written<1>(), read.Written<2>(), read.Written<3>()}) {
       if (IsBlank(written)) return false;  // cut short

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/adjustment_report.hpp"
 #include "common/record.hpp"
 #include "common/record_file.hpp"
 #include "common/typed_layout.hpp"
@@ -48,6 +49,24 @@ inline const LineLayout<int, double, int, double> kEllipseHeadingLine = {
     Skip(3),                  // 59-61
     Fixed("F ="),             // 62-64
     Decimal(5, 2),            // 65-69  the pass's 95 % F multiplier
+};
+// The same with degrees of freedom past five columns (a network of any size).
+inline const LineLayout<int, double, int, double> kWideEllipseHeadingLine = {
+    Skip(1),                           //  1
+    Fixed("ERROR ELLIPSES"),           //  2-15
+    Skip(3),                           // 16-18
+    Fixed("NAD "),                     // 19-22
+    Integer(2),                        // 23-24  datum, 27 or 83
+    Skip(3),                           // 25-27
+    Fixed("SIGMA0 ="),                 // 28-35
+    Decimal(10, 3),                    // 36-45  sigma0 of the pass, as the report prints it
+    Skip(3),                           // 46-48
+    Fixed("DOF ="),                    // 49-53
+    Integer(kWideCountWidth),          // 54-62  degrees of freedom of the pass
+    Skip(3),                           // 63-65
+    Fixed("F ="),                      // 66-68
+    Decimal(5, 2),                     // 69-73  the pass's 95 % F multiplier
+    Fixed(kWideDegreesOfFreedomMark),  // 74-
 };
 
 // Line 2 of a file of a pass without redundancy (no degrees of freedom):

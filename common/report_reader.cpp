@@ -126,12 +126,14 @@ class ReportParser {
       report_.datum = DatumOf(kDatumLine.ReadFields(line).Value<0>());
     } else if (Begins(line, kMinimallyConstrainedLine)) {
       report_.minimally_constrained = true;
-    } else if (kControlCountLine.Matches(line)) {
-      report_.control_count = kControlCountLine.ReadFields(line).Value<0>();
-    } else if (kStationCountLine.Matches(line)) {
-      report_.station_count = kStationCountLine.ReadFields(line).Value<0>();
-    } else if (kVectorCountLine.Matches(line)) {
-      report_.vector_count = kVectorCountLine.ReadFields(line).Value<0>();
+    } else if (Begins(line, kWideCountsLine)) {
+      fields_ = CountFields::kWide;
+    } else if (Counts().control.Matches(line)) {
+      report_.control_count = Counts().control.ReadFields(line).Value<0>();
+    } else if (Counts().stations.Matches(line)) {
+      report_.station_count = Counts().stations.ReadFields(line).Value<0>();
+    } else if (Counts().vectors.Matches(line)) {
+      report_.vector_count = Counts().vectors.ReadFields(line).Value<0>();
     } else if (kStatePlaneDatumLine.Matches(line)) {
       in_pass_ = false;
       ReadStatePlane(line);
@@ -139,6 +141,8 @@ class ReportParser {
       TakePassLine(*pass, line);
     }
   }
+
+  CountLayouts Counts() const { return CountLayoutsOf(fields_); }
 
   void TakePassLine(ReportPass& pass, const std::string& line) {
     if (Begins(line, kVectorResidualHeading2)) {
@@ -149,8 +153,8 @@ class ReportParser {
       const auto read = kUnitWeightLine.ReadFields(line);
       pass.sigma0 = read.Value<0>();
       pass.sigma0_field = Trim(read.Written<0>());
-    } else if (kDegreesOfFreedomLine.Matches(line)) {
-      pass.dof = kDegreesOfFreedomLine.ReadFields(line).Value<0>();
+    } else if (Counts().degrees_of_freedom.Matches(line)) {
+      pass.dof = Counts().degrees_of_freedom.ReadFields(line).Value<0>();
     } else if (Begins(line, kChiSquareHeading)) {
       if (const std::optional<std::string> bounds = file_.ReadLine()) {
         const auto read = kChiSquareBoundsLine.ReadFields(*bounds);
@@ -161,8 +165,8 @@ class ReportParser {
       pass.passes = true;
     } else if (Begins(line, kChiSquareFails)) {
       pass.passes = false;
-    } else if (kMultiplierLine.Matches(line)) {
-      pass.multiplier = kMultiplierLine.ReadFields(line).Value<1>();
+    } else if (Counts().multiplier.Matches(line)) {
+      pass.multiplier = Counts().multiplier.ReadFields(line).Value<1>();
     } else if (kSetAsideCountLine.Matches(line)) {
       pass.set_aside = kSetAsideCountLine.ReadFields(line).Value<0>();
     } else if (Begins(line, kControlResidualTitle)) {
@@ -205,6 +209,8 @@ class ReportParser {
   const bool read_residuals_;
   AdjustmentReport report_;
   bool in_pass_ = false;
+  // The width of the counts, from the line under the datum line.
+  CountFields fields_ = CountFields::kStandard;
   bool in_residuals_ = false;
   bool station_list_seen_ = false;
 };

@@ -35,8 +35,10 @@ class ResidualFileReader {
 
  private:
   bool ReadHeading(const std::string& line) {
-    if (!kResidualHeadingLine.Matches(line)) return false;
-    const auto read = kResidualHeadingLine.ReadFields(line);
+    // A network of any size may give its degrees of freedom in the wide field.
+    const auto& heading = kWideResidualHeadingLine.Matches(line) ? kWideResidualHeadingLine : kResidualHeadingLine;
+    if (!heading.Matches(line)) return false;
+    const auto read = heading.ReadFields(line);
     if (read.damaged() || !read.Value<2>()) return false;
     for (const std::string& written : {read.Written<0>(), read.Written<1>(), read.Written<2>()}) {
       if (IsBlank(written)) return false;  // cut short

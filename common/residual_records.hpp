@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "common/record.hpp"
+#include "common/adjustment_report.hpp"
 #include "common/record_file.hpp"
 #include "common/typed_layout.hpp"
 
@@ -42,6 +43,22 @@ inline const LineLayout<int, double, int> kResidualHeadingLine = {
     Skip(3),                          // 54-56
     Fixed("DOF ="),                   // 57-61
     Integer(5),                       // 62-66  degrees of freedom of the pass
+};
+
+// The same with degrees of freedom past five columns (a network of any size).
+inline const LineLayout<int, double, int> kWideResidualHeadingLine = {
+    Skip(1),                          //  1
+    Fixed("STANDARDIZED RESIDUALS"),  //  2-23
+    Skip(3),                          // 24-26
+    Fixed("NAD "),                    // 27-30
+    Integer(2),                       // 31-32  datum, 27 or 83
+    Skip(3),                          // 33-35
+    Fixed("SIGMA0 ="),                // 36-43
+    Decimal(10, 3),                   // 44-53  sigma0 of the pass, as the report prints it
+    Skip(3),                          // 54-56
+    Fixed("DOF ="),                   // 57-61
+    Integer(kWideCountWidth),         // 62-70  degrees of freedom of the pass
+    Fixed(kWideDegreesOfFreedomMark), // 71-
 };
 
 inline constexpr std::string_view kResidualFramesLine =

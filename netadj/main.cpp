@@ -1,6 +1,7 @@
 // NETADJ: least-squares adjustment of a network of GPS vectors and total
 // station and leveling observations (see run.hpp); with --check, the project
-// read and checked without adjusting (see check.hpp).
+// read and checked without adjusting (see check.hpp); with --large, the same
+// adjustment of a network of any size.
 #include <vector>
 
 #include "common/program_main.hpp"
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
        "EVERY LINE IGNORED WITH ITS NUMBER AND REASON, THE COUNTS, THE STATIONS WITHOUT A PATH TO\n"
        "CONTROL AND THE BAND; WRITES NOTHING; STATUS 0 WHEN THE PROJECT WOULD BE ADJUSTED, 1 OTHERWISE",
        korval::netadj::RunCheck},
+      {"--large",
+       "THE SAME DIALOGUE AND ADJUSTMENT FOR A NETWORK OF ANY SIZE THAT FITS IN MEMORY: NO LIMIT ON THE\n"
+       "STATIONS, CONTROL POINTS, VECTORS OR TERMS; THE SPARSE SOLVER WHERE IT IS FASTER THAN THE BAND",
+       korval::netadj::RunLarge},
   };
   return korval::RunMain(argc, argv, kAbout, korval::netadj::Run, options);
 }

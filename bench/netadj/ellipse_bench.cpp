@@ -80,7 +80,7 @@ void BM_ErrorEllipses(benchmark::State& state) {
   EllipseCofactors cofactors;
   for (auto _ : state) {
     for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
-      cofactors.Keep(a.network, component, a.work.equations.n);
+      cofactors.Keep(a.network, component, a.work.Inverse());
     }
     std::istringstream in;
     std::ostringstream out;
@@ -102,7 +102,7 @@ void BM_EllipseParts(benchmark::State& state) {
   Adjusted& a = SweptNetwork();
   EllipseCofactors cofactors;
   for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
-    cofactors.Keep(a.network, component, a.work.equations.n);
+    cofactors.Keep(a.network, component, a.work.Inverse());
   }
   for (auto _ : state) {
     if (state.range(0) == 1) {

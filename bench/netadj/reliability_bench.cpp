@@ -59,7 +59,7 @@ Adjusted MakeAdjusted(bool joint) {
     for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
       ApplySolution(a.network, component,
                     SolveComponent(a.network, component, a.band.band, Constraint::kAllControl, work));
-      a.cofactors.Keep(a.network, component, work.equations.n);
+      a.cofactors.Keep(a.network, component, work.Inverse());
     }
   }
   a.pass = EvaluatePass(a.network, geodesy::kNad83, Constraint::kAllControl);

@@ -75,19 +75,16 @@ void EllipseCofactors::Prepare(const Network& network) {
   prepared_ = true;
 }
 
-void EllipseCofactors::Keep(const Network& network, Component component, const BandMatrix& inverse) {
+void EllipseCofactors::Keep(const Network& network, Component component, const InverseEntries& inverse) {
   Prepare(network);
   joint_ = false;
   const size_t c = IndexOf(component);
   for (size_t s = 0; s < stations_.size(); ++s) {
     const int k = UnknownOf(static_cast<int>(s));
-    stations_[s][c] = inverse.At(k, k);
+    stations_[s][c] = inverse(k, k);
   }
   for (size_t p = 0; p < pairs_.size(); ++p) {
-    // The band holds the upper triangle: the lower unknown first.
-    const int f = UnknownOf(pairs_[p].from);
-    const int t = UnknownOf(pairs_[p].to);
-    crosses_[p][c] = inverse.At(std::min(f, t), std::max(f, t));
+    crosses_[p][c] = inverse(UnknownOf(pairs_[p].from), UnknownOf(pairs_[p].to));
   }
 }
 

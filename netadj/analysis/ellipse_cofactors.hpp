@@ -24,6 +24,7 @@
 #include "geodesy/conversions.hpp"
 #include "geodesy/ellipsoid.hpp"
 #include "netadj/solution/band_matrix.hpp"
+#include "netadj/solution/inverse_entries.hpp"
 #include "netadj/analysis/error_ellipses.hpp"
 #include "netadj/model/network.hpp"
 #include "netadj/model/kinds/observation.hpp"
@@ -43,10 +44,11 @@ using ColumnMatrix = std::array<std::array<double, kMaxColumns>, kMaxColumns>;
 
 class EllipseCofactors {
  public:
-  // Copies the cofactors of `component` out of `inverse`, the band of the
-  // inverse of that component's normal matrix (unknown UnknownOf(s) for
-  // station s). The pairs are found at the first call for a network.
-  void Keep(const Network& network, Component component, const BandMatrix& inverse);
+  // Copies the cofactors of `component` out of `inverse`, the inverse of
+  // that component's normal matrix (unknown UnknownOf(s) for station s) as
+  // the band or the sparse solver left it. The pairs are found at the first
+  // call for a network.
+  void Keep(const Network& network, Component component, const InverseEntries& inverse);
   // Keeps `joint_inverse`, the band of the inverse of the joint normal matrix
   // (joint_solver.hpp) numbered by `unknowns`: every station's and pair's
   // 3 x 3 block, and the cofactors of any observation (Of), are read from it.

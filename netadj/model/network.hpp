@@ -38,6 +38,11 @@ using korval::kMaxStations;
 inline constexpr int kMaxVectors = 9899;      // the 9,900th vector stops the run
 inline constexpr long long kMaxTerms = 900000;  // normal-equation terms in band storage
 
+// The limits a network is read and numbered against: the program's (the
+// stations, control points, vectors and terms above), or none but the
+// memory (NETADJ --large).
+enum class NetworkSize { kWithinLimits, kLarge };
+
 // The closing text of a network that cannot be adjusted (a station without a
 // path to control, singular normal equations).
 inline constexpr std::string_view kCannotAdjust = "NETWORK CANNOT BE ADJUSTED - PREMATURE STOP";
@@ -171,6 +176,7 @@ struct SideShot {
 };
 
 struct Network {
+  NetworkSize size = NetworkSize::kWithinLimits;
   std::vector<Station> stations;
   std::vector<ControlPoint> control;
   std::vector<Vector> vectors;

@@ -5,6 +5,7 @@
 
 #include "common/fields.hpp"
 #include "netadj/outputs/layouts.hpp"
+#include "netadj/outputs/report.hpp"
 
 namespace korval::netadj {
 
@@ -67,8 +68,8 @@ void FormatEllipseLines(const Network& network, const PassEllipses& ellipses, ge
     }
   }
 
-  put(kEllipseHeadingLine.FormatLine(geodesy::DatumYear(datum), pass.sigma0, pass.degrees_of_freedom,
-                                     pass.multiplier));
+  const auto& heading = WideCount(network, pass.degrees_of_freedom) ? kWideEllipseHeadingLine : kEllipseHeadingLine;
+  put(heading.FormatLine(geodesy::DatumYear(datum), pass.sigma0, pass.degrees_of_freedom, pass.multiplier));
   if (WithoutRedundancy(pass)) put(kLargeSampleFactorsLine.FormatLine(kLargeSampleHorizontal95, kLargeSampleVertical95));
   put("");
   put(std::string(kStationEllipseTitle));

@@ -60,6 +60,13 @@ inline const RecordLayout<NameRecord> kNameRecord = {TextOf(8, &NameRecord::name
 // ---- Renumbering and connection (console and report) ----
 
 inline const LineLayout<int> kBandLine = {Fixed(" BAND IS "), Integer(3), Fixed(" STATIONS")};
+// In place of the band lines when the stations are left in the order read:
+// the sparse solver orders the unknowns itself. Then, once it has analysed
+// the normal equations, the ordering it chose and the size of the factor.
+inline constexpr std::string_view kNoBandLine = " STATIONS KEPT IN THE ORDER READ: THE SPARSE SOLVER ORDERS THE UNKNOWNS";
+inline const LineLayout<long long, std::string_view> kSparseSolverLine = {
+    Fixed(" SPARSE SOLVER: FACTOR OF "), Integer(10), Fixed(" TERMS, ORDERING "), Text(6),
+};
 inline const LineLayout<std::string_view, int> kConnectionWarning = {
     Fixed(" WARNING *** STATION "), Text(8), Fixed(" CONNECTED TO ONLY "), Integer(1), Fixed(" STATIONS"),
 };

@@ -65,7 +65,12 @@ void WriteLines(Console& console, const Lines& lines) {
   for (const std::string& line : lines) console.WriteLine(line);
 }
 
-Lines DatumLines(geodesy::Datum datum) { return {"", kDatumLine.FormatLine(geodesy::DatumYear(datum)), ""}; }
+Lines DatumLines(geodesy::Datum datum, CountFields fields) {
+  Lines lines = {"", kDatumLine.FormatLine(geodesy::DatumYear(datum))};
+  if (fields == CountFields::kWide) lines.emplace_back(kWideCountsLine);
+  lines.emplace_back("");
+  return lines;
+}
 
 Lines MinimallyConstrainedLines() { return {std::string(kMinimallyConstrainedLine), ""}; }
 
@@ -79,14 +84,15 @@ AdjustedKinds AdjustedKindsOf(const Network& network) {
 }
 
 Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long terms, int correlated_vectors,
-                       AdjustedKinds kinds) {
+                       AdjustedKinds kinds, CountFields fields) {
+  const CountLayouts layouts = CountLayoutsOf(fields);
   Lines block = {
       " " + NetworkAdjustmentTitle(kinds.vectors, kinds.total_station, kinds.leveling),
       "",
-      kControlCountLine.FormatLine(control_points),
-      kStationCountLine.FormatLine(stations),
+      layouts.control.FormatLine(control_points),
+      layouts.stations.FormatLine(stations),
   };
-  if (kinds.vectors || (!kinds.total_station && !kinds.leveling)) block.push_back(kVectorCountLine.FormatLine(vectors));
+  if (kinds.vectors || (!kinds.total_station && !kinds.leveling)) block.push_back(layouts.vectors.FormatLine(vectors));
   if (correlated_vectors > 0) block.push_back(kCorrelatedVectorsLine.FormatLine(correlated_vectors));
   block.push_back(kTermsLine.FormatLine(terms));
   block.push_back("");
@@ -270,8 +276,9 @@ Lines PrecisionBlock(const NetworkPrecision& p, std::string_view from, std::stri
   };
 }
 
-Lines UnitWeightBlock(double sigma0, int degrees_of_freedom) {
-  return {"", "", kUnitWeightLine.FormatLine(sigma0), kDegreesOfFreedomLine.FormatLine(degrees_of_freedom), ""};
+Lines UnitWeightBlock(double sigma0, int degrees_of_freedom, CountFields fields) {
+  return {"", "", kUnitWeightLine.FormatLine(sigma0), CountLayoutsOf(fields).degrees_of_freedom.FormatLine(degrees_of_freedom),
+          ""};
 }
 
 Lines ChiSquareBlock(double sigma0, const ChiSquareResult& result) {
@@ -284,8 +291,9 @@ Lines ChiSquareBlock(double sigma0, const ChiSquareResult& result) {
   };
 }
 
-Lines MultiplierBlock(int degrees_of_freedom, double multiplier) {
-  return {"", kMultiplierLine.FormatLine(degrees_of_freedom, multiplier), std::string(kConfidenceNote), ""};
+Lines MultiplierBlock(int degrees_of_freedom, double multiplier, CountFields fields) {
+  return {"", CountLayoutsOf(fields).multiplier.FormatLine(degrees_of_freedom, multiplier), std::string(kConfidenceNote),
+          ""};
 }
 
 Lines SetAsideBlock(const std::vector<std::string>& notes) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/adjustment_report.hpp"
 #include "common/console.hpp"
 #include "common/record_file.hpp"
 #include "geodesy/ellipsoid.hpp"
@@ -30,8 +31,15 @@ using Lines = std::vector<std::string>;
 void WriteLines(RecordFile& file, const Lines& lines);
 void WriteLines(Console& console, const Lines& lines);
 
-// Opening lines, once per run.
-Lines DatumLines(geodesy::Datum datum);
+// True when `count` goes into a widened field of a file: a network of any
+// size, and a count past what the standard field holds.
+inline bool WideCount(const Network& network, long long count) {
+  return network.size == NetworkSize::kLarge && count > kLargestStandardCount;
+}
+
+// Opening lines, once per run; with wide count fields (adjustment_report.hpp),
+// the line that says so.
+Lines DatumLines(geodesy::Datum datum, CountFields fields = CountFields::kStandard);
 Lines MinimallyConstrainedLines();
 // What a network adjusts, for the heading of its size block.
 struct AdjustedKinds {
@@ -46,7 +54,7 @@ AdjustedKinds AdjustedKindsOf(const Network& network);
 // are any; without the count of vectors when it has none but adjusts other
 // kinds.
 Lines NetworkSizeBlock(int control_points, int stations, int vectors, long long terms, int correlated_vectors = 0,
-                       AdjustedKinds kinds = {});
+                       AdjustedKinds kinds = {}, CountFields fields = CountFields::kStandard);
 
 // After the size block, with conventional observations: how many of each
 // kind, the direction sets and side shots, the control's frame, and whether
@@ -78,9 +86,9 @@ std::string VectorResidualLine(std::string_view from, std::string_view to, const
 // `from` and `to` name the vector of the largest residual (blank without vectors).
 Lines PrecisionBlock(const NetworkPrecision& precision, std::string_view from, std::string_view to);
 // Standard error of unit weight and degrees of freedom (report and console).
-Lines UnitWeightBlock(double sigma0, int degrees_of_freedom);
+Lines UnitWeightBlock(double sigma0, int degrees_of_freedom, CountFields fields = CountFields::kStandard);
 Lines ChiSquareBlock(double sigma0, const ChiSquareResult& result);
-Lines MultiplierBlock(int degrees_of_freedom, double multiplier);
+Lines MultiplierBlock(int degrees_of_freedom, double multiplier, CountFields fields = CountFields::kStandard);
 // The lines of INFO.VEC and INFO.OBS set aside, each as the console named it,
 // under their count; nothing when there are none.
 Lines SetAsideBlock(const std::vector<std::string>& notes);

@@ -5,6 +5,7 @@
 
 #include "common/residual_records.hpp"
 #include "geodesy/units.hpp"
+#include "netadj/outputs/report.hpp"
 
 namespace korval::netadj {
 
@@ -18,7 +19,8 @@ const std::string& NameOf(const Network& network, int station) {
 template <typename Put>
 void FormatResidualLines(const Network& network, const PassReliability& reliability, const PassStatistics& pass,
                          geodesy::Datum datum, Put put) {
-  put(kResidualHeadingLine.FormatLine(geodesy::DatumYear(datum), pass.sigma0, pass.degrees_of_freedom));
+  const auto& heading = WideCount(network, pass.degrees_of_freedom) ? kWideResidualHeadingLine : kResidualHeadingLine;
+  put(heading.FormatLine(geodesy::DatumYear(datum), pass.sigma0, pass.degrees_of_freedom));
   put(std::string(kResidualFramesLine));
   const bool conventional = !network.conventional.empty();
   if (conventional) put(std::string(kConventionalFramesLine));

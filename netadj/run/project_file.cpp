@@ -65,9 +65,15 @@ std::optional<VectorCorrelations> CorrelationsOfLine(Session& session, const Rec
   return columns.correlations;
 }
 
+// True when `count` entries of a table pass the program's `limit`; a run
+// that takes networks of any size has no limit but the memory.
+bool Beyond(const Network& network, size_t count, int limit) {
+  return network.size == NetworkSize::kWithinLimits && count > static_cast<size_t>(limit);
+}
+
 // Appends a station of a name not yet known.
 int AppendStation(Session& session, Network& network, const std::string& key) {
-  if (network.stations.size() >= static_cast<size_t>(kMaxStations)) {
+  if (Beyond(network, network.stations.size() + 1, kMaxStations)) {
     StopWith(session.console(), "MAXIMUM NUMBER OF STATIONS EXCEEDED - STOP");
   }
   Station station;
@@ -147,7 +153,7 @@ void ReadControlSection(Session& session, RecordFile& info_vec, Datum datum, Net
   size_t ignored_marked_line = 0;
   std::string ignored_marked_reason;
   for (;;) {
-    if (network.control.size() >= static_cast<size_t>(kMaxControlPoints)) {
+    if (Beyond(network, network.control.size() + 1, kMaxControlPoints)) {
       StopWith(session.console(), "MAXIMUM NUMBER OF CONTROL POINTS EXCEEDED - STOP");
     }
     const ReadStatus status = kControlLayout.Read(info_vec, record);
@@ -231,7 +237,7 @@ void ReadVectorSection(Session& session, RecordFile& info_vec, Network& network,
     vector.line = static_cast<int>(info_vec.position());
     network.vectors.push_back(vector);
 
-    if (network.vectors.size() > static_cast<size_t>(kMaxVectors)) {
+    if (Beyond(network, network.vectors.size(), kMaxVectors)) {
       StopWith(session.console(), "TOO MANY OBSERVATIONS - STOP");
     }
   }

@@ -12,6 +12,7 @@
 #include "netadj/model/connectivity.hpp"
 #include "netadj/outputs/station_lists.hpp"
 #include "netadj/run/observation_file.hpp"
+#include "netadj/solution/ordering_neighbours.hpp"
 
 namespace korval::netadj {
 
@@ -64,6 +65,13 @@ void SayStationsOfOneRecord(Console& console, const Network& network) {
   }
 }
 
+// The station names through the working file, in the network's order.
+void WriteNames(const Network& network, RecordFile& temp_ppp) {
+  temp_ppp.Rewind();
+  for (const Station& station : network.stations) kNameRecord.Write(temp_ppp, {station.name});
+  temp_ppp.TruncateHere();
+}
+
 }  // namespace
 
 std::vector<std::string> StationsOfOneLine(const Network& network) {
@@ -86,15 +94,27 @@ BandInfo RenumberStations(Console& console, Network& network, RecordFile& temp_p
   }
   for (const int band : ordering.pass_bands) kBandLine.Write(console, band);
   // The names go through the working file in their new order.
-  temp_ppp.Rewind();
-  for (const Station& station : network.stations) kNameRecord.Write(temp_ppp, {station.name});
-  temp_ppp.TruncateHere();
+  WriteNames(network, temp_ppp);
   for (const WeakConnection& weak : ordering.weak_connections) kConnectionWarning.Write(report, weak.name, weak.neighbours);
   SayStationsOfOneRecord(console, network);
   if (ordering.failure == OrderingFailure::kTooManyTerms) {
     StopWith(console, " NUMBER OF TERMS EXCEEDS THE PROGRAM LIMIT-STOP");
   }
   return ordering.band;
+}
+
+void KeepStationOrder(Console& console, Network& network, RecordFile& temp_ppp, RecordFile& report) {
+  if (network.control.empty()) {
+    StopWith(console, " *** INSUFFICIENT AMOUNT OF CONTROL TO PERFORM THE         ADJUSTMENT ***");
+  }
+  console.Say(kNoBandLine);
+  WriteNames(network, temp_ppp);
+  const NeighbourLists lists = BuildNeighbourLists(network);
+  for (int k = 1; k <= lists.stations; ++k) {
+    const int count = lists.count[static_cast<size_t>(k)];
+    if (count < kWellConnected) kConnectionWarning.Write(report, network.stations[static_cast<size_t>(k - 1)].name, count);
+  }
+  SayStationsOfOneRecord(console, network);
 }
 
 }  // namespace korval::netadj

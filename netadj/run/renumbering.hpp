@@ -24,6 +24,14 @@ namespace korval::netadj {
 BandInfo RenumberStations(Console& console, Network& network, RecordFile& temp_ppp, RecordFile& report,
                           NumberingPassFunction pass = NumberingPass);
 
+// The same step for a network the sparse solver adjusts without a band: the
+// stations stay in the order read (the solver orders the unknowns itself,
+// and the band moves would cost far more than the solution at that size);
+// the console says so instead of the band lines. The working file, the
+// connection warnings, the list of stations one vector reaches and the stop
+// without control are as above.
+void KeepStationOrder(Console& console, Network& network, RecordFile& temp_ppp, RecordFile& report);
+
 // A line for each station that one line of INFO.OBS alone reaches, and no
 // vector, with that line: nothing checks its position (a misspelt target
 // makes such a station).

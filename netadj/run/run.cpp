@@ -1,7 +1,10 @@
 #include "netadj/run/run.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +23,8 @@
 #include "netadj/outputs/elevations.hpp"
 #include "netadj/outputs/ellipse_file.hpp"
 #include "netadj/solution/joint_solver.hpp"
+#include "netadj/solution/solver_choice.hpp"
+#include "netadj/solution/sparse_system.hpp"
 #include "netadj/outputs/layouts.hpp"
 #include "netadj/model/network.hpp"
 #include "netadj/model/observation_list.hpp"
@@ -63,6 +68,8 @@ struct Adjustment {
   bool joint = false;
   SolverSetup setup;
   ObservationSolution solution;
+  // The width of the report's counts and degrees of freedom.
+  CountFields fields = CountFields::kStandard;
   // What the error ellipses need of each component's inverse.
   EllipseCofactors cofactors;
   // The adjusted positions of the last pass, for the state plane step.
@@ -167,7 +174,7 @@ void AdjustComponents(Adjustment& run) {
       StopSingular(run, *solution.singular_station, kSingularComponent[static_cast<size_t>(component)]);
     }
     ApplySolution(run.network, component, solution);
-    run.cofactors.Keep(run.network, component, run.work.equations.n);
+    run.cofactors.Keep(run.network, component, run.work.Inverse());
   }
 }
 
@@ -199,6 +206,34 @@ void AdjustJointly(Adjustment& run) {
   run.cofactors.KeepJoint(run.network, std::move(run.solution.inverse), run.setup.unknowns);
 }
 
+// True when a count of the report may pass five columns: the stations, the
+// control points, the vectors, or the degrees of freedom (at most three for
+// each vector and control point).
+bool WideCountsNeeded(const Network& network) {
+  const auto count = [](size_t n) { return static_cast<long long>(n); };
+  const long long observations = 3 * (count(network.vectors.size()) + count(network.control.size()));
+  return std::max({count(network.stations.size()), observations}) > kLargestStandardCount;
+}
+
+// The solver of a component adjustment of a network read without limits:
+// the band while the measured rule finds it faster on the numbering found
+// (`renumbered`), the sparse solver beyond, or the one `pick` names. The
+// sparse solver, when chosen, is analysed here once for every component and
+// pass, and the console names its ordering and its factor's size. Returns the
+// terms the chosen solver stores.
+long long ChooseComponentSolver(Adjustment& run, bool renumbered, SolverPick pick) {
+  if (pick == SolverPick::kBand) return run.band.terms;
+  auto system = std::make_unique<SparseSystem>(StationPattern(run.network));
+  const SparseFactorFigures figures = system->cholesky.Figures();
+  if (pick == SolverPick::kMeasured && renumbered &&
+      BandSolverFaster(figures.unknowns, run.band.band, figures.factor_flops)) {
+    return run.band.terms;
+  }
+  kSparseSolverLine.Write(run.console(), figures.factor_entries, figures.ordering);
+  run.work.sparse = std::move(system);
+  return figures.factor_entries;
+}
+
 // The residual lines of every observation, the network precision of the
 // vectors and the statistical tests of one pass, and the control residuals
 // when all control is used.
@@ -227,9 +262,9 @@ void WriteStatistics(Adjustment& run, const PassStatistics& stats, const PassRel
     WriteToBoth(report, run.console(), PrecisionBlock(stats.precision, largest_from, largest_to));
   }
   if (conventional) WriteLines(report, ObservationCountBlock(network, stats, run.parameters.constraint));
-  WriteToBoth(report, run.console(), UnitWeightBlock(stats.sigma0, stats.degrees_of_freedom));
+  WriteToBoth(report, run.console(), UnitWeightBlock(stats.sigma0, stats.degrees_of_freedom, run.fields));
   WriteLines(report, ChiSquareBlock(stats.sigma0, stats.chi_square));
-  WriteLines(report, MultiplierBlock(stats.degrees_of_freedom, stats.multiplier));
+  WriteLines(report, MultiplierBlock(stats.degrees_of_freedom, stats.multiplier, run.fields));
   if (!run.set_aside.empty()) {
     kSetAsideCountLine.Write(run.console(), static_cast<int>(run.set_aside.size()));
     WriteLines(report, SetAsideBlock(run.set_aside));
@@ -402,7 +437,8 @@ std::vector<std::string> ResultFiles(const Parameters& parameters) {
 
 }  // namespace
 
-void Run(Session& session) {
+// The run in every step but the stop for want of memory.
+void RunAdjustment(Session& session, const RunOptions& options) {
   Console& console = session.console();
   console.Say(kBanner);
   console.EmptyLine();
@@ -414,27 +450,49 @@ void Run(Session& session) {
   session.KeepTogether(ResultFiles(parameters));
   RecordFile& report = session.OpenOrStop("OUT.VEC", OpenMode::kUnknown, " OUT.VEC CANNOT BE OPENED - STOP");
 
-  WriteLines(report, DatumLines(parameters.datum));
-  if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
-
   Adjustment run(session, report, parameters);
+  const bool large = options.size == NetworkSize::kLarge;
+  run.network.size = options.size;
   run.network.stations.reserve(kMaxStations);
   run.network.control.reserve(kMaxControlPoints);
   run.network.vectors.reserve(kMaxVectors);
+  const auto opening_lines = [&] {
+    WriteLines(report, DatumLines(parameters.datum, run.fields));
+    if (parameters.constraint == Constraint::kMinimal) WriteLines(report, MinimallyConstrainedLines());
+  };
+  // A network of any size is read before the report begins: its heading says
+  // whether the counts need the wide fields.
+  if (!large) opening_lines();
   run.set_aside = ReadProjectFile(session, info_vec, parameters.datum, run.network);
   session.Close(info_vec);
+  if (large) {
+    run.fields = WideCountsNeeded(run.network) ? CountFields::kWide : CountFields::kStandard;
+    opening_lines();
+  }
   CheckControlAgainstVectors(console, report, run.network, parameters.constraint);
   const ObservationsRead observations = ReadObservations(session, run.network);
   run.set_aside.insert(run.set_aside.end(), observations.set_aside.begin(), observations.set_aside.end());
 
-  run.band = RenumberStations(console, run.network, temp_ppp, report);
+  // A network of vectors without correlations beyond the band solver's sizes
+  // goes to the sparse solver as read: renumbering it for a band would cost
+  // more than its whole adjustment.
+  const bool joint_network = CorrelatedVectorCount(run.network) > 0 || !run.network.conventional.empty();
+  const bool renumbered = !large || joint_network || options.solver == SolverPick::kBand ||
+                          run.network.stations.size() <= static_cast<size_t>(kMaxStations);
+  if (renumbered) {
+    run.band = RenumberStations(console, run.network, temp_ppp, report);
+  } else {
+    KeepStationOrder(console, run.network, temp_ppp, report);
+  }
   WriteLines(report, StationsOfOneLine(run.network));
   WriteLines(report, observations.warnings);
   CheckConnectionToControl(run);
   // The terms the normal equations will store, refused before anything is
   // formed or placed when they are too many.
-  const long long terms = StoredTerms(run.network, run.band);
-  if (terms > StoredTermsLimit(run.network)) {
+  // A large network of vectors alone may go to the sparse solver, which
+  // chooses below and says what it stores.
+  long long terms = StoredTerms(run.network, run.band);
+  if (!(large && !AdjustedJointly(run.network)) && terms > StoredTermsLimit(run.network)) {
     kTooManyJointTermsLine.Write(console, terms, StoredTermsLimit(run.network));
     kTooManyJointTermsLine.Write(report, terms, StoredTermsLimit(run.network));
     Stop(kCannotAdjust);
@@ -445,11 +503,12 @@ void Run(Session& session) {
   if (run.joint && run.setup.unknowns.Stations() == 0) {
     run.setup = JointSetupOf(run.network, run.band.band, parameters.datum);
   }
+  if (large && !run.joint) terms = ChooseComponentSolver(run, renumbered, options.solver);
   WriteToBoth(report, console,
               NetworkSizeBlock(static_cast<int>(run.network.control.size()),
                                static_cast<int>(run.network.stations.size()),
                                static_cast<int>(run.network.vectors.size()), terms, run.correlated_vectors,
-                               AdjustedKindsOf(run.network)));
+                               AdjustedKindsOf(run.network), run.fields));
   if (observations.present) {
     WriteToBoth(report, console, ConventionalCountBlock(run.network, observations.parallel_geoid));
   }
@@ -466,6 +525,20 @@ void Run(Session& session) {
   }
   WriteElevations(run);
   WriteAdjustJson(run, grid);
+}
+
+void Run(Session& session) { RunWith(session, RunOptions{}); }
+
+void RunLarge(Session& session) { RunWith(session, RunOptions{NetworkSize::kLarge, SolverPick::kMeasured}); }
+
+void RunWith(Session& session, const RunOptions& options) {
+  try {
+    RunAdjustment(session, options);
+  } catch (const std::bad_alloc&) {
+    // Nothing of a run cut short by the memory is saved: the project stays as it was.
+    session.console().Say(" NOT ENOUGH MEMORY FOR THE NETWORK - NOTHING SAVED - STOP");
+    StopWithoutSaving();
+  }
 }
 
 }  // namespace korval::netadj

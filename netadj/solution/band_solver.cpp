@@ -29,8 +29,10 @@ ComponentView ViewOf(Component component) {
   return {&Vector::dz, &Vector::wz, &geodesy::Cartesian::z, &Station::z, &Station::sz};
 }
 
+// The same sums into the band's storage and the sparse solver's.
+template <class Equations>
 void AddObservations(const Network& network, Component component, const ComponentView& view, Constraint constraint,
-                     NormalEquations& e) {
+                     Equations& e) {
   const auto axis = static_cast<size_t>(component);
   for (const HeldPosition& held : HeldPositionsOf(network, constraint)) {
     const int k = UnknownOf(held.station);
@@ -47,6 +49,31 @@ void AddObservations(const Network& network, Component component, const Componen
     e.b[f] -= w * vector.*(view.observed);
     e.b[t] += w * vector.*(view.observed);
   }
+}
+
+// One component adjusted in the sparse solver's system.
+ComponentSolution SolveSparseComponent(const Network& network, Component component, Constraint constraint,
+                                       SparseSystem& system) {
+  const int n = static_cast<int>(network.stations.size());
+  if (system.equations.n.unknowns() != n) throw std::logic_error("a sparse system of another network");
+  system.equations.Clear();
+  AddObservations(network, component, ViewOf(component), constraint, system.equations);
+  SparseSolution solved = SolveSparseSystem(system);
+  ComponentSolution solution;
+  if (solved.singular_unknown) {
+    solution.singular_station = StationOf(*solved.singular_unknown);
+  } else {
+    solution.coordinate.resize(static_cast<size_t>(n));
+    solution.sigma.resize(static_cast<size_t>(n));
+    for (int s = 0; s < n; ++s) {
+      const int k = UnknownOf(s);
+      solution.coordinate[static_cast<size_t>(s)] = solved.x[static_cast<size_t>(k)];
+      solution.sigma[static_cast<size_t>(s)] = std::sqrt(system.cholesky.Inverse(k, k));
+    }
+  }
+  // The storage of the right-hand side goes back for the next component.
+  if (!solved.x.empty()) system.equations.b = std::move(solved.x);
+  return solution;
 }
 
 }  // namespace
@@ -102,6 +129,7 @@ BandSolution SolveNormalEquations(NormalEquations equations) {
 
 ComponentSolution SolveComponent(const Network& network, Component component, int band, Constraint constraint,
                                  SolverWorkArea& work) {
+  if (work.sparse) return SolveSparseComponent(network, component, constraint, *work.sparse);
   const int n = static_cast<int>(network.stations.size());
   BandSolution solved =
       SolveNormalEquations(FormNormalEquations(network, component, band, constraint, std::move(work.equations)));

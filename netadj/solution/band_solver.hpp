@@ -5,12 +5,15 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "netadj/solution/band_matrix.hpp"
 #include "netadj/model/network.hpp"
 #include "netadj/model/observation_list.hpp"
+#include "netadj/solution/inverse_entries.hpp"
+#include "netadj/solution/sparse_system.hpp"
 
 namespace korval::netadj {
 
@@ -25,8 +28,15 @@ struct NormalEquations {
 // matter. After SolveComponent has returned a solution, `equations.n` holds
 // the band of the inverse of that component's normal matrix (InverseBand)
 // until the next component is formed in it.
+//
+// A run that chose the sparse solver (solver_choice.hpp) gives it its system,
+// analysed for the network's component pattern (ComponentPattern): the
+// components are then solved in it, and the band is not used.
 struct SolverWorkArea {
   NormalEquations equations;
+  std::unique_ptr<SparseSystem> sparse;
+  // The inverse of the last component solved, from whichever solver solved it.
+  InverseEntries Inverse() const { return sparse ? InverseEntries(sparse->cholesky) : InverseEntries(equations.n); }
   // Bytes of storage held.
   size_t BytesHeld() const { return equations.n.BytesHeld() + equations.b.capacity() * sizeof(double); }
 };
@@ -74,6 +84,7 @@ struct ComponentSolution {
   std::vector<double> sigma;       // [station], unscaled standard error, metres
 };
 
+// Solved in the work area's sparse system when it has one; `band` is then not used.
 ComponentSolution SolveComponent(const Network& network, Component component, int band, Constraint constraint,
                                  SolverWorkArea& work);
 

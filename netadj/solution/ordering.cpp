@@ -14,8 +14,6 @@ namespace {
 // The band of the first pass is compared with this: wider than any band the
 // terms allow, so that the first pass is always followed by a second.
 constexpr int kBandBeforeTheFirstPass = 10000;
-// A station with fewer neighbours than this is named in the report.
-constexpr int kWellConnected = 2;
 
 // Puts the stations in their new order: control station numbers, the
 // stations of every observation, direction set and side shot, and the
@@ -104,7 +102,10 @@ Ordering OrderStations(Network& network, NumberingPassFunction numbering) {
     ordering.pass_bands.push_back(info.band);
     info.terms = TermsOf(n, info.band);
   }
-  if (info.terms > kMaxTerms) ordering.failure = OrderingFailure::kTooManyTerms;
+  // A network read without the program's limits has none on its terms either.
+  if (info.terms > kMaxTerms && network.size == NetworkSize::kWithinLimits) {
+    ordering.failure = OrderingFailure::kTooManyTerms;
+  }
   return ordering;
 }
 

@@ -28,8 +28,11 @@ using NumberingPassFunction = PassNumbering (*)(const Network& network);
 enum class OrderingFailure {
   kNone,
   kNoControl,     // no control point: nothing to number from
-  kTooManyTerms,  // no numbering brings the terms within kMaxTerms
+  kTooManyTerms,  // no numbering brings the terms within kMaxTerms (a network within the program's limits)
 };
+
+// A station with fewer neighbours than this is named in the report.
+inline constexpr int kWellConnected = 2;
 
 // A station that shares vectors with fewer than two other stations.
 struct WeakConnection {

@@ -268,7 +268,7 @@ Departures CompareWithDense(MadeNetwork& made, Constraint constraint) {
     const ComponentSolution solution = SolveComponent(made.network, component, made.band, constraint, work);
     EXPECT_FALSE(solution.singular_station.has_value());
     ApplySolution(made.network, component, solution);
-    cofactors.Keep(made.network, component, work.equations.n);
+    cofactors.Keep(made.network, component, work.Inverse());
   }
   const PassStatistics pass = EvaluatePass(made.network, made.dense.datum(), constraint);
   made.dense.Solve(constraint == Constraint::kMinimal);
@@ -337,7 +337,7 @@ TEST(NetworkEllipses, EqualDeviationsOnEveryComponentGiveCircles) {
     const ComponentSolution solution =
         SolveComponent(made.network, component, made.band, Constraint::kAllControl, work);
     ApplySolution(made.network, component, solution);
-    cofactors.Keep(made.network, component, work.equations.n);
+    cofactors.Keep(made.network, component, work.Inverse());
   }
   const NetworkEllipses ellipses = ComputeNetworkEllipses(made.network, cofactors, 1.0, 2.5, geodesy::kNad83);
   for (const StationEllipse& e : ellipses.stations) {

@@ -303,7 +303,7 @@ TEST_P(PrecisionAgainstDense, StationErrorsAndReliability) {
     for (const Component component : {Component::kX, Component::kY, Component::kZ}) {
       const ComponentSolution solution = SolveComponent(p.network, component, p.band.band, constraint, work);
       ApplySolution(p.network, component, solution);
-      cofactors.Keep(p.network, component, work.equations.n);
+      cofactors.Keep(p.network, component, work.Inverse());
     }
     stats = EvaluatePass(p.network, datum, constraint);
   }

@@ -98,7 +98,7 @@ constexpr RecordForm kRecordForms[] = {
      3, {kAngleField, kDistanceField, kZenithField},
      3, {kAngle, kLength, kAngle}, 2},
     {ObservationCode::kAzimuth, "B", 2, "FROM-TO", {kFrom, kTo},
-     1, {{kHorizontal, "AZIMUTH", &ObservationRecord::horizontal}},
+     1, {{{kHorizontal, "AZIMUTH", &ObservationRecord::horizontal}}},
      1, {kAngle}, 0},
     {ObservationCode::kLevel, "L", 2, "FROM-TO", {kFrom, kTo},
      2, {{{kHeightDifference, "HEIGHT DIFFERENCE", &ObservationRecord::height_difference},

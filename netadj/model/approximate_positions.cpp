@@ -100,7 +100,7 @@ class LocalPlane {
   // The azimuth in this plane of north at `station`.
   double TurnAt(const geodesy::Cartesian& station) const {
     const geodesy::Geodetic at = geodesy::CartesianToGeodetic(station.x, station.y, station.z, datum_);
-    const std::array<double, 3>& north = geodesy::LocalFrameRotation(at.latitude, at.longitude)[0];
+    const std::array<double, 3> north = geodesy::LocalFrameRotation(at.latitude, at.longitude)[0];
     return std::atan2(Dot(frame_[1], north), Dot(frame_[0], north));
   }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/fields.hpp"
+#include "common/observation_records.hpp"
 #include "geodesy/units.hpp"
 
 namespace korval::rawimp {
@@ -18,6 +19,26 @@ constexpr int kComputedLengthDecimals = 6;
 constexpr int kComputedAngleDecimals = 3;
 // No survey shot is longer; a longer one computed from HD is no distance.
 constexpr double kLongestShot = 1.0e7;
+
+// INFO.OBS sets aside a length beyond its field and an instrument or target
+// height beyond any instrument's reach (in metres, whatever the job's unit):
+// such a value is said here, with its raw line, rather than written for the
+// adjustment to set aside.
+bool WithinRecordLength(const ExactDecimal& length, geodesy::LengthUnit unit) {
+  return std::fabs(geodesy::ConvertLength(ToDouble(length), unit, geodesy::LengthUnit::kMetre)) <=
+         kLargestRecordLength;
+}
+
+std::string HeightsBeyondReach(const ShotHeights& heights, geodesy::LengthUnit unit) {
+  const auto beyond = [&](const std::optional<ExactDecimal>& height) {
+    return height && !(std::fabs(geodesy::ConvertLength(ToDouble(*height), unit, geodesy::LengthUnit::kMetre)) <=
+                       kLargestTargetHeight);
+  };
+  const std::string reach = ") IS BEYOND " + DecimalText(FromDouble(kLargestTargetHeight, 0)) + " M";
+  if (beyond(heights.instrument)) return "WHOSE INSTRUMENT HEIGHT (HI" + DecimalText(*heights.instrument) + reach;
+  if (beyond(heights.target)) return "WHOSE ROD HEIGHT (HR" + DecimalText(*heights.target) + reach;
+  return {};
+}
 
 
 // A backsight check that reads the backsight this far from BC (arc-seconds)
@@ -189,6 +210,9 @@ class StationReader {
     if (!circle || Trimmed(*circle).empty()) return Skipped("BACKSIGHT", "WITHOUT ITS CIRCLE READING (BC)");
     const std::optional<ExactDecimal> reading = Angle(*modes, *circle);
     if (!reading) return Skipped("BACKSIGHT", "WHOSE CIRCLE READING CANNOT BE READ (BC" + std::string(*circle) + ")");
+    if (std::string beyond = HeightsBeyondReach(heights_, modes->unit); !beyond.empty()) {
+      return Skipped("BACKSIGHT", beyond);
+    }
     Backsight backsight{number_, Trimmed(*point), WithinCircle(*reading), std::nullopt, heights_, modes->unit};
     // An empty BS, or one that cannot be read, leaves the setup without an
     // azimuth: only shots given as azimuths need it, and they say so.
@@ -352,6 +376,10 @@ class StationReader {
     }
     shot.direction = WithinCircle(shot.direction);
     if (shot.distance && shot.distance->units <= 0) return "WHOSE DISTANCE (" + length_text + ") IS TOO SHORT TO WRITE";
+    if (shot.distance && !WithinRecordLength(*shot.distance, shot.unit)) {
+      return "WHOSE DISTANCE (" + length_text + ") IS BEYOND " + DecimalText(FromDouble(kLargestRecordLength, 4)) + " M";
+    }
+    if (std::string beyond = HeightsBeyondReach(shot.heights, shot.unit); !beyond.empty()) return beyond;
     if (raw.kind == ShotKind::kSideShot) {
       if (!backsight) return "FROM A SETUP WITHOUT A BACKSIGHT (BK)";
       if (!shot.distance) return "WITHOUT A DISTANCE";

@@ -139,6 +139,14 @@ TEST(StationRecords, EachFormIsWrittenAsReducedByHand) {
        Job({kMetres, kSetup, kHeights, kBack, "SS,OPA,FPP,AR10,CE3.0000,--"}), kSet,
        " LINE 6 IS A SIDE SHOT WITH A CHANGE IN ELEVATION (CE3.0000) BUT NO DISTANCE - SKIPPED: "
        "SS,OPA,FPP,AR10,CE3.0000,--"},
+      {"a distance beyond what INFO.OBS holds",
+       Job({kMetres, kSetup, kHeights, kBack, "SS,OPA,FPP,AR10,ZE90,SD184829,--"}), kSet,
+       " LINE 6 IS A SIDE SHOT WHOSE DISTANCE (SD184829) IS BEYOND 99999.9999 M - SKIPPED: "
+       "SS,OPA,FPP,AR10,ZE90,SD184829,--"},
+      {"an instrument height beyond any instrument's reach",
+       Job({kMetres, kSetup, "LS,HI10000,HR1.4700", "BK,OPA,BPB,BS,BC0.0000", side_shot}), {},
+       " LINE 5 IS A BACKSIGHT WHOSE INSTRUMENT HEIGHT (HI10000) IS BEYOND 100 M - SKIPPED: "
+       "BK,OPA,BPB,BS,BC0.0000"},
       {"a shot from a point the setup does not occupy",
        Job({kMetres, kSetup, kHeights, kBack, "SS,OPX,FPP,AR10,ZE90,SD10,--"}), kSet,
        " LINE 6 IS A SIDE SHOT FROM X, WHICH THE SETUP IN FORCE (A, LINE 3) DOES NOT OCCUPY - SKIPPED: "
